@@ -1,0 +1,20 @@
+// The boomerang executable's options. None of them changes what the program
+// computes: they choose and tune the front-end that shows it.
+#pragma once
+
+#include <string>
+
+namespace boomerang {
+
+struct HostOptions {
+  std::string frontend;            // "headless", "terminal", "window"; empty: the best available
+  std::string keys;                // headless key script (--keys, or the contents of --keys-file)
+  std::string dumpPath;            // headless --dump FILE
+  std::string pngPath;             // headless --png FILE
+  bool instant = false;            // --speed instant: each plot at once instead of at 60 frames a second
+  std::string screenshotDir = "."; // window: where Print Screen and Ctrl+F5 save PNG files
+  bool fullscreen = false;         // window: start in fullscreen
+  std::string colour = "auto";     // terminal: "auto", "truecolor" or "16"
+};
+
+}  // namespace boomerang
