@@ -53,6 +53,8 @@ struct Display {
   int graphicsBackground = 0;  // 0..15: the colour that colour 0 shows
   int palette = 1;             // odd: cyan, magenta, white; even: green, red, brown
 
+  // Grows with every scroll of rows 1-24, so that a writer can follow its text up.
+  std::uint64_t scrolls = 0;
   // Grows with every change, so that a front-end can tell a new picture.
   std::uint64_t revision = 0;
 

@@ -126,6 +126,7 @@ void TextScreen::lineStep() {
     return;
   }
   // Rows 1 to 24 scroll; row 25 keeps its content.
+  ++d_.scrolls;
   for (int row = 1; row < kLastScrollingRow; ++row) {
     for (int column = 1; column <= kMaxColumns; ++column) d_.cell(row, column) = d_.cell(row + 1, column);
   }
