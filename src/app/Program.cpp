@@ -1,20 +1,48 @@
-// The program's entry point.
+// The program's entry point: the start-up sequence, then the menu for good.
 #include "app/Program.h"
 
+#include "app/InstructionPages.h"
+#include "app/MainMenu.h"
 #include "console/Console.h"
+#include "flight/FlightParameters.h"
 
 namespace boomerang {
+
+namespace {
+
+[[noreturn]] void startUp(Console& console) {
+  TextScreen& t = console.text;
+  t.clearScreen();
+  t.hideKeyLegend();
+  t.selectTextScreen();
+  t.setWidth(80);
+  t.setColours(7, 1);
+  t.clearScreen();
+  FlightParameters parameters;
+  showInstructionPages(console);
+  runMenu(console, parameters);
+}
+
+}  // namespace
 
 ProgramOutcome runProgram(Host& host) {
   Console console(host);
   ProgramOutcome outcome;
   try {
-    console.text.printText("boomerang");
-    console.keyboard.waitKey();
-    console.text.endProgram();
+    try {
+      startUp(console);
+    } catch (const Fault& fault) {
+      console.text.raiseFault(fault);
+    }
   } catch (const ProgramEnd& end) {
     outcome = end.outcome;
+  } catch (const Fault& fault) {
+    // A fault while the report itself was written: end with the fault all the same.
+    outcome.kind = ProgramOutcome::Kind::Fault;
+    outcome.fault = fault.kind;
+    outcome.report = std::string(faultMessage(fault.kind));
   }
+  console.keyboard.present();
   host.programEnded(console.display, outcome);
   return outcome;
 }

@@ -1,0 +1,53 @@
+// The flight run: every position in the air is drawn twice in a row (after
+// the step that reached it and at the head of the next pass), and the
+// keyboard is polled after every drawing.
+#include "app/FlightRun.h"
+
+#include "flight/FlightState.h"
+#include "flight/FlightStep.h"
+#include "views/FourViewLayout.h"
+#include "views/PerspectiveView.h"
+
+namespace boomerang {
+
+namespace {
+
+// Draws the current point and polls; true when a key ended the run.
+bool drawAndPoll(Console& console, PlotMode plotMode, const FlightState& state, ViewTrace& trace) {
+  if (plotMode == PlotMode::Perspective) {
+    drawPerspectivePoint(console.graphics, state, trace, 160, 175);
+  } else {
+    drawFourViewPoint(console.graphics, state, trace);
+  }
+  return !console.keyboard.poll().empty();
+}
+
+}  // namespace
+
+void runFlight(Console& console, const FlightParameters& parameters, PlotMode plotMode) {
+  FlightState state = makeLaunchState(parameters, plotMode);
+  console.text.clearScreen();
+  console.graphics.selectGraphicsScreen();
+  console.graphics.setBackgroundAndPalette(1, 3);
+  if (plotMode == PlotMode::FourView) drawFourViewFrame(console, parameters);
+  ViewTrace trace = startViewTrace(plotMode, state);
+
+  for (;;) {
+    if (drawAndPoll(console, plotMode, state, trace)) return;
+    try {
+      stepFlight(state);
+    } catch (const Fault&) {
+      // A flight that leaves the domain of the step (a speed of 0, a plane
+      // of travel brought to the vertical) ends here instead of ending the
+      // program: the plot so far stays, and the typed values are kept.
+      console.text.moveCursor(kRows, 1);
+      console.text.printText(kFlightStoppedNotice);
+      break;
+    }
+    if (drawAndPoll(console, plotMode, state, trace)) return;
+    if (!(state.z > Single(0))) break;
+  }
+  console.keyboard.waitKey();
+}
+
+}  // namespace boomerang

@@ -1,0 +1,18 @@
+// One flight: from the menu's choice, through the live plot, back to the menu.
+#pragma once
+
+#include <string_view>
+
+#include "console/Console.h"
+#include "flight/FlightParameters.h"
+
+namespace boomerang {
+
+// Shown on the bottom text row when a step of the flight cannot be computed.
+inline constexpr std::string_view kFlightStoppedNotice = "This throw cannot fly on. Press a key.";
+
+// Returns when a key ends the flight, or when a key is pressed after the
+// landing. The parameters are only read.
+void runFlight(Console& console, const FlightParameters& parameters, PlotMode plotMode);
+
+}  // namespace boomerang

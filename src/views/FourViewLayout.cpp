@@ -1,0 +1,39 @@
+// The four-view layout.
+#include "views/FourViewLayout.h"
+
+#include <string_view>
+
+namespace boomerang {
+
+void drawFourViewFrame(Console& console, const FlightParameters& parameters) {
+  GraphicsScreen& g = console.graphics;
+  g.drawLine(0, 100, 319, 100);   // upper from lower quadrants
+  g.drawLine(160, 0, 160, 199);   // left from right quadrants
+  g.drawLine(10, 185, 150, 185);  // ground line of the front view
+  g.drawLine(295, 10, 295, 90);   // ground line of the side view
+  struct Label {
+    std::string_view text;
+    Single value;
+  };
+  const Label labels[] = {{"V=", parameters.velocity},
+                          {"A=", parameters.aim},
+                          {"T=", parameters.tilt},
+                          {"L=", parameters.layDown},
+                          {"E=", parameters.viewAngle}};
+  for (const Label& label : labels) {
+    console.text.printText(label.text);
+    console.text.printNumber(label.value);
+    console.text.newLine();
+  }
+}
+
+void drawFourViewPoint(GraphicsScreen& screen, const FlightState& state, ViewTrace& trace) {
+  const Single s = kFourViewScale;
+  trace.viewScale = s;
+  screen.setPixel(roundCoordinate(s * state.x - Single(20)), roundCoordinate(Single(95) - s * state.y), 3);
+  screen.setPixel(roundCoordinate(s * state.x - Single(20)), roundCoordinate(Single(185) - s * state.z), 3);
+  screen.setPixel(roundCoordinate(Single(295) - s * state.z), roundCoordinate(Single(95) - s * state.y), 3);
+  drawPerspectivePoint(screen, state, trace, 140, 185);
+}
+
+}  // namespace boomerang

@@ -1,0 +1,20 @@
+// The four-view layout: top, front and side views as dots, and a small
+// perspective view, all at 2.5 pixels per metre, with a frame and labels.
+#pragma once
+
+#include "console/Console.h"
+#include "flight/FlightParameters.h"
+#include "flight/FlightState.h"
+#include "views/PerspectiveView.h"
+
+namespace boomerang {
+
+inline constexpr Single kFourViewScale = 2.5F;
+
+// The frame lines and the five "V=" ... "E=" labels, with the text cursor at
+// row 1, column 1 of the graphics screen.
+void drawFourViewFrame(Console& console, const FlightParameters& parameters);
+
+void drawFourViewPoint(GraphicsScreen& screen, const FlightState& state, ViewTrace& trace);
+
+}  // namespace boomerang
