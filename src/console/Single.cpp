@@ -7,9 +7,10 @@ namespace boomerang {
 
 namespace {
 
-// 1/(2 pi) as the arithmetic holds it; sine and cosine reduce in turns with it,
-// so large arguments carry its rounding as they always have.
-constexpr Single kInverseTwoPi = 0.1591549F;
+// 1/(2 pi) rounded to single precision, which shows as 0.1591549; the single
+// nearest to those seven digits is two units lower and bends steep flights.
+// Sine and cosine reduce in turns with it, so large arguments carry its rounding.
+constexpr Single kInverseTwoPi = 0.15915494309189535F;
 constexpr Single kHalfPi = 1.5707964F;
 constexpr double kTwoPi = 6.283185307179586476925;
 constexpr double kSqrt3 = 1.732050807568877293527;
