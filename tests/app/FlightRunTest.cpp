@@ -1,0 +1,87 @@
+// The flight run: the double drawing, the poll after every drawing, the wait
+// after the landing, and a flight that cannot be flown on.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/FlightRun.h"
+#include "console/Console.h"
+#include "flight/FlightStep.h"
+#include "support/FakeHost.h"
+
+namespace boomerang {
+namespace {
+
+std::string row(const Display& d, int r) {
+  std::string s;
+  for (int c = 1; c <= d.width; ++c) s += static_cast<char>(d.cell(r, c).character);
+  return s;
+}
+
+TEST(FlightRunTest, TheDefaultFlightDraws148TimesThenWaitsForAKey) {
+  for (const PlotMode mode : {PlotMode::Perspective, PlotMode::FourView}) {
+    testing::FakeHost host({"9"});
+    Console console(host);
+    const FlightParameters parameters;
+    runFlight(console, parameters, mode);
+    EXPECT_EQ(host.polls, 148);  // the launch, 73 positions twice, the landing
+    EXPECT_EQ(host.waits, 1);    // the "9" after the landing only ends the run
+    EXPECT_EQ(console.display.screenKind, ScreenKind::Graphics);
+    EXPECT_EQ(graphicsColourNumbers(console.display), (std::array<int, 4>{1, 3, 5, 7}));
+  }
+}
+
+TEST(FlightRunTest, AKeyDuringTheFlightEndsItAtOnceWithoutAnotherWait) {
+  testing::FakeHost host;
+  host.typeAfterPolls("6", 9);  // found by the tenth poll
+  Console console(host);
+  runFlight(console, FlightParameters{}, PlotMode::Perspective);
+  EXPECT_EQ(host.polls, 10);
+  EXPECT_EQ(host.waits, 0);
+}
+
+TEST(FlightRunTest, AKeyTypedAheadEndsTheRunAfterTheLaunchDrawing) {
+  testing::FakeHost host;
+  host.typeAfterPolls("x", 0);
+  Console console(host);
+  runFlight(console, FlightParameters{}, PlotMode::FourView);
+  EXPECT_EQ(host.polls, 1);
+  // The frame and labels were drawn before the launch position.
+  EXPECT_EQ(console.display.cell(1, 1).character, 'V');
+  EXPECT_EQ(console.display.pixel(80, 90), 3);
+}
+
+TEST(FlightRunTest, EveryPositionIsDrawnBeforeItsPoll) {
+  // Each poll shows the display: the host sees a new picture at every drawing.
+  testing::FakeHost host({"a"});
+  Console console(host);
+  runFlight(console, FlightParameters{}, PlotMode::Perspective);
+  EXPECT_EQ(host.presents, 148);  // the wait after the landing has nothing new to show
+}
+
+TEST(FlightRunTest, AFlightThatCannotGoOnStopsWithANoticeAndWaitsForAKey) {
+  struct Case {
+    float velocity, aim, tilt;
+  };
+  for (const Case c : {Case{0, 15, 10}, Case{0.3F, 0, 45}}) {
+    testing::FakeHost host({"k"});
+    Console console(host);
+    FlightParameters parameters;
+    parameters.velocity = c.velocity;
+    parameters.aim = c.aim;
+    parameters.tilt = c.tilt;
+    const FlightParameters before = parameters;
+    runFlight(console, parameters, PlotMode::Perspective);
+    EXPECT_EQ(host.polls, 1);  // the launch position was drawn
+    EXPECT_EQ(host.waits, 1);
+    EXPECT_EQ(row(console.display, 25).substr(0, kFlightStoppedNotice.size()), kFlightStoppedNotice);
+    EXPECT_LT(kFlightStoppedNotice.size(), 40U);  // fits the row without scrolling
+    EXPECT_EQ(console.display.cursorRow, 25);
+    EXPECT_EQ(parameters.velocity, before.velocity);
+    // The launch stalk is still on the screen.
+    EXPECT_EQ(console.display.pixel(160, 165), 3);
+  }
+}
+
+}  // namespace
+}  // namespace boomerang
