@@ -11,7 +11,7 @@ namespace {
 // nearest to those seven digits is two units lower and bends steep flights.
 // Sine and cosine reduce in turns with it, so large arguments carry its rounding.
 constexpr Single kInverseTwoPi = 0.15915494309189535F;
-constexpr Single kHalfPi = 1.5707964F;
+constexpr double kHalfPi = 1.570796326794896619231;
 constexpr double kTwoPi = 6.283185307179586476925;
 constexpr double kSqrt3 = 1.732050807568877293527;
 constexpr double kPiOverSix = 0.523598775598298873077;
@@ -120,10 +120,15 @@ Single power(Single a, Single b) {
   const double whole = std::trunc(std::fabs(b.toDouble()));
   const double fractionPart = std::fabs(b.toDouble()) - whole;
   if (a < zero && fractionPart != 0.0) throw Fault{FaultKind::IllegalFunctionCall, FaultSite::Power};
+  // A negative power of a magnitude above 1 works on the reciprocal, so that
+  // its result fades into 0 instead of first overflowing; otherwise it takes
+  // the reciprocal of the positive power.
+  const bool negative = b < zero;
+  const bool inverted = negative && (a > Single(1) || a < Single(-1));
   try {
     // Repeated squaring from 1, one rounding per multiplication: a ^ 2 is a * a.
+    Single base = inverted ? Single(1) / a : a;
     Single result = 1;
-    Single base = a;
     double n = whole;
     while (n >= 1.0) {
       const double half = std::floor(n / 2.0);
@@ -132,11 +137,13 @@ Single power(Single a, Single b) {
       if (n >= 1.0) base = base * base;
     }
     if (fractionPart != 0.0) {
-      const double factor = std::exp(fractionPart * std::log(a.toDouble()));
+      const Single root = inverted ? Single(1) / a : a;
+      const double factor = std::exp(fractionPart * std::log(root.toDouble()));
       result = result * Single::fromDouble(factor, FaultSite::Power);
     }
-    if (b < zero) result = Single(1) / result;
-    return result;
+    if (!negative || inverted) return result;
+    if (result == zero) throw Fault{FaultKind::Overflow, FaultSite::Power};
+    return Single(1) / result;
   } catch (const Fault& fault) {
     throw Fault{fault.kind, FaultSite::Power};
   }
@@ -163,9 +170,10 @@ Single tan(Single a) {
 
 Single atan(Single a) {
   if (a < Single(0)) return -atan(-a);
+  // pi/2 - atan(1/x) in double and rounded once, which keeps it within one
+  // unit; three single roundings would miss by up to one and a half.
   if (a >= Single(1)) {
-    const Single reciprocal = Single(1) / a;
-    return kHalfPi - Single::fromDouble(atanCore(reciprocal.toDouble()), FaultSite::Arctangent);
+    return Single::fromDouble(kHalfPi - atanCore(1.0 / a.toDouble()), FaultSite::Arctangent);
   }
   return Single::fromDouble(atanCore(a.toDouble()), FaultSite::Arctangent);
 }

@@ -1,0 +1,292 @@
+// The single-precision number type: rounding, the range ends, the faults and
+// the accuracy of the elementary functions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "console/Single.h"
+
+namespace boomerang {
+namespace {
+
+Single s(double value) { return Single::fromDouble(value); }
+
+// One unit in the last place of a 24-bit significand at the magnitude of `value`.
+long double ulpAt(long double value) {
+  int exponent = 0;
+  std::frexp(value, &exponent);
+  return std::ldexp(1.0L, exponent - 24);
+}
+
+void expectFault(FaultKind kind, FaultSite site, const std::function<Single()>& operation) {
+  try {
+    const Single result = operation();
+    ADD_FAILURE() << "no fault, result " << result.toDouble();
+  } catch (const Fault& fault) {
+    EXPECT_EQ(fault.kind, kind);
+    EXPECT_EQ(fault.site, site);
+  }
+}
+
+// Single values spread over many binades, both signs, from a fixed seed.
+std::vector<Single> sweep(double lowExponent, double highExponent, int count) {
+  std::mt19937 random(20240607);
+  std::uniform_real_distribution<double> exponent(lowExponent, highExponent);
+  std::vector<Single> values;
+  for (int i = 0; i < count; ++i) {
+    const double magnitude = std::exp2(exponent(random));
+    values.push_back(s(i % 2 == 0 ? magnitude : -magnitude));
+  }
+  return values;
+}
+
+TEST(SingleTest, DivisionByZeroEvenForZeroOverZero) {
+  expectFault(FaultKind::DivisionByZero, FaultSite::Divide, [] { return Single(0) / Single(0); });
+  expectFault(FaultKind::DivisionByZero, FaultSite::Divide, [] { return Single(3) / Single(0); });
+  EXPECT_EQ(Single(0) / Single(7), Single(0));
+  EXPECT_EQ(Single(1) / Single(4), Single(0.25F));
+}
+
+TEST(SingleTest, SquareRoot) {
+  expectFault(FaultKind::IllegalFunctionCall, FaultSite::SquareRoot, [] { return sqrt(s(-0.0001)); });
+  EXPECT_EQ(sqrt(Single(0)), Single(0));
+  EXPECT_EQ(sqrt(Single(1.5625F)), Single(1.25F));
+  EXPECT_EQ(sqrt(s(0x1p-128)), s(0x1p-64));
+  for (const Single x : sweep(-127.9, 126.9, 2000)) {
+    const Single magnitude = x < Single(0) ? -x : x;
+    const long double exact = std::sqrt(static_cast<long double>(magnitude.toDouble()));
+    // Correctly rounded: no other single lies nearer to the exact root.
+    EXPECT_LE(std::fabs(sqrt(magnitude).toDouble() - exact), ulpAt(exact) / 2) << magnitude.toDouble();
+  }
+}
+
+TEST(SingleTest, ResultsBelowTheRangeBecomeZero) {
+  EXPECT_EQ(s(0x1p-70) * s(0x1p-70), Single(0));
+  EXPECT_EQ(s(-0x1p-70) * s(0x1p-70), Single(0));
+  EXPECT_EQ(s(0x1p-100) / s(0x1p40), Single(0));
+  EXPECT_EQ((s(0x1p-64) * s(0x1p-64)).toDouble(), 0x1p-128);  // the smallest value itself
+  // No gradual underflow: two different tiny values have a difference of 0.
+  const Single a = s(0x1.000002p-126);
+  const Single b = s(0x1p-126);
+  EXPECT_FALSE(a == b);
+  EXPECT_EQ(a - b, Single(0));
+}
+
+TEST(SingleTest, ValuesBelowTheHostNormalRangeKeepTwentyFourBits) {
+  // Between 2^-128 and 2^-126 a host float would be subnormal and lose bits.
+  const Single odd = s(0x1.fffffep0);
+  EXPECT_EQ((odd * s(0x1p-128)).toDouble(), 0x1.fffffep-128);
+  EXPECT_EQ((odd * s(0x1p-64) / s(0x1p63)).toDouble(), 0x1.fffffep-127);
+  EXPECT_EQ((s(0x1.800002p-127) - s(0x1p-128)).toDouble(), 0x1.000002p-127);
+}
+
+TEST(SingleTest, ResultsAboveTheLargestValueOverflow) {
+  const Single largest = s(Single::kLargest);
+  EXPECT_EQ(largest.toDouble(), 0x1.fffffep126);
+  EXPECT_NEAR(largest.toDouble(), 1.701412e38, 1e32);
+  // 2^127 fits a host float but not this type.
+  expectFault(FaultKind::Overflow, FaultSite::Multiply, [] { return s(0x1p64) * s(0x1p63); });
+  expectFault(FaultKind::Overflow, FaultSite::Multiply, [] { return s(-0x1p100) * s(0x1p100); });
+  expectFault(FaultKind::Overflow, FaultSite::Divide, [=] { return largest / Single(0.5F); });
+  // Half a unit above the largest value is a tie that rounds to even, upwards.
+  expectFault(FaultKind::Overflow, FaultSite::Add, [=] { return largest + s(0x1p102); });
+  expectFault(FaultKind::Overflow, FaultSite::Subtract, [=] { return -largest - s(0x1p102); });
+  expectFault(FaultKind::Overflow, FaultSite::Convert, [] { return s(0x1p127); });
+  expectFault(FaultKind::Overflow, FaultSite::Convert, [] { return s(HUGE_VAL); });
+  EXPECT_EQ(largest + s(0x1p101), largest);
+  EXPECT_EQ(largest * Single(1), largest);
+}
+
+TEST(SingleTest, RangeEndsRoundToTheNearestValue) {
+  struct Case {
+    double in, out;
+  };
+  const std::vector<Case> cases = {
+      {0x1p-128, 0x1p-128},
+      {0x1.ffffffp-129, 0x1p-128},  // rounds up into the range
+      {0x1.fffffep-129, 0.0},
+      {0x1p-129, 0.0},
+      {-0x1p-129, 0.0},
+      {0x1.fffffe8p126, 0x1.fffffep126},
+      {-0x1.fffffep126, -0x1.fffffep126},
+  };
+  for (const Case& c : cases) EXPECT_EQ(s(c.in).toDouble(), c.out) << c.in;
+}
+
+TEST(SingleTest, RoundingTiesGoToEven) {
+  struct Case {
+    std::function<Single()> operation;
+    double expected;
+  };
+  const std::vector<Case> cases = {
+      {[] { return Single(1) + s(0x1p-24); }, 1.0},
+      {[] { return s(1 + 0x1p-23) + s(0x1p-24); }, 1 + 0x1p-22},
+      {[] { return Single(1) - s(0x1p-25); }, 1.0},
+      {[] { return s(1 - 0x1p-24) - s(0x1p-25); }, 1 - 0x1p-23},
+      {[] { return s(1 + 0x1p-12) * s(1 + 0x1p-12); }, 1 + 0x1p-11},
+      {[] { return s(0x1.000002p0) / Single(2); }, 0x1.000002p-1},  // exact
+      {[] { return s(16777217.0); }, 16777216.0},
+      {[] { return s(16777219.0); }, 16777220.0},
+      {[] { return s(-16777219.0); }, -16777220.0},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(cases[i].operation().toDouble(), cases[i].expected) << "case " << i;
+  }
+}
+
+TEST(SingleTest, NoNegativeZero) {
+  const std::vector<std::function<Single()>> zeros = {
+      [] { return -Single(0); },
+      [] { return Single(1) - Single(1); },
+      [] { return Single(-1) * Single(0); },
+      [] { return Single(0) / Single(-5); },
+      [] { return s(-0x1p-70) * s(0x1p-70); },
+      [] { return s(-0.0); },
+      [] { return sin(Single(0)); },
+      [] { return atan(-Single(0)); },
+      [] { return sqrt(Single(0)); },
+      [] { return power(Single(0), Single(3)); },
+  };
+  for (std::size_t i = 0; i < zeros.size(); ++i) {
+    const Single zero = zeros[i]();
+    EXPECT_EQ(zero, Single(0)) << "case " << i;
+    EXPECT_FALSE(std::signbit(zero.toDouble())) << "case " << i;
+  }
+}
+
+TEST(SingleTest, SquareIsTheProductBitForBit) {
+  for (const Single x : sweep(-70.0, 63.4, 5000)) {
+    EXPECT_EQ(square(x).toDouble(), (x * x).toDouble()) << x.toDouble();
+    EXPECT_EQ(power(x, Single(2)).toDouble(), (x * x).toDouble()) << x.toDouble();
+  }
+  expectFault(FaultKind::Overflow, FaultSite::Multiply, [] { return square(s(0x1p64)); });
+  EXPECT_EQ(square(s(0x1p-65)), Single(0));
+}
+
+TEST(SingleTest, GeneralPower) {
+  EXPECT_EQ(power(Single(0), Single(0)), Single(1));
+  EXPECT_EQ(power(Single(-7), Single(0)), Single(1));
+  EXPECT_EQ(power(Single(0), Single(0.5F)), Single(0));
+  expectFault(FaultKind::DivisionByZero, FaultSite::Power, [] { return power(Single(0), Single(-1)); });
+  expectFault(FaultKind::IllegalFunctionCall, FaultSite::Power, [] { return power(Single(-8), Single(0.5F)); });
+  EXPECT_EQ(power(Single(-2), Single(3)), Single(-8));
+  EXPECT_EQ(power(Single(-2), Single(4)), Single(16));
+  EXPECT_EQ(power(Single(2), Single(-2)), Single(0.25F));
+  EXPECT_EQ(power(Single(2), Single(126)).toDouble(), 0x1p126);
+  expectFault(FaultKind::Overflow, FaultSite::Power, [] { return power(Single(2), Single(127)); });
+  // Whole powers round once per multiplication of the repeated squaring.
+  const Single x = s(1.1);
+  EXPECT_EQ(power(x, Single(5)), x * ((x * x) * (x * x)));
+  EXPECT_EQ(power(x, Single(6)), (x * x) * ((x * x) * (x * x)));
+  EXPECT_NEAR(power(Single(4), Single(0.5F)).toDouble(), 2.0, 2.5e-7);
+  EXPECT_NEAR(power(Single(2), s(2.5)).toDouble(), 5.656854249, 1e-6);
+  EXPECT_NEAR(power(Single(10), s(-1.5)).toDouble(), 0.0316227766, 1e-8);
+  // Beyond the range is Overflow, below it is 0, whichever the sign of b.
+  expectFault(FaultKind::Overflow, FaultSite::Power, [] { return power(Single(10), Single(39)); });
+  expectFault(FaultKind::Overflow, FaultSite::Power, [] { return power(Single(0.5F), Single(-200)); });
+  EXPECT_EQ(power(Single(2), Single(-200)), Single(0));
+  EXPECT_EQ(power(Single(0.5F), Single(200)), Single(0));
+  EXPECT_EQ(power(Single(2), Single(-128)).toDouble(), 0x1p-128);
+}
+
+// The sine of an angle of `turns` turns, in long double. The turns are first
+// brought to within a quarter of the nearest half turn, exactly, so that whole
+// and half turns give exactly 0.
+long double sinOfTurns(Single turns) {
+  const long double t = turns.toDouble();
+  const long double halfTurns = std::nearbyint(2 * t);
+  const long double rest = t - halfTurns / 2;
+  const long double sine = std::sin(2.0L * std::numbers::pi_v<long double> * rest);
+  return std::fmod(halfTurns, 2.0L) == 0 ? sine : -sine;
+}
+
+// Sine and cosine reduce in turns with the single value of 1/(2 pi); after
+// that reduction they are within one unit in the last place.
+TEST(SingleTest, SineAndCosineAreAccurateAfterTheReductionToTurns) {
+  const Single inverseTwoPi = s(1 / (2 * std::numbers::pi));
+  for (const Single x : sweep(-30.0, 20.0, 20000)) {
+    const long double sine = sinOfTurns(x * inverseTwoPi);
+    EXPECT_LE(std::fabs(sin(x).toDouble() - sine), ulpAt(sine)) << x.toDouble();
+    const Single magnitude = x < Single(0) ? -x : x;
+    const long double cosine = sinOfTurns(Single(0.25F) - magnitude * inverseTwoPi);
+    if (cosine == 0) {
+      EXPECT_EQ(cos(x), Single(0)) << x.toDouble();
+    } else {
+      EXPECT_LE(std::fabs(cos(x).toDouble() - cosine), ulpAt(cosine)) << x.toDouble();
+    }
+  }
+}
+
+TEST(SingleTest, SineAndCosineFollowTheTrueFunctionsOverTheFirstTurns) {
+  for (int i = -4000; i <= 4000; ++i) {
+    const Single x = s(i * 0.0025);
+    const long double angle = x.toDouble();
+    // The reduction costs a few units of 2^-24 of a turn at most.
+    const double bound = 1.2e-7 * (1 + std::fabs(x.toDouble()));
+    EXPECT_NEAR(sin(x).toDouble(), std::sin(angle), bound) << angle;
+    EXPECT_NEAR(cos(x).toDouble(), std::cos(angle), bound) << angle;
+  }
+  EXPECT_EQ(sin(Single(0)), Single(0));
+  EXPECT_EQ(cos(Single(0)), Single(1));
+  EXPECT_EQ(sin(-s(0.5)), -sin(s(0.5)));
+  EXPECT_EQ(cos(-s(0.5)), cos(s(0.5)));
+}
+
+TEST(SingleTest, SineAndCosineTakeAnyArgument) {
+  for (const double angle : {1e10, -3e20, Single::kLargest, -Single::kLargest, 0x1p-128}) {
+    const Single x = s(angle);
+    EXPECT_LE(std::fabs(sin(x).toDouble()), 1.0) << angle;
+    EXPECT_LE(std::fabs(cos(x).toDouble()), 1.0) << angle;
+  }
+}
+
+TEST(SingleTest, TangentIsSineOverCosine) {
+  for (const Single x : sweep(-20.0, 4.0, 5000)) {
+    if (cos(x) == Single(0)) continue;
+    EXPECT_EQ(tan(x), sin(x) / cos(x)) << x.toDouble();
+  }
+  for (int i = -1000; i <= 1000; ++i) {
+    const Single x = s(i * 0.001);
+    const long double angle = x.toDouble();
+    const long double exact = std::tan(angle);
+    // The reduction in turns moves the angle by up to about 1.2e-7 of itself.
+    const long double bound = 2 * ulpAt(exact) + (1 + exact * exact) * std::fabs(angle) * 1.2e-7L;
+    EXPECT_LE(std::fabs(tan(x).toDouble() - exact), bound) << angle;
+  }
+}
+
+TEST(SingleTest, TangentWhereTheCosineIsExactlyZeroFaults) {
+  // 1.5707964 is a quarter turn to the last bit of the reduction.
+  const Single quarter = s(1.5707964);
+  ASSERT_EQ(cos(quarter), Single(0));
+  expectFault(FaultKind::DivisionByZero, FaultSite::Tangent, [=] { return tan(quarter); });
+  expectFault(FaultKind::DivisionByZero, FaultSite::Tangent, [=] { return tan(-quarter); });
+}
+
+TEST(SingleTest, ArctangentIsAccurateAndOdd) {
+  for (const Single x : sweep(-40.0, 40.0, 20000)) {
+    const long double exact = std::atan(static_cast<long double>(x.toDouble()));
+    EXPECT_LE(std::fabs(atan(x).toDouble() - exact), ulpAt(exact)) << x.toDouble();
+    EXPECT_EQ(atan(-x), -atan(x));
+  }
+  EXPECT_EQ(atan(Single(0)), Single(0));
+  EXPECT_EQ(atan(Single(1)), s(std::numbers::pi / 4));
+  EXPECT_EQ(atan(s(Single::kLargest)), s(std::numbers::pi / 2));
+  EXPECT_EQ(atan(s(-Single::kLargest)), -s(std::numbers::pi / 2));
+}
+
+TEST(SingleTest, ComparisonsAreExact) {
+  const Single one = 1;
+  const Single next = s(1 + 0x1p-23);
+  EXPECT_TRUE(next > one);
+  EXPECT_TRUE(one < next);
+  EXPECT_FALSE(one == next);
+  EXPECT_TRUE(s(0x1p-128) > Single(0));
+}
+
+}  // namespace
+}  // namespace boomerang
