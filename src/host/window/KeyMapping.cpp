@@ -1,0 +1,176 @@
+// SDL key events to PC key strings: text input through code page 437, the
+// other keys through the PC's scan codes.
+#include "host/window/KeyMapping.h"
+
+#include <array>
+
+namespace boomerang {
+
+namespace {
+
+// Unicode for the code page 437 codes 128 to 255.
+constexpr std::array<char16_t, 128> kCp437High = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+KeyString character(std::uint8_t code) { return KeyString(1, static_cast<char>(code)); }
+KeyString scanCode(std::uint8_t code) { return KeyString{'\0', static_cast<char>(code)}; }
+
+KeyAction keys(KeyString key) { return {KeyAction::Kind::Keys, {std::move(key)}}; }
+
+// The PC scan code of a cursor or editing key, with and without Ctrl; 0 where
+// the PC has no such combination (Ctrl then gives the plain key).
+struct CursorKey {
+  SDL_Scancode scancode;
+  SDL_Scancode keypad;  // the same key on the keypad with Num Lock off
+  std::uint8_t plain;
+  std::uint8_t withCtrl;
+};
+
+constexpr std::array<CursorKey, 10> kCursorKeys = {{
+    {SDL_SCANCODE_HOME, SDL_SCANCODE_KP_7, 71, 119},
+    {SDL_SCANCODE_UP, SDL_SCANCODE_KP_8, 72, 0},
+    {SDL_SCANCODE_PAGEUP, SDL_SCANCODE_KP_9, 73, 132},
+    {SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4, 75, 115},
+    {SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6, 77, 116},
+    {SDL_SCANCODE_END, SDL_SCANCODE_KP_1, 79, 117},
+    {SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2, 80, 0},
+    {SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_KP_3, 81, 118},
+    {SDL_SCANCODE_INSERT, SDL_SCANCODE_KP_0, 82, 0},
+    {SDL_SCANCODE_DELETE, SDL_SCANCODE_KP_PERIOD, 83, 0},
+}};
+
+int functionKeyNumber(SDL_Scancode scancode) {
+  if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) return scancode - SDL_SCANCODE_F1 + 1;
+  if (scancode == SDL_SCANCODE_F11) return 11;
+  if (scancode == SDL_SCANCODE_F12) return 12;
+  return 0;
+}
+
+// F1-F10 give 59-68, with Shift 84-93, with Ctrl 94-103, with Alt 104-113;
+// F11 and F12 the enhanced keyboard's 133 and 134 (135-140 with a modifier).
+std::uint8_t functionKeyScanCode(int number, Uint16 mod) {
+  const bool alt = (mod & KMOD_ALT) != 0, ctrl = (mod & KMOD_CTRL) != 0, shift = (mod & KMOD_SHIFT) != 0;
+  if (number <= 10) {
+    const int base = alt ? 104 : ctrl ? 94 : shift ? 84 : 59;
+    return static_cast<std::uint8_t>(base + number - 1);
+  }
+  const int base = alt ? 139 : ctrl ? 137 : shift ? 135 : 133;
+  return static_cast<std::uint8_t>(base + number - 11);
+}
+
+// The letter of a key for Ctrl combinations: the layout's letter where it is
+// a Latin one, else the letter printed at that place on a US keyboard.
+std::optional<int> letterOf(const SDL_Keysym& key) {
+  if (key.sym >= SDLK_a && key.sym <= SDLK_z) return key.sym - SDLK_a;
+  if (key.scancode >= SDL_SCANCODE_A && key.scancode <= SDL_SCANCODE_Z) return key.scancode - SDL_SCANCODE_A;
+  return std::nullopt;
+}
+
+KeyAction translateKeyDown(const SDL_KeyboardEvent& event) {
+  const SDL_Keysym& key = event.keysym;
+  const Uint16 mod = key.mod;
+  const bool ctrl = (mod & KMOD_CTRL) != 0;
+  const bool alt = (mod & KMOD_ALT) != 0;
+  const bool numLock = (mod & KMOD_NUM) != 0;
+  const SDL_Scancode sc = key.scancode;
+
+  if (sc == SDL_SCANCODE_PRINTSCREEN || (sc == SDL_SCANCODE_F5 && ctrl && !alt)) {
+    return event.repeat ? KeyAction{} : KeyAction{KeyAction::Kind::Screenshot, {}};
+  }
+  if ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && alt) {
+    return event.repeat ? KeyAction{} : KeyAction{KeyAction::Kind::ToggleFullscreen, {}};
+  }
+
+  switch (sc) {
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_RETURN2:
+    case SDL_SCANCODE_KP_ENTER: return keys(character(ctrl ? 10 : 13));
+    case SDL_SCANCODE_ESCAPE: return keys(character(27));
+    case SDL_SCANCODE_BACKSPACE: return keys(character(ctrl ? 127 : 8));
+    case SDL_SCANCODE_TAB: return keys((mod & KMOD_SHIFT) != 0 ? scanCode(15) : character(9));
+    case SDL_SCANCODE_PAUSE: return ctrl ? keys(character(3)) : KeyAction{};
+    default: break;
+  }
+
+  for (const CursorKey& k : kCursorKeys) {
+    if (sc == k.scancode || (sc == k.keypad && !numLock)) {
+      return keys(scanCode(ctrl && k.withCtrl != 0 ? k.withCtrl : k.plain));
+    }
+  }
+  if (const int number = functionKeyNumber(sc); number != 0) return keys(scanCode(functionKeyScanCode(number, mod)));
+
+  // Ctrl with a letter types a control code; with Alt too it is AltGr on
+  // some layouts, whose character arrives as text.
+  if (ctrl && !alt) {
+    if (const auto letter = letterOf(key)) return keys(character(static_cast<std::uint8_t>(*letter + 1)));
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> cp437FromUnicode(char32_t c) {
+  if (c >= 0x20 && c <= 0x7E) return static_cast<std::uint8_t>(c);
+  // Look-alikes that keyboards type for two of the Greek letters.
+  if (c == 0x03B2) return 225;  // beta for the sharp s
+  if (c == 0x03BC) return 230;  // mu for the micro sign
+  if (c == 0x2126) return 234;  // the ohm sign for omega
+  for (std::size_t i = 0; i < kCp437High.size(); ++i) {
+    if (kCp437High[i] == c) return static_cast<std::uint8_t>(128 + i);
+  }
+  return std::nullopt;
+}
+
+std::vector<KeyString> keyStringsFromText(std::string_view utf8) {
+  std::vector<KeyString> result;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + length > utf8.size()) {
+      ++i;  // a stray byte: skip it
+      continue;
+    }
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    bool valid = true;
+    for (int k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(utf8[i + k]);
+      if ((next & 0xC0) != 0x80) valid = false;
+      c = (c << 6) | (next & 0x3F);
+    }
+    i += valid ? length : 1;
+    if (!valid) continue;
+    if (const auto code = cp437FromUnicode(c)) result.push_back(character(*code));
+  }
+  return result;
+}
+
+KeyAction translateEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN: return translateKeyDown(event.key);
+    case SDL_TEXTINPUT: {
+      std::vector<KeyString> typed = keyStringsFromText(event.text.text);
+      if (typed.empty()) return {};
+      return {KeyAction::Kind::Keys, std::move(typed)};
+    }
+    default: return {};
+  }
+}
+
+}  // namespace boomerang

@@ -1,0 +1,68 @@
+// Screenshot scaling and numbered, exclusive file creation.
+#include "host/window/Screenshot.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "host/common/PngFile.h"
+
+namespace boomerang {
+
+namespace {
+
+// How many taken names to step over before giving up.
+constexpr int kMaxAttempts = 100000;
+
+}  // namespace
+
+RgbImage screenshotImage(const RgbImage& screen) {
+  RgbImage shot;
+  shot.width = kScreenshotWidth;
+  shot.height = kScreenshotHeight;
+  shot.pixels.resize(static_cast<std::size_t>(kScreenshotWidth) * kScreenshotHeight);
+  if (screen.width <= 0 || screen.height <= 0) return shot;
+  for (int y = 0; y < kScreenshotHeight; ++y) {
+    // Sampled at pixel centres.
+    const int sy = (2 * y + 1) * screen.height / (2 * kScreenshotHeight);
+    for (int x = 0; x < kScreenshotWidth; ++x) {
+      const int sx = (2 * x + 1) * screen.width / (2 * kScreenshotWidth);
+      shot.pixels[static_cast<std::size_t>(y) * kScreenshotWidth + x] =
+          screen.pixels[static_cast<std::size_t>(sy) * screen.width + sx];
+    }
+  }
+  return shot;
+}
+
+std::string screenshotName(int number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "boomerang-%03d.png", number);
+  return name;
+}
+
+std::string saveScreenshot(const RgbImage& screen, const std::string& dir, int& number, std::string& error) {
+  const std::filesystem::path folder = dir.empty() ? std::filesystem::path(".") : std::filesystem::path(dir);
+  for (int attempt = 0; attempt < kMaxAttempts; ++attempt, ++number) {
+    const std::string path = (folder / screenshotName(number)).string();
+    // "x": create the file or fail if it exists, so that no file is ever overwritten.
+    std::FILE* reserved = std::fopen(path.c_str(), "wbx");
+    if (reserved == nullptr) {
+      if (errno == EEXIST) continue;
+      error = "cannot save a screenshot in " + folder.string() + ": " + std::strerror(errno);
+      return {};
+    }
+    std::fclose(reserved);
+    if (!writePng(path, screenshotImage(screen), error)) {
+      std::remove(path.c_str());
+      error = "cannot save screenshot " + path + ": " + error;
+      return {};
+    }
+    ++number;
+    return path;
+  }
+  error = "cannot save a screenshot in " + folder.string() + ": no free file name";
+  return {};
+}
+
+}  // namespace boomerang

@@ -1,0 +1,256 @@
+// The window host: SDL events in, frames out, on the program's own thread.
+#include "host/window/WindowHost.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+#include "host/common/RgbImage.h"
+#include "host/window/KeyMapping.h"
+#include "host/window/PictureLayout.h"
+#include "host/window/Screenshot.h"
+
+namespace boomerang {
+
+namespace {
+
+// Whether anything on the display changes with the blink phase: the cursor
+// mark or a character with the blink attribute, both on the text screen only.
+bool hasBlinking(const Display& display) {
+  if (display.screenKind != ScreenKind::Text) return false;
+  if (display.cursorVisible) return true;
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= display.width; ++column) {
+      if (blinks(display.cell(row, column).attribute)) return true;
+    }
+  }
+  return false;
+}
+
+bool isFullscreen(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+}  // namespace
+
+std::unique_ptr<WindowHost> WindowHost::open(const HostOptions& options, std::string& error) {
+  SDL_SetMainReady();
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "boomerang");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_Rect desktop{0, 0, 1024, 768};
+  if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) SDL_GetDisplayBounds(0, &desktop);
+  const int height = defaultWindowHeight(desktop.h > 0 ? desktop.h : 768);
+  const int width = (height * 4 + 1) / 3;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window =
+      SDL_CreateWindow("boomerang", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (window == nullptr) {
+    error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer == nullptr) {
+    error = SDL_GetError();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(window, 160, 120);
+  if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  return std::unique_ptr<WindowHost>(new WindowHost(options, window, renderer));
+}
+
+WindowHost::WindowHost(const HostOptions& options, SDL_Window* window, SDL_Renderer* renderer)
+    : options_(options), window_(window), renderer_(renderer), painter_(renderer) {
+  painter_.paintBlack();
+}
+
+WindowHost::~WindowHost() {
+  painter_.reset();
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+KeyString WindowHost::pollKey() {
+  pump(std::nullopt, false);
+  throwIfClosed(false);
+  if (keys_.empty()) return {};
+  KeyString key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+KeyString WindowHost::waitKey() {
+  for (;;) {
+    pump(Clock::time_point::max(), true);
+    throwIfClosed(false);
+    if (!keys_.empty()) {
+      KeyString key = std::move(keys_.front());
+      keys_.pop_front();
+      return key;
+    }
+  }
+}
+
+void WindowHost::present(const Display& display) {
+  pump(std::nullopt, false);
+  throwIfClosed(true);
+  const bool paced = !options_.instant && display.screenKind == ScreenKind::Graphics;
+  if (paced) {
+    pump(nextFrame_, false);
+    throwIfClosed(true);
+  }
+  shown_ = display;
+  haveShown_ = true;
+  blinking_ = hasBlinking(display);
+  const Clock::time_point now = Clock::now();
+  // A change shows the cursor at once, so that it never hides while the user types.
+  blinkOn_ = true;
+  nextBlink_ = now + kBlinkPhase;
+  redraw();
+  // Keep to the 60 Hz grid while the drawings come in time; start afresh after a pause.
+  nextFrame_ = now - nextFrame_ < kFramePeriod ? nextFrame_ + kFramePeriod : now + kFramePeriod;
+}
+
+void WindowHost::beep() { beeper_.beep(); }
+
+void WindowHost::programEnded(const Display& display, const ProgramOutcome& outcome) {
+  if (!closed_) {
+    shown_ = display;
+    haveShown_ = true;
+    blinking_ = hasBlinking(display);
+    redraw();
+  }
+  const bool reportStays =
+      outcome.kind == ProgramOutcome::Kind::Fault || outcome.kind == ProgramOutcome::Kind::Break;
+  if (!reportStays) return;
+  if (!outcome.report.empty()) std::fprintf(stderr, "%s\n", outcome.report.c_str());
+  // The report stays until a key typed after it, or until the window is closed.
+  keys_.clear();
+  while (!closed_ && keys_.empty()) pump(Clock::time_point::max(), true);
+}
+
+void WindowHost::pump(std::optional<Clock::time_point> deadline, bool untilKey) {
+  for (;;) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) handle(event);
+    const Clock::time_point now = Clock::now();
+    tick(now);
+    if (closed_ || (untilKey && !keys_.empty())) return;
+    if (!deadline || now >= *deadline) return;
+
+    std::optional<Clock::time_point> wake = nextWake();
+    if (*deadline != Clock::time_point::max()) wake = wake ? std::min(*wake, *deadline) : *deadline;
+    int timeoutMs = -1;
+    if (wake) {
+      const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(*wake - now).count();
+      timeoutMs = static_cast<int>(std::clamp<long long>(remaining, 0, INT_MAX));
+    }
+    if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) handle(event);
+  }
+}
+
+std::optional<WindowHost::Clock::time_point> WindowHost::nextWake() const {
+  std::optional<Clock::time_point> wake;
+  if (blinking_) wake = nextBlink_;
+  if (const Uint64 idle = beeper_.idleDeadline(); idle != 0) {
+    const Clock::time_point at = Clock::now() + std::chrono::milliseconds(idle - std::min(idle, SDL_GetTicks64()));
+    wake = wake ? std::min(*wake, at) : at;
+  }
+  return wake;
+}
+
+void WindowHost::tick(Clock::time_point now) {
+  if (blinking_ && now >= nextBlink_) {
+    blinkOn_ = !blinkOn_;
+    nextBlink_ = now - nextBlink_ < kBlinkPhase ? nextBlink_ + kBlinkPhase : now + kBlinkPhase;
+    stale_ = true;
+  }
+  beeper_.idle();
+  if (stale_) redraw();
+}
+
+void WindowHost::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT: closed_ = true; return;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: stale_ = true; break;
+        default: break;
+      }
+      return;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      painter_.reset();
+      stale_ = true;
+      return;
+    default: break;
+  }
+  KeyAction action = translateEvent(event);
+  switch (action.kind) {
+    case KeyAction::Kind::None: break;
+    case KeyAction::Kind::Screenshot: takeScreenshot(); break;
+    case KeyAction::Kind::ToggleFullscreen: toggleFullscreen(); break;
+    case KeyAction::Kind::Keys:
+      for (KeyString& key : action.keys) {
+        if (keys_.size() < kKeyBufferSize) keys_.push_back(std::move(key));
+      }
+      break;
+  }
+}
+
+void WindowHost::redraw() {
+  stale_ = false;
+  if (!haveShown_) {
+    painter_.paintBlack();
+    return;
+  }
+  std::string error;
+  if (!painter_.paint(renderDisplay(shown_, blinkOn_), error) && !paintFailed_) {
+    // Said once: a renderer that fails keeps failing, and the keys still work.
+    std::fprintf(stderr, "boomerang: cannot draw the window (%s)\n", error.c_str());
+    paintFailed_ = true;
+  }
+}
+
+void WindowHost::throwIfClosed(bool fromPresent) {
+  if (!closed_) return;
+  // The program shows its last picture once more while it unwinds; let it.
+  if (fromPresent && stopThrown_) return;
+  stopThrown_ = true;
+  throw ProgramEnd{ProgramOutcome{ProgramOutcome::Kind::HostStopped, {}, {}}};
+}
+
+void WindowHost::takeScreenshot() {
+  Display blank;
+  const RgbImage screen = renderDisplay(haveShown_ ? shown_ : blank, blinkOn_);
+  std::string error;
+  const std::string path = saveScreenshot(screen, options_.screenshotDir, screenshotNumber_, error);
+  if (path.empty()) {
+    std::fprintf(stderr, "boomerang: %s\n", error.c_str());
+  } else {
+    std::fprintf(stderr, "saved screenshot to %s\n", path.c_str());
+  }
+}
+
+void WindowHost::toggleFullscreen() {
+  const bool toFullscreen = !isFullscreen(window_);
+  SDL_SetWindowFullscreen(window_, toFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_ShowCursor(toFullscreen ? SDL_DISABLE : SDL_ENABLE);
+  stale_ = true;
+}
+
+}  // namespace boomerang

@@ -1,0 +1,85 @@
+// The Host of the window front-end. The program runs on the main thread and
+// calls in; the host pumps SDL's events inside pollKey, waitKey and present,
+// keeps typed keys in a PC-like keyboard buffer, blinks the cursor, paces the
+// graphics screen's drawings to one frame each, saves screenshots and beeps.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "console/Host.h"
+#include "host/HostOptions.h"
+#include "host/window/Beeper.h"
+#include "host/window/ScreenPainter.h"
+
+namespace boomerang {
+
+// The PC's keyboard buffer holds 15 keys; further keys are dropped.
+inline constexpr std::size_t kKeyBufferSize = 15;
+// One phase of the cursor's blink, as on a PC (16 frames of 60 Hz).
+inline constexpr std::chrono::microseconds kBlinkPhase{266'667};
+// The pace of the graphics screen's drawings: one frame each.
+inline constexpr std::chrono::microseconds kFramePeriod{16'667};
+
+class WindowHost : public Host {
+ public:
+  // Opens the window (SDL's video must be startable); null with `error` set
+  // when there is no display to open it on.
+  static std::unique_ptr<WindowHost> open(const HostOptions& options, std::string& error);
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+  ~WindowHost() override;
+
+  KeyString pollKey() override;
+  KeyString waitKey() override;
+  void present(const Display& display) override;
+  void beep() override;
+  void programEnded(const Display& display, const ProgramOutcome& outcome) override;
+
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  // The blink phase of the picture now shown.
+  bool blinkOn() const { return blinkOn_; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  WindowHost(const HostOptions& options, SDL_Window* window, SDL_Renderer* renderer);
+
+  // Handles the waiting events, then, up to `deadline`, sleeps for more;
+  // with `untilKey` it returns as soon as a key is in the buffer.
+  void pump(std::optional<Clock::time_point> deadline, bool untilKey);
+  void handle(const SDL_Event& event);
+  // The blink and the beeper's timers; redraws when the picture is stale.
+  void tick(Clock::time_point now);
+  std::optional<Clock::time_point> nextWake() const;
+  void redraw();
+  void throwIfClosed(bool fromPresent);
+  void takeScreenshot();
+  void toggleFullscreen();
+
+  HostOptions options_;
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  ScreenPainter painter_;
+  Beeper beeper_;
+  std::deque<KeyString> keys_;
+
+  Display shown_;
+  bool haveShown_ = false;
+  bool blinking_ = false;
+  bool blinkOn_ = true;
+  Clock::time_point nextBlink_;
+  Clock::time_point nextFrame_;
+  bool stale_ = false;
+  bool closed_ = false;
+  bool stopThrown_ = false;
+  bool paintFailed_ = false;
+  int screenshotNumber_ = 1;
+};
+
+}  // namespace boomerang
