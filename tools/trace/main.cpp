@@ -1,0 +1,298 @@
+// boomerang-trace: flies one throw with the flight model and prints the
+// numbers behind it, every state as CSV or a summary as one JSON object.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "flight/FlightParameters.h"
+#include "flight/FlightState.h"
+#include "flight/FlightStep.h"
+
+namespace boomerang {
+namespace {
+
+constexpr int kStepLimit = 10000;
+constexpr int kUsageError = 2;
+
+struct ValueOption {
+  std::string_view name;
+  Single FlightParameters::*field;
+  double lowest, highest;
+  std::string_view meaning;
+};
+
+constexpr ValueOption kValueOptions[] = {
+    {"--velocity", &FlightParameters::velocity, 0, 50, "speed at launch in metres per second"},
+    {"--aim", &FlightParameters::aim, 0, 45, "elevation of the throw above the horizon in degrees"},
+    {"--tilt", &FlightParameters::tilt, 0, 45,
+     "elevation of the sideways axis of the plane of travel in degrees; 0 launches the boomerang "
+     "vertically"},
+    {"--lay-down", &FlightParameters::layDown, 0, 50,
+     "degrees that split the turn between turning the direction of travel and laying the "
+     "boomerang over; the larger, the faster it lies over"},
+    {"--view-angle", &FlightParameters::viewAngle, 0, 90,
+     "elevation of the viewpoint of the 3D views in degrees; it does not change the flight"},
+};
+
+void printHelp() {
+  std::puts(
+      "Usage: boomerang-trace [options]\n"
+      "\n"
+      "Flies one throw in 0.1 s steps from a launch point 2 m above the ground until it\n"
+      "comes down to the ground, and prints every state as CSV: a header line, then one\n"
+      "row per state, step 0 being the launch. Angles in the rows are in radians, positions\n"
+      "in metres (x along the throw, y across it, z the height), the speed in m/s; every\n"
+      "number has 9 significant digits, enough to read back the exact value.\n"
+      "\n"
+      "Launch values (decimal numbers, rounded to the nearest single-precision value;\n"
+      "the ends of each range are accepted):");
+  for (const ValueOption& option : kValueOptions) {
+    const FlightParameters defaults;
+    std::printf("  %s V\n      %.*s.\n      From %g to %g, default %g.\n", std::string(option.name).c_str(),
+                static_cast<int>(option.meaning.size()), option.meaning.data(), option.lowest, option.highest,
+                (defaults.*option.field).toDouble());
+  }
+  std::puts(
+      "\n"
+      "Other options:\n"
+      "  --four-view  start at x = 40, as the four-view plot does, instead of x = 0\n"
+      "  --summary    print one JSON object instead of the rows: steps, outcome (\"landed\",\n"
+      "               \"failed\" with the fault, or \"unfinished\" after 10000 steps), flips\n"
+      "               (the steps that flipped the orientation), maxHeight and maxHeightStep,\n"
+      "               landing (x, y, z; null unless landed), flightTime in seconds, and\n"
+      "               closestReturn: the nearest the path comes back to the launch point\n"
+      "               after the point farthest from it (distance in metres and step; null\n"
+      "               if no state follows the farthest one)\n"
+      "  --help       show this text\n"
+      "\n"
+      "A throw that the flight model cannot carry on (a velocity of 0, for one) stops at\n"
+      "the failing step: the rows so far are printed and the fault is reported on stderr.\n"
+      "Exit status: 0 when the flight was traced, 2 for bad options.");
+}
+
+bool refuse(const std::string& message) {
+  std::fprintf(stderr, "boomerang-trace: %s\n", message.c_str());
+  return false;
+}
+
+std::string rangeOf(const ValueOption& option) {
+  char text[64];
+  std::snprintf(text, sizeof text, "a number from %g to %g", option.lowest, option.highest);
+  return text;
+}
+
+// A plain decimal: optional sign, digits with at most one point, optional exponent.
+bool isDecimal(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  int digits = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    if (text[i] >= '0' && text[i] <= '9') {
+      ++digits;
+    } else if (text[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t exponentStart = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    if (i == exponentStart) return false;
+  }
+  return i == text.size();
+}
+
+// The decimal rounded once to the nearest single value; nullopt beyond the
+// range. Within the host float's normal range strtof rounds correctly; below
+// it the double reading is near enough to round from.
+std::optional<Single> readDecimal(const std::string& text) {
+  const double wide = std::strtod(text.c_str(), nullptr);
+  if (!(std::fabs(wide) <= Single::kLargest)) return std::nullopt;
+  if (std::fabs(wide) < 0x1p-125) return Single::fromDouble(wide);
+  return Single::fromDouble(std::strtof(text.c_str(), nullptr));
+}
+
+struct Options {
+  FlightParameters parameters;
+  PlotMode plotMode = PlotMode::Perspective;
+  bool summary = false;
+  bool help = false;
+};
+
+bool parseOptions(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view argument = argv[i];
+    if (argument == "--help" || argument == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (argument == "--summary") {
+      options.summary = true;
+      continue;
+    }
+    if (argument == "--four-view") {
+      options.plotMode = PlotMode::FourView;
+      continue;
+    }
+    std::optional<std::string_view> inlineValue;
+    if (const std::size_t equals = argument.find('='); argument.starts_with("--") && equals != argument.npos) {
+      inlineValue = argument.substr(equals + 1);
+      argument = argument.substr(0, equals);
+    }
+    const auto* option = std::find_if(std::begin(kValueOptions), std::end(kValueOptions),
+                                      [&](const ValueOption& o) { return o.name == argument; });
+    if (option == std::end(kValueOptions)) {
+      return refuse("unknown option " + std::string(argv[i]) + " (see --help)");
+    }
+    const std::string name(option->name);
+    std::string_view text;
+    if (inlineValue) {
+      text = *inlineValue;
+    } else if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) {
+      text = argv[++i];
+    } else {
+      return refuse(name + ": missing value, expected " + rangeOf(*option));
+    }
+    if (!isDecimal(text)) {
+      return refuse(name + ": \"" + std::string(text) + "\" is not a number, expected " + rangeOf(*option));
+    }
+    const std::optional<Single> value = readDecimal(std::string(text));
+    if (!value || value->toDouble() < option->lowest || value->toDouble() > option->highest) {
+      return refuse(name + ": " + std::string(text) + " is out of range, expected " + rangeOf(*option));
+    }
+    options.parameters.*(option->field) = *value;
+  }
+  return true;
+}
+
+struct Trace {
+  std::vector<FlightState> states;  // states[0] is the launch state
+  std::vector<int> flips;
+  std::optional<Fault> fault;
+  int steps() const { return static_cast<int>(states.size()) - 1; }
+};
+
+// Steps as the flight run does, while the height is above 0.
+Trace flyThrow(const Options& options) {
+  Trace trace;
+  trace.states.reserve(512);
+  trace.states.push_back(makeLaunchState(options.parameters, options.plotMode));
+  while (trace.states.back().z > Single(0) && trace.steps() < kStepLimit) {
+    FlightState state = trace.states.back();
+    try {
+      stepFlight(state);
+    } catch (const Fault& fault) {
+      trace.fault = fault;
+      break;
+    }
+    if (!(state.orientation == trace.states.back().orientation)) trace.flips.push_back(trace.steps() + 1);
+    trace.states.push_back(state);
+  }
+  return trace;
+}
+
+void printRows(const Trace& trace) {
+  std::puts(
+      "step,x,y,z,speed,aimAngle,tiltAngle,spinPhase,headingPhi,headingPsi,phiOffset,psiOffset,"
+      "orientation,discInclination");
+  for (int step = 0; step <= trace.steps(); ++step) {
+    const FlightState& s = trace.states[static_cast<std::size_t>(step)];
+    std::printf("%d", step);
+    for (const Single value : {s.x, s.y, s.z, s.speed, s.aimAngle, s.tiltAngle, s.spinPhase, s.headingPhi,
+                               s.headingPsi, s.phiOffset, s.psiOffset, s.orientation, s.discInclination}) {
+      std::printf(",%.9g", value.toDouble());
+    }
+    std::putchar('\n');
+  }
+}
+
+double distance(const FlightState& a, const FlightState& b) {
+  const double dx = a.x.toDouble() - b.x.toDouble();
+  const double dy = a.y.toDouble() - b.y.toDouble();
+  const double dz = a.z.toDouble() - b.z.toDouble();
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+void printSummary(const Trace& trace) {
+  const bool landed = !trace.fault && !(trace.states.back().z > Single(0));
+  std::printf("{\"steps\":%d,\"outcome\":", trace.steps());
+  if (trace.fault) {
+    const std::string_view message = faultMessage(trace.fault->kind);
+    std::printf("\"failed\",\"fault\":\"%.*s\"", static_cast<int>(message.size()), message.data());
+  } else {
+    std::printf(landed ? "\"landed\"" : "\"unfinished\"");
+  }
+  std::printf(",\"flips\":[");
+  for (std::size_t i = 0; i < trace.flips.size(); ++i) std::printf(i == 0 ? "%d" : ",%d", trace.flips[i]);
+  std::printf("]");
+
+  std::size_t highest = 0;
+  std::size_t farthest = 0;
+  const FlightState& launch = trace.states.front();
+  for (std::size_t i = 1; i < trace.states.size(); ++i) {
+    if (trace.states[i].z > trace.states[highest].z) highest = i;
+    if (distance(trace.states[i], launch) > distance(trace.states[farthest], launch)) farthest = i;
+  }
+  std::printf(",\"maxHeight\":%.9g,\"maxHeightStep\":%zu", trace.states[highest].z.toDouble(), highest);
+
+  if (landed) {
+    const FlightState& last = trace.states.back();
+    std::printf(",\"landing\":{\"x\":%.9g,\"y\":%.9g,\"z\":%.9g}", last.x.toDouble(), last.y.toDouble(),
+                last.z.toDouble());
+  } else {
+    std::printf(",\"landing\":null");
+  }
+  std::printf(",\"flightTime\":%.9g", trace.steps() / 10.0);
+
+  if (farthest + 1 < trace.states.size()) {
+    std::size_t closest = farthest + 1;
+    for (std::size_t i = closest + 1; i < trace.states.size(); ++i) {
+      if (distance(trace.states[i], launch) < distance(trace.states[closest], launch)) closest = i;
+    }
+    std::printf(",\"closestReturn\":{\"distance\":%.9g,\"step\":%zu}}\n", distance(trace.states[closest], launch),
+                closest);
+  } else {
+    std::printf(",\"closestReturn\":null}\n");
+  }
+}
+
+void reportStop(const Trace& trace) {
+  if (trace.fault) {
+    const std::string_view message = faultMessage(trace.fault->kind);
+    std::fprintf(stderr, "boomerang-trace: the flight stopped in step %d: %.*s\n", trace.steps() + 1,
+                 static_cast<int>(message.size()), message.data());
+  } else if (trace.states.back().z > Single(0)) {
+    std::fprintf(stderr, "boomerang-trace: still in the air after %d steps\n", kStepLimit);
+  }
+}
+
+}  // namespace
+}  // namespace boomerang
+
+int main(int argc, char** argv) {
+  using namespace boomerang;
+  Options options;
+  if (!parseOptions(argc, argv, options)) return kUsageError;
+  if (options.help) {
+    printHelp();
+    return 0;
+  }
+  const Trace trace = flyThrow(options);
+  if (options.summary) {
+    printSummary(trace);
+  } else {
+    printRows(trace);
+    reportStop(trace);
+  }
+  return 0;
+}
