@@ -26,17 +26,20 @@ struct ValueOption {
   std::string_view meaning;
 };
 
+// Meanings are pre-wrapped for the help text.
 constexpr ValueOption kValueOptions[] = {
-    {"--velocity", &FlightParameters::velocity, 0, 50, "speed at launch in metres per second"},
-    {"--aim", &FlightParameters::aim, 0, 45, "elevation of the throw above the horizon in degrees"},
+    {"--velocity", &FlightParameters::velocity, 0, 50, "speed at launch, in metres per second"},
+    {"--aim", &FlightParameters::aim, 0, 45, "elevation of the throw above the horizon, in degrees"},
     {"--tilt", &FlightParameters::tilt, 0, 45,
-     "elevation of the sideways axis of the plane of travel in degrees; 0 launches the boomerang "
-     "vertically"},
+     "elevation at launch of the sideways axis of the plane of travel, in\n"
+     "      degrees; 0 keeps it level (the boomerang is launched vertically)"},
     {"--lay-down", &FlightParameters::layDown, 0, 50,
-     "degrees that split the turn between turning the direction of travel and laying the "
-     "boomerang over; the larger, the faster it lies over"},
+     "the angle, in degrees, that splits the turn between turning the direction\n"
+     "      of travel and laying the boomerang over; the larger, the faster it lies\n"
+     "      over"},
     {"--view-angle", &FlightParameters::viewAngle, 0, 90,
-     "elevation of the viewpoint of the 3D views in degrees; it does not change the flight"},
+     "elevation of the viewpoint of the 3D views, in degrees; it does not change\n"
+     "      the flight"},
 };
 
 void printHelp() {
@@ -45,9 +48,9 @@ void printHelp() {
       "\n"
       "Flies one throw in 0.1 s steps from a launch point 2 m above the ground until it\n"
       "comes down to the ground, and prints every state as CSV: a header line, then one\n"
-      "row per state, step 0 being the launch. Angles in the rows are in radians, positions\n"
-      "in metres (x along the throw, y across it, z the height), the speed in m/s; every\n"
-      "number has 9 significant digits, enough to read back the exact value.\n"
+      "row per state, step 0 being the launch. Angles in the rows are in radians,\n"
+      "positions in metres (x along the throw, y across it, z the height), the speed in\n"
+      "m/s; every number has 9 significant digits, enough to read back the exact value.\n"
       "\n"
       "Launch values (decimal numbers, rounded to the nearest single-precision value;\n"
       "the ends of each range are accepted):");
