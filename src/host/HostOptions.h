@@ -6,6 +6,10 @@
 
 namespace boomerang {
 
+// What a front-end's entry point returns when it cannot run here (no display,
+// no terminal), after saying why; the executable then tries another.
+inline constexpr int kFrontEndUnavailable = -1;
+
 struct HostOptions {
   std::string frontend;            // "headless", "terminal", "window"; empty: the best available
   std::string keys;                // headless key script (--keys, or the contents of --keys-file)
