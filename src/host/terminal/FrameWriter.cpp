@@ -1,0 +1,120 @@
+// Frame output and the colour mode.
+#include "host/terminal/FrameWriter.h"
+
+#include <array>
+#include <cstdio>
+
+#include "host/terminal/Cp437.h"
+
+namespace boomerang {
+
+namespace {
+
+// PC colour order (black, blue, green, cyan, red, magenta, brown, white) in
+// ANSI numbers (black, red, green, yellow, blue, magenta, cyan, white).
+constexpr std::array<int, 8> kAnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// DECSCUSR styles: the blinking underline of overwrite mode, the blinking
+// block that insert mode's half-cell mark comes closest to.
+constexpr int kUnderlineStyle = 3;
+constexpr int kBlockStyle = 1;
+
+}  // namespace
+
+ColourMode chooseColourMode(const std::string& choice, const std::string& colorTerm,
+                            const TerminalCapabilities& caps) {
+  if (choice == "truecolor" || choice == "24bit") return ColourMode::TrueColour;
+  if (choice == "16") return caps.colours >= 16 || caps.colours == 0 ? ColourMode::Sixteen : ColourMode::Eight;
+  if (colorTerm == "truecolor" || colorTerm == "24bit" || caps.directColour) return ColourMode::TrueColour;
+  if (caps.setForeground.empty() || caps.colours < 8) return ColourMode::None;
+  return caps.colours >= 16 ? ColourMode::Sixteen : ColourMode::Eight;
+}
+
+void FrameWriter::colour(std::string& out, int pc, bool background) {
+  switch (mode_) {
+    case ColourMode::TrueColour: {
+      const Rgb rgb = kPcColours[pc & 15];
+      char buffer[32];
+      std::snprintf(buffer, sizeof buffer, "\x1B[%d;2;%d;%d;%dm", background ? 48 : 38, rgb.r, rgb.g, rgb.b);
+      out += buffer;
+      return;
+    }
+    case ColourMode::Sixteen:
+    case ColourMode::Eight: {
+      const bool bright = (pc & 8) != 0;
+      int ansi = kAnsiOfPc[pc & 7];
+      if (bright && mode_ == ColourMode::Sixteen) ansi += 8;
+      if (bright && mode_ == ColourMode::Eight && !background) out += caps_.boldOn;
+      const std::string& format = background ? caps_.setBackground : caps_.setForeground;
+      if (!format.empty()) out += formatCapability(format, ansi);
+      return;
+    }
+    case ColourMode::None: return;
+  }
+}
+
+void FrameWriter::setPen(std::string& out, const Pen& pen) {
+  if (pen_ && *pen_ == pen) return;
+  // Attributes can only be switched off all at once.
+  const bool reset = !pen_ || pen.plain || (pen_->blink && !pen.blink) ||
+                     (mode_ == ColourMode::Eight && (pen_->foreground & 8) && !(pen.foreground & 8));
+  if (reset) {
+    out += caps_.resetAttributes;
+    pen_ = Pen{};
+  }
+  if (!pen.plain) {
+    if (pen_->plain || pen_->foreground != pen.foreground) colour(out, pen.foreground, false);
+    if (pen_->plain || pen_->background != pen.background) colour(out, pen.background, true);
+    if (pen.blink && !pen_->blink) out += caps_.blinkOn;
+  }
+  pen_ = pen;
+}
+
+std::string FrameWriter::render(const TerminalFrame& frame) {
+  std::string body;
+  const bool full = !shown_ || shown_->columns != frame.columns || shown_->rows != frame.rows;
+  if (full) {
+    pen_.reset();
+    setPen(body, Pen{});
+    body += caps_.clearScreen;
+  }
+  int atRow = -1, atColumn = -1;  // where the terminal's cursor is, when known
+  for (int row = 0; row < frame.rows; ++row) {
+    for (int column = 0; column < frame.columns; ++column) {
+      const TerminalCell& cell = frame.at(row, column);
+      if (full ? (cell.plain && cell.glyph == U' ') : shown_->at(row, column) == cell) continue;
+      if (row != atRow || column != atColumn) body += formatCapability(caps_.cursorAddress, row, column);
+      setPen(body, {cell.foreground, cell.background, cell.blink, cell.plain});
+      // Every code point here is a printable glyph; nothing else reaches the terminal.
+      appendUtf8(body, cell.glyph);
+      atRow = row;
+      atColumn = column + 1;
+      if (atColumn >= frame.columns) atRow = -1;  // what the right margin does varies
+    }
+  }
+  const bool cursorMoved = !shown_ || frame.cursorVisible != shown_->cursorVisible ||
+                           frame.cursorRow != shown_->cursorRow ||
+                           frame.cursorColumn != shown_->cursorColumn ||
+                           frame.cursorShape != shown_->cursorShape;
+  shown_ = frame;
+  if (body.empty() && !cursorMoved && cursorShown_) return {};
+
+  std::string out;
+  // The cursor stays hidden while cells are written, so it never flickers across the screen.
+  if (!cursorShown_ || *cursorShown_) out += caps_.hideCursor;
+  cursorShown_ = false;
+  out += body;
+  if (frame.cursorVisible) {
+    out += formatCapability(caps_.cursorAddress, frame.cursorRow, frame.cursorColumn);
+    if (!caps_.cursorStyle.empty() && cursorShape_ != frame.cursorShape) {
+      out += formatCapability(caps_.cursorStyle,
+                              frame.cursorShape == CursorShape::LowerHalf ? kBlockStyle : kUnderlineStyle);
+      cursorShape_ = frame.cursorShape;
+    }
+    out += caps_.showCursor;
+    cursorShown_ = true;
+  }
+  return out;
+}
+
+}  // namespace boomerang

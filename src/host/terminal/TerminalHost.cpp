@@ -1,0 +1,317 @@
+// Terminal set-up and restoring, input, output and signals.
+#include "host/terminal/TerminalHost.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace boomerang {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A lone Esc is the Esc key once this long has passed without another byte.
+constexpr auto kEscapeDelay = 30ms;
+// Each drawing of the graphics screen is one frame at 60 frames a second.
+constexpr auto kFramePeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
+// Keys beyond this many waiting ones are dropped, as a full keyboard buffer does.
+constexpr std::size_t kKeyBufferLimit = 4096;
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// What the signal handlers and the exit guard need, kept where they can reach
+// it without allocating: the terminal's modes before the start and the bytes
+// that undo the screen set-up.
+struct RestoreState {
+  termios saved{};
+  char bytes[512] = {};
+  std::size_t length = 0;
+  int pipe[2] = {-1, -1};
+};
+RestoreState gRestore;
+volatile std::sig_atomic_t gTerminalActive = 0;
+bool gAtExitRegistered = false;
+
+// Async-signal-safe: write and tcsetattr only.
+void restoreTerminalNow() {
+  if (!gTerminalActive) return;
+  gTerminalActive = 0;
+  std::size_t done = 0;
+  while (done < gRestore.length) {
+    const ssize_t n = ::write(STDOUT_FILENO, gRestore.bytes + done, gRestore.length - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  ::tcsetattr(STDIN_FILENO, TCSADRAIN, &gRestore.saved);
+}
+
+void onSignal(int signal) {
+  const int savedErrno = errno;
+  const auto byte = static_cast<unsigned char>(signal);
+  [[maybe_unused]] const ssize_t n = ::write(gRestore.pipe[1], &byte, 1);
+  errno = savedErrno;
+}
+
+void onFatalSignal(int signal) {
+  restoreTerminalNow();
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+void setHandler(int signal, void (*handler)(int), int flags = 0) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(signal, &action, nullptr);
+}
+
+}  // namespace
+
+TerminalHost::TerminalHost(TerminalCapabilities caps, ColourMode mode, bool instant)
+    : caps_(std::move(caps)), writer_(caps_, mode), instant_(instant), shown_(std::make_unique<Display>()) {}
+
+TerminalHost::~TerminalHost() { stop(); }
+
+void TerminalHost::start() {
+  if (started_) return;
+  if (::tcgetattr(STDIN_FILENO, &gRestore.saved) != 0) {
+    throw std::runtime_error(std::string("cannot read the terminal's modes: ") + std::strerror(errno));
+  }
+  if (::pipe(gRestore.pipe) != 0) {
+    throw std::runtime_error(std::string("cannot make a pipe for signals: ") + std::strerror(errno));
+  }
+  for (const int fd : gRestore.pipe) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  std::string restore = caps_.resetAttributes + caps_.resetCursorStyle + caps_.showCursor + caps_.keypadOff;
+  restore += caps_.leaveAlternateScreen.empty() ? caps_.clearScreen : caps_.leaveAlternateScreen;
+  gRestore.length = std::min(restore.size(), sizeof gRestore.bytes);
+  std::memcpy(gRestore.bytes, restore.data(), gRestore.length);
+
+  for (const int signal : kStopSignals) setHandler(signal, onSignal);
+  setHandler(SIGTSTP, onSignal);
+  setHandler(SIGCONT, onSignal);
+  setHandler(SIGWINCH, onSignal);
+  for (const int signal : kFatalSignals) setHandler(signal, onFatalSignal, SA_RESETHAND);
+  if (!gAtExitRegistered) {
+    std::atexit(restoreTerminalNow);
+    gAtExitRegistered = true;
+  }
+  started_ = true;
+  enterTerminal();
+  updateSize();
+}
+
+void TerminalHost::stop() {
+  if (!started_) return;
+  leaveTerminal();
+  for (const int signal : kStopSignals) setHandler(signal, SIG_DFL);
+  for (const int signal : {SIGTSTP, SIGCONT, SIGWINCH}) setHandler(signal, SIG_DFL);
+  for (const int signal : kFatalSignals) setHandler(signal, SIG_DFL);
+  for (int& fd : gRestore.pipe) {
+    ::close(fd);
+    fd = -1;
+  }
+  started_ = false;
+}
+
+void TerminalHost::enterTerminal() {
+  termios raw = gRestore.saved;
+  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_cflag |= CS8;
+  // No echo, no line editing, and Ctrl-C, Ctrl-Z, Ctrl-\ arrive as keys.
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  ::tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+  gTerminalActive = 1;
+  active_ = true;
+  writeOut(caps_.enterAlternateScreen + caps_.keypadOn + caps_.hideCursor);
+  writer_.invalidate();
+}
+
+void TerminalHost::leaveTerminal() {
+  if (!active_) return;
+  active_ = false;
+  restoreTerminalNow();
+}
+
+void TerminalHost::suspend() {
+  leaveTerminal();
+  setHandler(SIGTSTP, SIG_DFL);
+  std::raise(SIGTSTP);
+  // Continued.
+  setHandler(SIGTSTP, onSignal);
+  enterTerminal();
+  updateSize();
+  redraw();
+}
+
+void TerminalHost::updateSize() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    columns_ = size.ws_col;
+    rows_ = size.ws_row;
+  } else {
+    columns_ = caps_.columns;
+    rows_ = caps_.lines;
+  }
+}
+
+void TerminalHost::redraw() {
+  writer_.invalidate();
+  show();
+}
+
+void TerminalHost::show() {
+  if (!active_) return;
+  writeOut(writer_.render(composeFrame(*shown_, columns_, rows_)));
+}
+
+void TerminalHost::paceFrame() {
+  Clock::time_point now = Clock::now();
+  while (now < nextFrame_ && stopSignal_ == 0 && !inputClosed_) {
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(nextFrame_ - now);
+    handleEvents(static_cast<int>(wait.count()));
+    now = Clock::now();
+  }
+  // Keep the cadence of a running plot; start afresh after a pause.
+  nextFrame_ = now - nextFrame_ > kFramePeriod ? now + kFramePeriod : nextFrame_ + kFramePeriod;
+}
+
+void TerminalHost::present(const Display& display) {
+  if (display.screenKind == ScreenKind::Graphics && !instant_) paceFrame();
+  *shown_ = display;
+  show();
+}
+
+KeyString TerminalHost::pollKey() {
+  handleEvents(0);
+  if (stopSignal_ != 0) stopProgram();
+  if (!keys_.empty()) {
+    KeyString key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+  }
+  if (inputClosed_) stopProgram();
+  return {};
+}
+
+KeyString TerminalHost::waitKey() {
+  for (;;) {
+    if (stopSignal_ != 0) stopProgram();
+    if (!keys_.empty()) {
+      KeyString key = std::move(keys_.front());
+      keys_.pop_front();
+      return key;
+    }
+    if (inputClosed_) stopProgram();
+    int timeout = -1;
+    if (!input_.empty()) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(lastInput_ + kEscapeDelay - Clock::now());
+      timeout = static_cast<int>(std::max<long long>(left.count(), 1));
+    }
+    handleEvents(timeout);
+  }
+}
+
+void TerminalHost::beep() { writeOut(caps_.bell.empty() ? std::string("\a") : caps_.bell); }
+
+void TerminalHost::programEnded(const Display&, const ProgramOutcome&) { stop(); }
+
+void TerminalHost::handleEvents(int timeoutMs) {
+  if (!started_) return;
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {gRestore.pipe[0], POLLIN, 0}};
+  const int ready = ::poll(fds, 2, timeoutMs);
+  if (ready > 0) {
+    if (fds[1].revents & POLLIN) {
+      unsigned char signals[64];
+      const ssize_t n = ::read(gRestore.pipe[0], signals, sizeof signals);
+      for (ssize_t i = 0; i < n; ++i) handleSignal(signals[i]);
+    }
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) readInput();
+  }
+  decodeInput();
+}
+
+void TerminalHost::readInput() {
+  char buffer[4096];
+  const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+  if (n > 0) {
+    input_.append(buffer, static_cast<std::size_t>(n));
+    lastInput_ = Clock::now();
+  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    inputClosed_ = true;
+  }
+}
+
+void TerminalHost::decodeInput() {
+  const bool paused = Clock::now() - lastInput_ >= kEscapeDelay;
+  std::size_t used = 0;
+  while (used < input_.size()) {
+    const DecodedKey decoded = decodeKey(std::string_view(input_).substr(used), caps_.keys, paused);
+    if (decoded.length == 0) break;
+    if (!decoded.key.empty() && keys_.size() < kKeyBufferLimit) keys_.push_back(decoded.key);
+    used += decoded.length;
+  }
+  input_.erase(0, used);
+}
+
+void TerminalHost::handleSignal(int signal) {
+  switch (signal) {
+    case SIGWINCH:
+      updateSize();
+      redraw();
+      break;
+    case SIGTSTP:
+      suspend();
+      break;
+    case SIGCONT:
+      // Also after a stop we did not see coming (SIGSTOP): take the terminal back.
+      if (active_) {
+        enterTerminal();
+        updateSize();
+        redraw();
+      }
+      break;
+    default:
+      if (stopSignal_ == 0) stopSignal_ = signal;
+      break;
+  }
+}
+
+void TerminalHost::stopProgram() {
+  throw ProgramEnd{ProgramOutcome{ProgramOutcome::Kind::HostStopped, {}, {}}};
+}
+
+void TerminalHost::writeOut(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd out{STDOUT_FILENO, POLLOUT, 0};
+      ::poll(&out, 1, 100);
+    } else if (!(n < 0 && errno == EINTR)) {
+      return;  // the terminal has gone
+    }
+  }
+}
+
+}  // namespace boomerang

@@ -1,0 +1,74 @@
+// The host of the terminal front-end: raw keyboard input decoded into a key
+// buffer, frames written to the terminal, the terminal restored whatever way
+// the program ends.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "console/Host.h"
+#include "host/terminal/FrameWriter.h"
+#include "host/terminal/Terminfo.h"
+
+namespace boomerang {
+
+class TerminalHost : public Host {
+ public:
+  TerminalHost(TerminalCapabilities caps, ColourMode mode, bool instant);
+  ~TerminalHost() override;
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
+
+  // Raw mode, the alternate screen and the signal handlers; throws
+  // std::runtime_error when the terminal cannot be set up.
+  void start();
+  // Cooked mode and the screen as it was before; safe to call more than once.
+  void stop();
+
+  KeyString pollKey() override;
+  KeyString waitKey() override;
+  void present(const Display& display) override;
+  void beep() override;
+  void programEnded(const Display& display, const ProgramOutcome& outcome) override;
+
+  // The signal (SIGINT, SIGTERM, SIGHUP) that stopped the program, or 0.
+  int stopSignal() const { return stopSignal_; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  void enterTerminal();
+  void leaveTerminal();
+  void suspend();
+  void updateSize();
+  void redraw();
+  void show();
+  void paceFrame();
+  // Waits up to `timeoutMs` (-1: without limit) for input or a signal and
+  // handles what came.
+  void handleEvents(int timeoutMs);
+  void readInput();
+  void decodeInput();
+  void handleSignal(int signal);
+  [[noreturn]] void stopProgram();
+  void writeOut(const std::string& bytes);
+
+  TerminalCapabilities caps_;
+  FrameWriter writer_;
+  bool instant_;
+  bool started_ = false;
+  bool active_ = false;
+  int columns_ = 80;
+  int rows_ = 24;
+  std::unique_ptr<Display> shown_;  // what was last presented, for redraws
+  std::deque<KeyString> keys_;
+  std::string input_;               // bytes not yet decoded
+  Clock::time_point lastInput_{};
+  Clock::time_point nextFrame_{};
+  bool inputClosed_ = false;
+  int stopSignal_ = 0;
+};
+
+}  // namespace boomerang

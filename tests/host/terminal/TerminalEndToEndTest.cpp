@@ -1,0 +1,208 @@
+// The program end to end on a real terminal: the built executable in a
+// private tmux server of a fixed size, keys sent, the screen read back.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace boomerang {
+namespace {
+
+#ifdef BOOMERANG_EXECUTABLE
+
+using namespace std::chrono_literals;
+
+// Runs a shell command with a time limit and returns what it printed.
+std::string run(const std::string& command, int* status = nullptr) {
+  const std::string limited = "timeout 10 " + command + " 2>/dev/null";
+  std::string output;
+  FILE* pipe = ::popen(limited.c_str(), "r");
+  if (pipe == nullptr) return output;
+  std::array<char, 4096> buffer{};
+  while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
+  const int result = ::pclose(pipe);
+  if (status != nullptr) *status = result;
+  return output;
+}
+
+bool haveTmux() {
+  int status = -1;
+  run("tmux -V", &status);
+  return status == 0;
+}
+
+std::string quoted(const std::string& text) {
+  std::string out = "'";
+  for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// One tmux server on its own socket, holding one pane that runs the program
+// and then reports its exit status and the terminal's modes.
+class TmuxSession {
+ public:
+  TmuxSession(int columns, int rows, const std::string& arguments) {
+    static int counter = 0;
+    socket_ = "boomerang-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    const std::string program = std::string(BOOMERANG_EXECUTABLE) + " --frontend=terminal " + arguments;
+    // icanon and echo come out one a line only when they are on (not "-icanon").
+    const std::string script = program + "; echo EXIT=$?; echo COOKED=$(stty -a | tr ' ;' '\\n\\n' | grep -cxE 'icanon|echo'); exec sleep 60";
+    run(tmux("-f /dev/null new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
+             " -s main " + quoted("env TERM=tmux-256color LC_ALL=C.UTF-8 sh -c " + quoted(script))));
+    run(tmux("set-option -g window-size manual"));
+  }
+  ~TmuxSession() { run(tmux("kill-server")); }
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  std::string screen() { return run(tmux("capture-pane -p -t main")); }
+  void keys(const std::string& keys) { run(tmux("send-keys -t main " + keys)); }
+  void text(const std::string& text) { run(tmux("send-keys -t main -l " + quoted(text))); }
+  void resize(int columns, int rows) {
+    run(tmux("resize-window -t main -x " + std::to_string(columns) + " -y " + std::to_string(rows)));
+  }
+
+  // Waits (up to ten seconds) until the screen passes the test.
+  bool waitFor(const std::function<bool(const std::string&)>& test) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      last_ = screen();
+      if (test(last_)) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+  bool waitFor(const std::string& text) {
+    return waitFor([&text](const std::string& s) { return s.find(text) != std::string::npos; });
+  }
+  const std::string& lastScreen() const { return last_; }
+
+  // The program's process: the child of the pane's shell.
+  int programPid() {
+    const int shell = std::atoi(run(tmux("display-message -p -t main '#{pane_pid}'")).c_str());
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+      std::ifstream stat(entry.path() / "stat");
+      std::string pid, name, state;
+      int parent = 0;
+      if (stat >> pid >> name >> state >> parent && parent == shell) return std::atoi(pid.c_str());
+    }
+    return 0;
+  }
+
+ private:
+  std::string tmux(const std::string& arguments) const { return "env -u TMUX tmux -u -L " + socket_ + " " + arguments; }
+  std::string socket_;
+  std::string last_;
+};
+
+bool hasBlocks(const std::string& screen) {
+  for (const char* block : {"\u2580", "\u2584", "\u2588", "\u258C", "\u2590", "\u2596", "\u2597", "\u2598",
+                            "\u2599", "\u259A", "\u259B", "\u259C", "\u259D", "\u259E", "\u259F"}) {
+    if (screen.find(block) != std::string::npos) return true;
+  }
+  return false;
+}
+
+class TerminalEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+  }
+};
+
+TEST_F(TerminalEndToEnd, PagesMenuEntryPlotAndExit) {
+  TmuxSession tmux(100, 30, "");
+  ASSERT_TRUE(tmux.waitFor("The flight path is worked out")) << tmux.lastScreen();
+  EXPECT_NE(tmux.lastScreen().find("(press any key to continue)"), std::string::npos);
+  tmux.text("x");
+  ASSERT_TRUE(tmux.waitFor("The velocity is in meters per second")) << tmux.lastScreen();
+  tmux.keys("Escape");
+  ASSERT_TRUE(tmux.waitFor("BOOMERANG FLIGHT PERAMETERS")) << tmux.lastScreen();
+  EXPECT_NE(tmux.lastScreen().find("VELOCITY       ( 32 )"), std::string::npos) << tmux.lastScreen();
+
+  // A new velocity, with a typing slip corrected by Backspace.
+  tmux.text("1");
+  std::this_thread::sleep_for(200ms);
+  tmux.text("47");
+  tmux.keys("BSpace");
+  tmux.text("0");
+  tmux.keys("Enter");
+  ASSERT_TRUE(tmux.waitFor("VELOCITY       ( 40 )")) << tmux.lastScreen();
+
+  tmux.text("6");
+  ASSERT_TRUE(tmux.waitFor(hasBlocks)) << tmux.lastScreen();
+  EXPECT_EQ(tmux.lastScreen().find("BOOMERANG FLIGHT PERAMETERS"), std::string::npos);
+  tmux.keys("Space");
+  ASSERT_TRUE(tmux.waitFor("BOOMERANG FLIGHT PERAMETERS")) << tmux.lastScreen();
+  EXPECT_NE(tmux.lastScreen().find("VELOCITY       ( 40 )"), std::string::npos);
+
+  tmux.text("9");
+  ASSERT_TRUE(tmux.waitFor("COOKED=")) << tmux.lastScreen();
+  EXPECT_NE(tmux.lastScreen().find("EXIT=0"), std::string::npos) << tmux.lastScreen();
+  EXPECT_NE(tmux.lastScreen().find("COOKED=2"), std::string::npos) << tmux.lastScreen();
+  EXPECT_EQ(tmux.lastScreen().find("BOOMERANG"), std::string::npos) << "the program's screen is left";
+}
+
+TEST_F(TerminalEndToEnd, ASmallTerminalSaysSoUntilItGrows) {
+  TmuxSession tmux(60, 20, "");
+  ASSERT_TRUE(tmux.waitFor("terminal too small: need 80 x 25, have 60 x 20")) << tmux.lastScreen();
+  tmux.resize(90, 28);
+  ASSERT_TRUE(tmux.waitFor("The flight path is worked out")) << tmux.lastScreen();
+  // Keys were taken all along: the one typed while too small turned the page.
+  tmux.resize(60, 20);
+  ASSERT_TRUE(tmux.waitFor("have 60 x 20")) << tmux.lastScreen();
+  tmux.text("x");
+  tmux.resize(90, 28);
+  ASSERT_TRUE(tmux.waitFor("The velocity is in meters per second")) << tmux.lastScreen();
+}
+
+TEST_F(TerminalEndToEnd, BreakInNumberEntryRestoresTheTerminalAndReports) {
+  TmuxSession tmux(100, 30, "--speed instant");
+  ASSERT_TRUE(tmux.waitFor("The flight path is worked out")) << tmux.lastScreen();
+  tmux.text("xx1");
+  ASSERT_TRUE(tmux.waitFor("BOOMERANG FLIGHT PERAMETERS")) << tmux.lastScreen();
+  std::this_thread::sleep_for(200ms);
+  tmux.keys("C-c");
+  ASSERT_TRUE(tmux.waitFor("COOKED=")) << tmux.lastScreen();
+  EXPECT_NE(tmux.lastScreen().find("*Break*"), std::string::npos) << tmux.lastScreen();
+  EXPECT_NE(tmux.lastScreen().find("EXIT=130"), std::string::npos) << tmux.lastScreen();
+  EXPECT_NE(tmux.lastScreen().find("COOKED=2"), std::string::npos) << tmux.lastScreen();
+}
+
+TEST_F(TerminalEndToEnd, SuspendAndResumeThenTerminate) {
+  TmuxSession tmux(100, 30, "");
+  ASSERT_TRUE(tmux.waitFor("The flight path is worked out")) << tmux.lastScreen();
+  const int pid = tmux.programPid();
+  ASSERT_GT(pid, 0);
+  ::kill(pid, SIGTSTP);
+  ASSERT_TRUE(tmux.waitFor([](const std::string& s) { return s.find("The flight path") == std::string::npos; }))
+      << tmux.lastScreen();
+  ::kill(pid, SIGCONT);
+  ASSERT_TRUE(tmux.waitFor("The flight path is worked out")) << tmux.lastScreen();
+  tmux.text("x");
+  ASSERT_TRUE(tmux.waitFor("The velocity is in meters per second")) << tmux.lastScreen();
+  ::kill(pid, SIGTERM);
+  ASSERT_TRUE(tmux.waitFor("COOKED=")) << tmux.lastScreen();
+  EXPECT_NE(tmux.lastScreen().find("EXIT=143"), std::string::npos) << tmux.lastScreen();
+  EXPECT_NE(tmux.lastScreen().find("COOKED=2"), std::string::npos) << tmux.lastScreen();
+}
+
+#else
+
+TEST(TerminalEndToEnd, NeedsTheExecutable) { GTEST_SKIP() << "the boomerang executable is not built"; }
+
+#endif
+
+}  // namespace
+}  // namespace boomerang
