@@ -1,0 +1,119 @@
+// The start-up sequence and the instruction pages, through the whole program.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/InstructionPages.h"
+#include "app/Program.h"
+#include "support/FakeHost.h"
+
+namespace boomerang {
+namespace {
+
+std::string row(const Display& d, int r) {
+  std::string s;
+  for (int c = 1; c <= d.width; ++c) s += static_cast<char>(d.cell(r, c).character);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// Runs the program with the keys until they run out; the final display.
+struct Run {
+  testing::FakeHost host;
+  ProgramOutcome outcome;
+  Display display;
+};
+std::unique_ptr<Run> run(const std::vector<KeyString>& keys) {
+  auto r = std::make_unique<Run>();
+  r->host = testing::FakeHost(keys);
+  struct Capture : Host {
+    explicit Capture(Run& run) : r(run) {}
+    KeyString pollKey() override { return r.host.pollKey(); }
+    KeyString waitKey() override { return r.host.waitKey(); }
+    void present(const Display& d) override { r.host.present(d); }
+    void beep() override { r.host.beep(); }
+    void programEnded(const Display& d, const ProgramOutcome& o) override {
+      r.display = d;
+      r.host.programEnded(d, o);
+    }
+    Run& r;
+  } capture(*r);
+  r->outcome = runProgram(capture);
+  return r;
+}
+
+TEST(ProgramTest, PageOneFillsRowsTwoTo23AndLeavesTheCursorOnRow24) {
+  const auto r = run({});
+  EXPECT_EQ(r->outcome.kind, ProgramOutcome::Kind::HostStopped);
+  EXPECT_EQ(r->host.outcome.kind, ProgramOutcome::Kind::HostStopped);
+  EXPECT_EQ(row(r->display, 1), "");
+  EXPECT_EQ(row(r->display, 11), "     With the MENU you can change the five parameters that");
+  EXPECT_EQ(row(r->display, 17), "     graphics printer you can print the plot with Print Screen.");
+  EXPECT_EQ(row(r->display, 23), "                      (press any key to continue)");
+  EXPECT_EQ(r->display.cursorRow, 24);
+  EXPECT_EQ(r->display.cursorColumn, 1);
+  for (const int blank : {4, 7, 10, 19, 20, 21, 22, 24, 25}) EXPECT_EQ(row(r->display, blank), "") << blank;
+  // The credits: three paragraphs of two lines, each line from five blanks.
+  for (const int credit : {2, 3, 5, 6, 8, 9}) {
+    const std::string line = row(r->display, credit);
+    EXPECT_EQ(line.substr(0, 6).find_first_not_of(' '), 5U) << credit;
+  }
+  // White on blue everywhere, from the second clearing on.
+  for (int c = 1; c <= 80; ++c) EXPECT_EQ(r->display.cell(25, c).attribute, 0x17);
+  EXPECT_EQ(r->display.width, 80);
+}
+
+TEST(ProgramTest, PageTwoFillsRowsTwoTo22) {
+  const auto r = run({std::string("\0;", 2)});  // F1 closes a page like any key
+  EXPECT_EQ(row(r->display, 2), "     The velocity is in meters per second.  The range for input");
+  EXPECT_EQ(row(r->display, 6), "     boomerang is thrown.  The range is 0 - 45.  15 works good.");
+  EXPECT_EQ(instructionPage2()[4].back(), ' ');  // that line ends in a blank
+  EXPECT_EQ(row(r->display, 14), "     cause the 'rang to laydown prematurley.  The range is between");
+  EXPECT_EQ(row(r->display, 22), "                     (press any key to continue)");
+  EXPECT_EQ(row(r->display, 23), "");
+  EXPECT_EQ(r->display.cursorRow, 23);
+}
+
+TEST(ProgramTest, PageLinesFitOneRowAndStartWithFiveBlanks) {
+  for (const auto page : {instructionPage1(), instructionPage2()}) {
+    for (std::size_t i = 0; i + 1 < page.size(); ++i) {
+      EXPECT_LT(page[i].size(), 80U) << page[i];
+      if (!page[i].empty()) {
+        EXPECT_EQ(page[i].find_first_not_of(' '), 5U) << page[i];
+      }
+    }
+  }
+  EXPECT_EQ(instructionPage1().back().find_first_not_of(' '), 22U);
+  EXPECT_EQ(instructionPage2().back().find_first_not_of(' '), 21U);
+}
+
+TEST(ProgramTest, TheKeyThatClosesPageTwoIsNoMenuChoice) {
+  for (const char* closing : {"9", "6", "\x03"}) {
+    const auto r = run({"x", closing});
+    EXPECT_EQ(r->outcome.kind, ProgramOutcome::Kind::HostStopped) << closing;
+    EXPECT_EQ(r->display.screenKind, ScreenKind::Text);
+    EXPECT_EQ(row(r->display, 9), "              1.  VELOCITY       ( 32 )");
+  }
+}
+
+TEST(ProgramTest, NineOnTheMenuEndsNormallyAndRestoresTheDisplay) {
+  const auto r = run({"x", "x", "9"});
+  EXPECT_EQ(r->outcome.kind, ProgramOutcome::Kind::Normal);
+  EXPECT_EQ(r->outcome.exitStatus(), 0);
+  EXPECT_EQ(r->display.cell(9, 15), (Cell{' ', 0x07}));
+  EXPECT_TRUE(r->display.cursorVisible);
+}
+
+TEST(ProgramTest, CtrlCDuringEntryEndsTheProgramAfterBreak) {
+  const auto r = run({"x", "x", "1", "3", "\x03"});
+  EXPECT_EQ(r->outcome.kind, ProgramOutcome::Kind::Break);
+  EXPECT_NE(r->outcome.exitStatus(), 0);
+  EXPECT_EQ(row(r->display, 10), "*Break*");
+  EXPECT_EQ(row(r->display, 9), "              1.  VELOCITY       ( 32 )     NEW VELOCITY? 3");
+  EXPECT_TRUE(r->display.cursorVisible);
+}
+
+}  // namespace
+}  // namespace boomerang
