@@ -1,0 +1,184 @@
+// Child processes for the tests that drive the real executable: start with
+// extra environment, wait with a deadline, and never outlive the test.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace boomerang::testing {
+
+using namespace std::chrono_literals;
+
+// A program on the PATH, or empty.
+inline std::string findProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= dirs.size()) {
+    const std::size_t end = dirs.find(':', start);
+    const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return {};
+}
+
+struct SpawnOptions {
+  std::vector<std::string> environment;  // "NAME=value", added to ours
+  std::string directory;                 // working directory, empty: ours
+  std::string output;                    // file for stdout and stderr, empty: /dev/null
+  int keepFd = -1;                       // a descriptor the child inherits
+};
+
+class Child {
+ public:
+  Child() = default;
+  Child(const std::vector<std::string>& argv, const SpawnOptions& options) { start(argv, options); }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  ~Child() { stop(); }
+
+  pid_t pid() const { return pid_; }
+  bool running() {
+    poll();
+    return pid_ > 0 && !status_;
+  }
+
+  // The exit status (128 + signal for a killed child), or nothing at the deadline.
+  std::optional<int> wait(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!poll() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+    return status_;
+  }
+
+  void signal(int number) {
+    if (pid_ > 0 && !status_) ::kill(pid_, number);
+  }
+
+  void stop() {
+    if (pid_ <= 0 || status_) return;
+    ::kill(pid_, SIGTERM);
+    if (!wait(2s)) {
+      ::kill(pid_, SIGKILL);
+      wait(5s);
+    }
+  }
+
+ private:
+  void start(const std::vector<std::string>& argv, const SpawnOptions& options) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+    for (const std::string& extra : options.environment) env.push_back(extra);
+    std::vector<char*> args, envp;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    const std::string output = options.output.empty() ? "/dev/null" : options.output;
+
+    pid_ = ::fork();
+    if (pid_ != 0) return;
+    // The child: only async-signal-safe calls from here to exec.
+    ::setpgid(0, 0);
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (in >= 0) ::dup2(in, 0);
+    if (out >= 0) {
+      ::dup2(out, 1);
+      ::dup2(out, 2);
+    }
+    if (options.keepFd >= 0) ::fcntl(options.keepFd, F_SETFD, 0);
+    if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) ::_exit(126);
+    ::execve(args[0], args.data(), envp.data());
+    ::_exit(127);
+  }
+
+  bool poll() {
+    if (pid_ <= 0) return true;
+    if (status_) return true;
+    int raw = 0;
+    if (::waitpid(pid_, &raw, WNOHANG) == pid_) {
+      status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+      return true;
+    }
+    return false;
+  }
+
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+// Runs a program to its end and returns what it printed, or nothing when it
+// failed or overran the deadline.
+inline std::optional<std::string> runCapture(const std::vector<std::string>& argv, const SpawnOptions& base,
+                                             std::chrono::milliseconds timeout) {
+  char name[] = "/tmp/boomerang-capture-XXXXXX";
+  const int fd = ::mkstemp(name);
+  if (fd < 0) return std::nullopt;
+  ::close(fd);
+  SpawnOptions options = base;
+  options.output = name;
+  Child child(argv, options);
+  const std::optional<int> status = child.wait(timeout);
+  child.stop();
+  std::string text;
+  if (std::FILE* f = std::fopen(name, "r")) {
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    std::fclose(f);
+  }
+  ::unlink(name);
+  if (!status || *status != 0) return std::nullopt;
+  return text;
+}
+
+// Xvfb on a display number of its own choosing, stopped with the object.
+class VirtualDisplay {
+ public:
+  // Empty `name()` when Xvfb is missing or does not start.
+  explicit VirtualDisplay(const std::string& xvfb) {
+    int fds[2];
+    if (xvfb.empty() || ::pipe(fds) != 0) return;
+    SpawnOptions options;
+    options.keepFd = fds[1];
+    server_ = std::make_unique<Child>(
+        std::vector<std::string>{xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+                                 "-nolisten", "tcp"},
+        options);
+    ::close(fds[1]);
+    // Xvfb writes the display number when it is ready for clients.
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while (std::chrono::steady_clock::now() < deadline && number.find('\n') == std::string::npos) {
+      if (::poll(&p, 1, 100) > 0) {
+        char buffer[16];
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        number.append(buffer, static_cast<std::size_t>(n));
+      }
+    }
+    ::close(fds[0]);
+    if (number.find('\n') != std::string::npos) name_ = ":" + number.substr(0, number.find('\n'));
+  }
+  const std::string& name() const { return name_; }
+
+ private:
+  std::unique_ptr<Child> server_;
+  std::string name_;
+};
+
+}  // namespace boomerang::testing

@@ -1,0 +1,198 @@
+// The boomerang executable in a real window on Xvfb, driven with xdotool:
+// the window's 4:3 size, the first page, the menu, a finished plot, and the
+// clean ends. Pictures come from the program's own Ctrl+F5 screenshots.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "PngRead.h"
+#include "Processes.h"
+
+namespace boomerang {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::Child;
+using testing::PngPicture;
+using testing::SpawnOptions;
+
+constexpr Rgb kBlue{0x00, 0x00, 0xAA};
+constexpr Rgb kGrey{0xAA, 0xAA, 0xAA};
+constexpr Rgb kMagenta{0xAA, 0x00, 0xAA};
+
+// How many pixels of each colour a picture has.
+std::map<std::uint32_t, int> colourCounts(const PngPicture& picture) {
+  std::map<std::uint32_t, int> counts;
+  for (const Rgb& p : picture.pixels) ++counts[(p.r << 16) | (p.g << 8) | p.b];
+  return counts;
+}
+int countOf(const std::map<std::uint32_t, int>& counts, Rgb colour) {
+  const auto it = counts.find((colour.r << 16) | (colour.g << 8) | colour.b);
+  return it == counts.end() ? 0 : it->second;
+}
+
+class RealWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    executable_ = BOOMERANG_EXECUTABLE;
+    if (executable_.empty() || !fs::exists(executable_)) GTEST_SKIP() << "the boomerang executable is not built";
+    xdotool_ = testing::findProgram("xdotool");
+    const std::string xvfb = testing::findProgram("Xvfb");
+    if (xvfb.empty() || xdotool_.empty()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    display_ = std::make_unique<testing::VirtualDisplay>(xvfb);
+    ASSERT_FALSE(display_->name().empty()) << "Xvfb did not start";
+    dir_ = fs::temp_directory_path() / ("boomerang-real-window-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    program_.reset();
+    display_.reset();
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  SpawnOptions onDisplay() const {
+    SpawnOptions options;
+    options.environment = {"DISPLAY=" + display_->name()};
+    return options;
+  }
+
+  // Starts the program in the test's folder, where its screenshots go, and
+  // gives its window the keyboard.
+  void start() {
+    SpawnOptions options = onDisplay();
+    options.environment.push_back("SDL_AUDIODRIVER=dummy");
+    // The system's X and GL libraries keep memory to the end; that is theirs, not ours.
+    options.environment.push_back("ASAN_OPTIONS=detect_leaks=0");
+    options.directory = dir_.string();
+    options.output = (dir_ / "output.txt").string();
+    program_ = std::make_unique<Child>(std::vector<std::string>{executable_, "--frontend=window"}, options);
+    const auto found = xdotool({"search", "--sync", "--name", "^boomerang$"}, 20s);
+    ASSERT_TRUE(found) << "no window appeared: " << output();
+    std::istringstream ids(*found);
+    ids >> window_;
+    ASSERT_FALSE(window_.empty());
+    ASSERT_TRUE(xdotool({"windowfocus", window_}, 10s));
+  }
+
+  std::optional<std::string> xdotool(std::vector<std::string> args, std::chrono::milliseconds timeout = 10s) const {
+    args.insert(args.begin(), xdotool_);
+    return testing::runCapture(args, onDisplay(), timeout);
+  }
+  void key(const std::string& name) const { ASSERT_TRUE(xdotool({"key", name})) << name; }
+
+  std::string output() const {
+    std::ifstream in(dir_ / "output.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  // Takes the next screenshot with Ctrl+F5 and reads it back.
+  std::optional<PngPicture> screenshot() {
+    ++shots_;
+    key("ctrl+F5");
+    char name[32];
+    std::snprintf(name, sizeof name, "boomerang-%03d.png", shots_);
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    for (;;) {
+      const std::string said = output();
+      const std::size_t line = said.rfind("saved screenshot to ");
+      if (line != std::string::npos && said.find(name, line) != std::string::npos) break;
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "no screenshot " << name << ": " << said;
+        return std::nullopt;
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    return testing::readPng((dir_ / name).string());
+  }
+
+  // Screenshots until one passes `wanted`: the program answers a key in its own time.
+  template <typename Wanted>
+  std::optional<PngPicture> screenshotWhen(Wanted wanted, std::chrono::seconds timeout = 20s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::optional<PngPicture> shot = screenshot();
+      if (!shot) return std::nullopt;
+      if (wanted(*shot)) return shot;
+      std::this_thread::sleep_for(200ms);
+    }
+    ADD_FAILURE() << "the screen never showed what was wanted";
+    return std::nullopt;
+  }
+
+  std::string executable_, xdotool_, window_;
+  std::unique_ptr<testing::VirtualDisplay> display_;
+  std::unique_ptr<Child> program_;
+  fs::path dir_;
+  int shots_ = 0;
+};
+
+// A page of white-on-blue text: blue and light grey only, mostly blue.
+bool isTextPage(const PngPicture& shot) {
+  const auto counts = colourCounts(shot);
+  const int blue = countOf(counts, kBlue), grey = countOf(counts, kGrey);
+  return counts.size() == 2 && blue > 640 * 480 * 7 / 10 && grey > 640 * 480 / 200;
+}
+
+TEST_F(RealWindow, ShowsThePagesTheMenuAndAPlotAndEndsOnNine) {
+  ASSERT_NO_FATAL_FAILURE(start());
+
+  const auto geometry = xdotool({"getwindowgeometry", window_});
+  ASSERT_TRUE(geometry);
+  int width = 0, height = 0;
+  const std::size_t at = geometry->find("Geometry: ");
+  ASSERT_NE(at, std::string::npos) << *geometry;
+  ASSERT_EQ(std::sscanf(geometry->c_str() + at, "Geometry: %dx%d", &width, &height), 2) << *geometry;
+  EXPECT_EQ(height, 800) << "three quarters of the 1024-row desktop, in whole screen rows";
+  EXPECT_NEAR(width * 3, height * 4, 3) << *geometry;
+
+  const auto page1 = screenshotWhen(isTextPage);
+  ASSERT_TRUE(page1);
+  EXPECT_EQ(page1->width, 640);
+  EXPECT_EQ(page1->height, 480);
+
+  key("space");
+  const auto page2 = screenshotWhen([&](const PngPicture& s) { return isTextPage(s) && s.pixels != page1->pixels; });
+  ASSERT_TRUE(page2);
+  key("space");
+  const auto menu = screenshotWhen([&](const PngPicture& s) { return isTextPage(s) && s.pixels != page2->pixels; });
+  ASSERT_TRUE(menu);
+
+  // A perspective plot: magenta stalks and a white path on blue, finished
+  // when two screenshots in a row agree.
+  key("6");
+  std::optional<PngPicture> previous;
+  const auto plot = screenshotWhen([&](const PngPicture& s) {
+    const auto counts = colourCounts(s);
+    const bool finished = previous && previous->pixels == s.pixels;
+    previous = s;
+    return finished && countOf(counts, kMagenta) > 100 && countOf(counts, kGrey) > 100 &&
+           countOf(counts, kBlue) > 640 * 480 / 2;
+  });
+  ASSERT_TRUE(plot);
+
+  // A key leaves the plot for the same menu; 9 ends the program.
+  key("space");
+  ASSERT_TRUE(screenshotWhen([&](const PngPicture& s) { return s.pixels == menu->pixels; }));
+  key("9");
+  EXPECT_EQ(program_->wait(15s), std::optional<int>(0)) << output();
+}
+
+TEST_F(RealWindow, ClosingEndsTheProgramWithStatusZero) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_TRUE(screenshotWhen(isTextPage));
+  // SDL turns the terminate signal into the same quit event as closing the window.
+  program_->signal(SIGTERM);
+  EXPECT_EQ(program_->wait(15s), std::optional<int>(0)) << output();
+}
+
+}  // namespace
+}  // namespace boomerang
