@@ -28,7 +28,7 @@ constexpr auto kFramePeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
 constexpr std::size_t kKeyBufferLimit = 4096;
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
 
 // What the signal handlers and the exit guard need, kept where they can reach
 // it without allocating: the terminal's modes before the start and the bytes
@@ -64,17 +64,22 @@ void onSignal(int signal) {
   errno = savedErrno;
 }
 
-void onFatalSignal(int signal) {
+// The handlers that were there before ours, for the crash signals.
+struct sigaction gPreviousFatal[NSIG];
+
+// Restores the terminal and hands the crash to whoever handled it before (a
+// sanitizer's report, or the default core dump): a fault happens again when
+// the handler returns; a sent signal is sent again.
+void onFatalSignal(int signal, siginfo_t* info, void*) {
   restoreTerminalNow();
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
+  sigaction(signal, &gPreviousFatal[signal], nullptr);
+  if (info == nullptr || info->si_code <= 0 || signal == SIGABRT) std::raise(signal);
 }
 
-void setHandler(int signal, void (*handler)(int), int flags = 0) {
+void setHandler(int signal, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = flags;
   sigaction(signal, &action, nullptr);
 }
 
@@ -106,7 +111,13 @@ void TerminalHost::start() {
   setHandler(SIGTSTP, onSignal);
   setHandler(SIGCONT, onSignal);
   setHandler(SIGWINCH, onSignal);
-  for (const int signal : kFatalSignals) setHandler(signal, onFatalSignal, SA_RESETHAND);
+  for (const int signal : kFatalSignals) {
+    struct sigaction action {};
+    action.sa_sigaction = onFatalSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigaction(signal, &action, &gPreviousFatal[signal]);
+  }
   if (!gAtExitRegistered) {
     std::atexit(restoreTerminalNow);
     gAtExitRegistered = true;
@@ -121,7 +132,7 @@ void TerminalHost::stop() {
   leaveTerminal();
   for (const int signal : kStopSignals) setHandler(signal, SIG_DFL);
   for (const int signal : {SIGTSTP, SIGCONT, SIGWINCH}) setHandler(signal, SIG_DFL);
-  for (const int signal : kFatalSignals) setHandler(signal, SIG_DFL);
+  for (const int signal : kFatalSignals) sigaction(signal, &gPreviousFatal[signal], nullptr);
   for (int& fd : gRestore.pipe) {
     ::close(fd);
     fd = -1;

@@ -48,18 +48,30 @@ std::string quoted(const std::string& text) {
   return out + "'";
 }
 
-// One tmux server on its own socket, holding one pane that runs the program
-// and then reports its exit status and the terminal's modes.
+std::string programCommand(const std::string& arguments) {
+  return std::string(BOOMERANG_EXECUTABLE) + " --frontend=terminal " + arguments;
+}
+
+// A pane that runs the program, then reports its exit status and whether the
+// terminal is back in cooked mode with echo: icanon and echo come out one a
+// line only when they are on (not "-icanon").
+std::string programScript(const std::string& arguments) {
+  return "sh -c " + quoted(programCommand(arguments) +
+                           "; echo EXIT=$?; echo COOKED=$(stty -a | tr ' ;' '\\n\\n' | grep -cxE 'icanon|echo');"
+                           " exec sleep 60");
+}
+
+// An interactive shell with job control, for stopping and continuing the program.
+std::string interactiveShell() { return "env PS1='$ ' bash --norc --noprofile -i"; }
+
+// One tmux server on its own socket with one pane of a fixed size.
 class TmuxSession {
  public:
-  TmuxSession(int columns, int rows, const std::string& arguments) {
+  TmuxSession(int columns, int rows, const std::string& paneCommand) {
     static int counter = 0;
     socket_ = "boomerang-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-    const std::string program = std::string(BOOMERANG_EXECUTABLE) + " --frontend=terminal " + arguments;
-    // icanon and echo come out one a line only when they are on (not "-icanon").
-    const std::string script = program + "; echo EXIT=$?; echo COOKED=$(stty -a | tr ' ;' '\\n\\n' | grep -cxE 'icanon|echo'); exec sleep 60";
     run(tmux("-f /dev/null new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
-             " -s main " + quoted("env TERM=tmux-256color LC_ALL=C.UTF-8 sh -c " + quoted(script))));
+             " -s main " + quoted("env TERM=tmux-256color LC_ALL=C.UTF-8 " + paneCommand)));
     run(tmux("set-option -g window-size manual"));
   }
   ~TmuxSession() { run(tmux("kill-server")); }
@@ -122,7 +134,7 @@ class TerminalEndToEnd : public ::testing::Test {
 };
 
 TEST_F(TerminalEndToEnd, PagesMenuEntryPlotAndExit) {
-  TmuxSession tmux(100, 30, "");
+  TmuxSession tmux(100, 30, programScript(""));
   ASSERT_TRUE(tmux.waitFor("The flight path is worked out")) << tmux.lastScreen();
   EXPECT_NE(tmux.lastScreen().find("(press any key to continue)"), std::string::npos);
   tmux.text("x");
@@ -155,7 +167,7 @@ TEST_F(TerminalEndToEnd, PagesMenuEntryPlotAndExit) {
 }
 
 TEST_F(TerminalEndToEnd, ASmallTerminalSaysSoUntilItGrows) {
-  TmuxSession tmux(60, 20, "");
+  TmuxSession tmux(60, 20, programScript(""));
   ASSERT_TRUE(tmux.waitFor("terminal too small: need 80 x 25, have 60 x 20")) << tmux.lastScreen();
   tmux.resize(90, 28);
   ASSERT_TRUE(tmux.waitFor("The flight path is worked out")) << tmux.lastScreen();
@@ -168,7 +180,7 @@ TEST_F(TerminalEndToEnd, ASmallTerminalSaysSoUntilItGrows) {
 }
 
 TEST_F(TerminalEndToEnd, BreakInNumberEntryRestoresTheTerminalAndReports) {
-  TmuxSession tmux(100, 30, "--speed instant");
+  TmuxSession tmux(100, 30, programScript("--speed instant"));
   ASSERT_TRUE(tmux.waitFor("The flight path is worked out")) << tmux.lastScreen();
   tmux.text("xx1");
   ASSERT_TRUE(tmux.waitFor("BOOMERANG FLIGHT PERAMETERS")) << tmux.lastScreen();
@@ -180,22 +192,36 @@ TEST_F(TerminalEndToEnd, BreakInNumberEntryRestoresTheTerminalAndReports) {
   EXPECT_NE(tmux.lastScreen().find("COOKED=2"), std::string::npos) << tmux.lastScreen();
 }
 
-TEST_F(TerminalEndToEnd, SuspendAndResumeThenTerminate) {
-  TmuxSession tmux(100, 30, "");
+TEST_F(TerminalEndToEnd, TerminationRestoresTheTerminal) {
+  TmuxSession tmux(100, 30, programScript(""));
   ASSERT_TRUE(tmux.waitFor("The flight path is worked out")) << tmux.lastScreen();
   const int pid = tmux.programPid();
   ASSERT_GT(pid, 0);
-  ::kill(pid, SIGTSTP);
-  ASSERT_TRUE(tmux.waitFor([](const std::string& s) { return s.find("The flight path") == std::string::npos; }))
-      << tmux.lastScreen();
-  ::kill(pid, SIGCONT);
-  ASSERT_TRUE(tmux.waitFor("The flight path is worked out")) << tmux.lastScreen();
-  tmux.text("x");
-  ASSERT_TRUE(tmux.waitFor("The velocity is in meters per second")) << tmux.lastScreen();
   ::kill(pid, SIGTERM);
   ASSERT_TRUE(tmux.waitFor("COOKED=")) << tmux.lastScreen();
   EXPECT_NE(tmux.lastScreen().find("EXIT=143"), std::string::npos) << tmux.lastScreen();
   EXPECT_NE(tmux.lastScreen().find("COOKED=2"), std::string::npos) << tmux.lastScreen();
+}
+
+TEST_F(TerminalEndToEnd, ASuspendedProgramGivesTheScreenBackAndRedrawsOnResume) {
+  TmuxSession tmux(100, 30, interactiveShell());
+  ASSERT_TRUE(tmux.waitFor("$")) << tmux.lastScreen();
+  tmux.text(programCommand(""));
+  tmux.keys("Enter");
+  ASSERT_TRUE(tmux.waitFor("The flight path is worked out")) << tmux.lastScreen();
+  const int pid = tmux.programPid();
+  ASSERT_GT(pid, 0);
+  ::kill(pid, SIGTSTP);
+  ASSERT_TRUE(tmux.waitFor("Stopped")) << tmux.lastScreen();
+  EXPECT_EQ(tmux.lastScreen().find("The flight path"), std::string::npos) << tmux.lastScreen();
+  tmux.text("fg");
+  tmux.keys("Enter");
+  ASSERT_TRUE(tmux.waitFor("The flight path is worked out")) << tmux.lastScreen();
+  tmux.text("x");
+  ASSERT_TRUE(tmux.waitFor("The velocity is in meters per second")) << tmux.lastScreen();
+  ::kill(pid, SIGTERM);
+  ASSERT_TRUE(tmux.waitFor([](const std::string& s) { return s.find("The velocity") == std::string::npos; }))
+      << tmux.lastScreen();
 }
 
 #else
