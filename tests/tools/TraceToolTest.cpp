@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,9 +46,18 @@ ToolRun runTrace(const std::vector<std::string>& arguments) {
 
 // The text of one field of the flat JSON summary ("steps", "outcome", ...).
 std::string field(const std::string& json, const std::string& name) {
-  const std::regex pattern("\"" + name + "\":(\\[[^\\]]*\\]|\\{[^}]*\\}|\"[^\"]*\"|[^,}]+)");
-  std::smatch match;
-  return std::regex_search(json, match, pattern) ? match[1].str() : "<missing>";
+  const std::string key = "\"" + name + "\":";
+  const std::size_t start = json.find(key);
+  if (start == std::string::npos) return "<missing>";
+  const std::size_t value = start + key.size();
+  std::size_t end = std::string::npos;
+  switch (json[value]) {
+    case '[': end = json.find(']', value) + 1; break;
+    case '{': end = json.find('}', value) + 1; break;
+    case '"': end = json.find('"', value + 1) + 1; break;
+    default: end = json.find_first_of(",}", value); break;
+  }
+  return json.substr(value, end - value);
 }
 
 double number(const std::string& json, const std::string& name) { return std::stod(field(json, name)); }
