@@ -1,0 +1,74 @@
+// PNG files through libpng's simplified API, which reports its errors in the
+// image structure instead of jumping out of the caller.
+#include "host/common/PngFile.h"
+
+#include <png.h>
+
+#include <cstddef>
+#include <string>
+#include <utility>
+
+namespace boomerang {
+
+namespace {
+
+static_assert(sizeof(Rgb) == 3, "RGB pixels are handed to libpng as they lie");
+
+// Refuses pictures whose pixels would not fit in memory: a damaged header
+// must not make us allocate gigabytes.
+constexpr png_uint_32 kMaxSide = 16384;
+
+std::string libpngMessage(const png_image& image) {
+  return image.message[0] != '\0' ? std::string(image.message) : std::string("unknown libpng error");
+}
+
+}  // namespace
+
+bool writePng(const std::string& path, const RgbImage& image, std::string& error) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height)) {
+    error = "cannot write " + path + ": the picture is empty or its size is wrong";
+    return false;
+  }
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png.format = PNG_FORMAT_RGB;
+  if (png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), 0, nullptr) == 0) {
+    error = "cannot write " + path + ": " + libpngMessage(png);
+    png_image_free(&png);
+    return false;
+  }
+  return true;
+}
+
+bool readPng(const std::string& path, RgbImage& image, std::string& error) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) {
+    error = "cannot read " + path + ": " + libpngMessage(png);
+    png_image_free(&png);
+    return false;
+  }
+  if (png.width == 0 || png.height == 0 || png.width > kMaxSide || png.height > kMaxSide) {
+    error = "cannot read " + path + ": a picture of " + std::to_string(png.width) + " x " +
+            std::to_string(png.height) + " pixels is too large";
+    png_image_free(&png);
+    return false;
+  }
+  png.format = PNG_FORMAT_RGB;
+  RgbImage read;
+  read.width = static_cast<int>(png.width);
+  read.height = static_cast<int>(png.height);
+  read.pixels.resize(static_cast<std::size_t>(read.width) * static_cast<std::size_t>(read.height));
+  if (png_image_finish_read(&png, nullptr, read.pixels.data(), 0, nullptr) == 0) {
+    error = "cannot read " + path + ": " + libpngMessage(png);
+    png_image_free(&png);
+    return false;
+  }
+  image = std::move(read);
+  return true;
+}
+
+}  // namespace boomerang
