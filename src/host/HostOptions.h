@@ -13,6 +13,7 @@ inline constexpr int kFrontEndUnavailable = -1;
 struct HostOptions {
   std::string frontend;            // "headless", "terminal", "window"; empty: the best available
   std::string keys;                // headless key script (--keys, or the contents of --keys-file)
+  std::string keysFile;            // the --keys-file the script came from, for messages; empty for --keys
   std::string dumpPath;            // headless --dump FILE
   std::string pngPath;             // headless --png FILE
   bool instant = false;            // --speed instant: each plot at once instead of at 60 frames a second
