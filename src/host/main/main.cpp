@@ -1,0 +1,119 @@
+// The boomerang executable: reads the options and runs the program on the
+// front-end asked for, or on the best one this machine offers.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "host/HostOptions.h"
+#include "host/headless/HeadlessFrontEnd.h"
+#include "host/main/CommandLine.h"
+#ifdef BOOMERANG_HAVE_WINDOW
+#include "host/window/WindowFrontEnd.h"
+#endif
+#ifdef BOOMERANG_HAVE_TERMINAL
+#include "host/terminal/TerminalFrontEnd.h"
+#endif
+
+namespace boomerang {
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+#ifdef BOOMERANG_HAVE_WINDOW
+constexpr bool kWindowBuilt = true;
+#else
+constexpr bool kWindowBuilt = false;
+#endif
+#ifdef BOOMERANG_HAVE_TERMINAL
+constexpr bool kTerminalBuilt = true;
+#else
+constexpr bool kTerminalBuilt = false;
+#endif
+
+int runWindow([[maybe_unused]] const HostOptions& options) {
+#ifdef BOOMERANG_HAVE_WINDOW
+  return runWindowFrontEnd(options);
+#else
+  return kFrontEndUnavailable;
+#endif
+}
+
+int runTerminal([[maybe_unused]] const HostOptions& options) {
+#ifdef BOOMERANG_HAVE_TERMINAL
+  return runTerminalFrontEnd(options);
+#else
+  return kFrontEndUnavailable;
+#endif
+}
+
+bool environmentSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0';
+}
+
+int notBuilt(const char* frontend, const char* library) {
+  std::fprintf(stderr,
+               "boomerang: the %s front-end is not part of this build (%s was not found when it was built);"
+               " try --frontend=headless\n",
+               frontend, library);
+  return kUsageError;
+}
+
+// An explicitly chosen front-end that cannot start has already said why.
+int explicitRun(int status) { return status == kFrontEndUnavailable ? kUsageError : status; }
+
+int runBestFrontEnd(const HostOptions& options) {
+  if (kWindowBuilt && (environmentSet("DISPLAY") || environmentSet("WAYLAND_DISPLAY"))) {
+    const int status = runWindow(options);
+    if (status != kFrontEndUnavailable) return status;
+  }
+  if (kTerminalBuilt && isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) {
+    const int status = runTerminal(options);
+    if (status != kFrontEndUnavailable) return status;
+  }
+  std::fprintf(stderr,
+               "boomerang: no display and no terminal to run on; for a scripted run use"
+               " --frontend=headless --keys SCRIPT (see --help)\n");
+  return kUsageError;
+}
+
+int run(const std::vector<std::string>& arguments) {
+  const CommandLine line = parseCommandLine(arguments);
+  switch (line.action) {
+    case CommandLine::Action::Help:
+      std::fputs(usageText().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::Version:
+      std::printf("boomerang %s\n", BOOMERANG_VERSION);
+      return 0;
+    case CommandLine::Action::Error:
+      std::fprintf(stderr, "boomerang: %s\n\n%s", line.error.c_str(), usageText().c_str());
+      return kUsageError;
+    case CommandLine::Action::Run: break;
+  }
+  const HostOptions& options = line.options;
+  if (options.frontend == "headless") return runHeadlessFrontEnd(options);
+  if (options.frontend == "window") return kWindowBuilt ? explicitRun(runWindow(options)) : notBuilt("window", "SDL2");
+  if (options.frontend == "terminal") {
+    return kTerminalBuilt ? explicitRun(runTerminal(options)) : notBuilt("terminal", "ncurses");
+  }
+  return runBestFrontEnd(options);
+}
+
+}  // namespace
+
+}  // namespace boomerang
+
+int main(int argc, char** argv) {
+  try {
+    return boomerang::run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "boomerang: %s\n", error.what());
+    return EXIT_FAILURE;
+  }
+}
