@@ -71,7 +71,7 @@ class TmuxSession {
     static int counter = 0;
     socket_ = "boomerang-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
     run(tmux("-f /dev/null new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
-             " -s main " + quoted("env TERM=tmux-256color LC_ALL=C.UTF-8 " + paneCommand)));
+             " -s main " + quoted("env -u COLORTERM TERM=tmux-256color LC_ALL=C.UTF-8 " + paneCommand)));
     run(tmux("set-option -g window-size manual"));
   }
   ~TmuxSession() { run(tmux("kill-server")); }
@@ -79,6 +79,8 @@ class TmuxSession {
   TmuxSession& operator=(const TmuxSession&) = delete;
 
   std::string screen() { return run(tmux("capture-pane -p -t main")); }
+  // The screen with its colours as SGR sequences.
+  std::string colouredScreen() { return run(tmux("capture-pane -p -e -t main")); }
   void keys(const std::string& keys) { run(tmux("send-keys -t main " + keys)); }
   void text(const std::string& text) { run(tmux("send-keys -t main -l " + quoted(text))); }
   void resize(int columns, int rows) {
@@ -164,6 +166,27 @@ TEST_F(TerminalEndToEnd, PagesMenuEntryPlotAndExit) {
   EXPECT_NE(tmux.lastScreen().find("EXIT=0"), std::string::npos) << tmux.lastScreen();
   EXPECT_NE(tmux.lastScreen().find("COOKED=2"), std::string::npos) << tmux.lastScreen();
   EXPECT_EQ(tmux.lastScreen().find("BOOMERANG"), std::string::npos) << "the program's screen is left";
+}
+
+TEST_F(TerminalEndToEnd, ShowsWhiteOnBlueInTheColoursTheTerminalHas) {
+  const struct {
+    const char* environment;
+    const char* option;
+    const char* whiteOnBlue;
+  } cases[] = {
+      {"", "", "\x1B[37m\x1B[44m"},  // tmux-256color has no direct colour
+      {"COLORTERM=truecolor", "", "\x1B[38;2;170;170;170m\x1B[48;2;0;0;170m"},
+      {"", "--colour=truecolor", "\x1B[38;2;170;170;170m\x1B[48;2;0;0;170m"},
+      {"COLORTERM=truecolor", "--colour=16", "\x1B[37m\x1B[44m"},
+  };
+  for (const auto& c : cases) {
+    TmuxSession tmux(100, 30, std::string("env ") + c.environment + " " + programScript(c.option));
+    ASSERT_TRUE(tmux.waitFor("The flight path is worked out")) << c.option << tmux.lastScreen();
+    const std::string screen = tmux.colouredScreen();
+    const std::size_t at = screen.find("The flight path");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(screen.rfind(c.whiteOnBlue, at), std::string::npos) << c.environment << " " << c.option;
+  }
 }
 
 TEST_F(TerminalEndToEnd, ASmallTerminalSaysSoUntilItGrows) {
