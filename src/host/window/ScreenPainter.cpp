@@ -1,6 +1,8 @@
 // One frame: upload the picture, scale it into the 4:3 rectangle, present.
 #include "host/window/ScreenPainter.h"
 
+#include <cstddef>
+
 namespace boomerang {
 
 ScreenPainter::~ScreenPainter() { reset(); }
@@ -14,7 +16,9 @@ void ScreenPainter::reset() {
 bool ScreenPainter::paint(const RgbImage& image, std::string& error) {
   if (texture_ == nullptr || textureWidth_ != image.width || textureHeight_ != image.height) {
     reset();
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, image.width,
+    // 32-bit pixels are what renderers and window surfaces hold natively,
+    // so that scaling needs no conversion on the way.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, image.width,
                                  image.height);
     if (texture_ == nullptr) {
       error = SDL_GetError();
@@ -24,11 +28,20 @@ bool ScreenPainter::paint(const RgbImage& image, std::string& error) {
     textureWidth_ = image.width;
     textureHeight_ = image.height;
   }
-  static_assert(sizeof(Rgb) == 3, "RGB24 rows are packed bytes");
-  if (SDL_UpdateTexture(texture_, nullptr, image.pixels.data(), image.width * 3) != 0) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) {
     error = SDL_GetError();
     return false;
   }
+  for (int y = 0; y < image.height; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
+    const Rgb* source = image.pixels.data() + static_cast<std::size_t>(y) * image.width;
+    for (int x = 0; x < image.width; ++x) {
+      row[x] = (Uint32{source[x].r} << 16) | (Uint32{source[x].g} << 8) | Uint32{source[x].b};
+    }
+  }
+  SDL_UnlockTexture(texture_);
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
   picture_ = pictureRect(outputWidth, outputHeight);

@@ -172,7 +172,7 @@ class VirtualDisplay {
       }
     }
     ::close(fds[0]);
-    if (number.find('\n') != std::string::npos) name_ = ":" + number.substr(0, number.find('\n'));
+    if (const std::size_t end = number.find('\n'); end != std::string::npos) name_ = std::string(1, ':').append(number, 0, end);
   }
   const std::string& name() const { return name_; }
 
