@@ -6,6 +6,7 @@
 
 #include <array>
 #include <chrono>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -73,8 +74,15 @@ class TmuxSession {
     run(tmux("-f /dev/null new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
              " -s main " + quoted("env -u COLORTERM TERM=tmux-256color LC_ALL=C.UTF-8 " + paneCommand)));
     run(tmux("set-option -g window-size manual"));
+    socketPath_ = run(tmux("display-message -p '#{socket_path}'"));
+    while (!socketPath_.empty() && std::isspace(static_cast<unsigned char>(socketPath_.back()))) socketPath_.pop_back();
   }
-  ~TmuxSession() { run(tmux("kill-server")); }
+  ~TmuxSession() {
+    run(tmux("kill-server"));
+    // The server leaves its socket behind.
+    std::error_code ignored;
+    if (!socketPath_.empty()) std::filesystem::remove(socketPath_, ignored);
+  }
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
@@ -117,6 +125,7 @@ class TmuxSession {
  private:
   std::string tmux(const std::string& arguments) const { return "env -u TMUX tmux -u -L " + socket_ + " " + arguments; }
   std::string socket_;
+  std::string socketPath_;
   std::string last_;
 };
 
