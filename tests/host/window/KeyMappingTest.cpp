@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 namespace boomerang {
@@ -48,6 +49,8 @@ struct KeyCase {
   SDL_Event event;
   KeyString expected;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyDownMapping : public ::testing::TestWithParam<KeyCase> {};
 

@@ -131,11 +131,11 @@ TEST_F(PainterFrame, ShowsTheTextScreenScaledInto4To3) {
   compare(wrongInside, wrongOutside);
   EXPECT_EQ(wrongInside, 0);
   EXPECT_EQ(wrongOutside, 0);
-  // Spot checks that do not lean on the comparison: the blue corner, the
+  // Spot checks that do not lean on the comparison: a blank blue cell, the
   // black bar beside it, the red background in the last pixel column and
   // row of the word's first cell (row 12, column 38: frame 470-479, 314-337).
-  EXPECT_EQ(frame(101, 51), (Rgb{0x00, 0x00, 0xAA}));
-  EXPECT_EQ(frame(99, 51), (Rgb{0, 0, 0}));
+  EXPECT_EQ(frame(101, 100), (Rgb{0x00, 0x00, 0xAA}));
+  EXPECT_EQ(frame(99, 100), (Rgb{0, 0, 0}));
   EXPECT_EQ(frame(479, 336), (Rgb{0xAA, 0x00, 0x00}));
 }
 

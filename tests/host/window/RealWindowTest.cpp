@@ -9,8 +9,8 @@
 #include <memory>
 #include <sstream>
 
-#include "PngRead.h"
 #include "Processes.h"
+#include "host/common/PngFile.h"
 
 namespace boomerang {
 namespace {
@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::Child;
-using testing::PngPicture;
+using PngPicture = RgbImage;
 using testing::SpawnOptions;
 
 constexpr Rgb kBlue{0x00, 0x00, 0xAA};
@@ -111,7 +111,13 @@ class RealWindow : public ::testing::Test {
       }
       std::this_thread::sleep_for(20ms);
     }
-    return testing::readPng((dir_ / name).string());
+    RgbImage image;
+    std::string error;
+    if (!readPng((dir_ / name).string(), image, error)) {
+      ADD_FAILURE() << error;
+      return std::nullopt;
+    }
+    return image;
   }
 
   // Screenshots until one passes `wanted`: the program answers a key in its own time.

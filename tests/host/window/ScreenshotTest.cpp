@@ -8,14 +8,22 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
-#include "PngRead.h"
 #include "console/Console.h"
+#include "host/common/PngFile.h"
 
 namespace boomerang {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::optional<RgbImage> readBack(const std::string& path) {
+  RgbImage image;
+  std::string error;
+  if (!readPng(path, image, error)) return std::nullopt;
+  return image;
+}
 
 class ScreenshotFolder : public ::testing::Test {
  protected:
@@ -49,7 +57,7 @@ TEST_F(ScreenshotFolder, SavesTheScreenAs640x480InItsColours) {
   const std::string path = saveScreenshot(graphicsPicture(), dir_.string(), number, error);
   ASSERT_EQ(path, (dir_ / "boomerang-001.png").string()) << error;
   EXPECT_EQ(number, 2);
-  const auto png = testing::readPng(path);
+  const auto png = readBack(path);
   ASSERT_TRUE(png);
   ASSERT_EQ(png->width, 640);
   ASSERT_EQ(png->height, 480);
@@ -85,7 +93,7 @@ TEST_F(ScreenshotFolder, TakesTheNextFreeNumberAndNeverOverwrites) {
   std::string content;
   std::getline(kept, content);
   EXPECT_EQ(content, "someone else's");
-  EXPECT_TRUE(testing::readPng((dir_ / "boomerang-004.png").string()));
+  EXPECT_TRUE(readBack((dir_ / "boomerang-004.png").string()));
 }
 
 TEST_F(ScreenshotFolder, AFolderThatCannotTakeThemGivesOneClearError) {
