@@ -1,7 +1,8 @@
 // The 8 x 8 screen font, drawn here as text art: '#' is a lit pixel, '.' a
 // dark one, the leftmost column bit 7 of the row. Glyphs leave the right
 // column and the bottom row blank so that neighbouring characters stay apart;
-// the descenders of g, j, p, q and y (and of the comma) use the bottom row.
+// the descenders of g, j, p, q, y, the comma and the semicolon use the bottom
+// row, and the underscore fills it so that a run of them joins up.
 // Codes outside the printable ASCII range share one placeholder glyph.
 #include "console/Font.h"
 
