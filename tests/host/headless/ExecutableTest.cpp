@@ -68,7 +68,7 @@ class ExecutableTest : public ::testing::Test {
   // No display and no terminal: stdin from /dev/null, output into files.
   Result run(const std::vector<std::string>& arguments) const {
 #ifdef BOOMERANG_EXECUTABLE
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY ";
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
     command.append(quote(BOOMERANG_EXECUTABLE));
     for (const std::string& a : arguments) command.append(" ").append(quote(a));
     command.append(" </dev/null >").append(quote(path("stdout")));
@@ -187,6 +187,7 @@ TEST_F(ExecutableTest, ExplainsTheHeadlessWayWhenNothingInteractiveCanRun) {
   EXPECT_NE(r.err.find("--frontend=headless --keys"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
   EXPECT_EQ(run({"--frontend=terminal"}).status, 2);
+  EXPECT_EQ(run({"--frontend=window"}).status, 2);
 }
 
 }  // namespace
