@@ -1,4 +1,4 @@
-// The window host under SDL's offscreen video driver: the keyboard buffer,
+// The window host under SDL's dummy video driver: the keyboard buffer,
 // the window's own keys, closing the window, and the program run through it.
 #include "host/window/WindowHost.h"
 
@@ -17,10 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class OffscreenWindow : public ::testing::Test {
+class DummyWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     dir_ = fs::temp_directory_path() / ("boomerang-window-" + std::to_string(::getpid()) + "-" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -65,7 +65,7 @@ class OffscreenWindow : public ::testing::Test {
   std::unique_ptr<WindowHost> host_;
 };
 
-TEST_F(OffscreenWindow, KeysWaitInTheBufferInTypingOrder) {
+TEST_F(DummyWindow, KeysWaitInTheBufferInTypingOrder) {
   type("12");
   press(SDL_SCANCODE_LEFT);
   press(SDL_SCANCODE_RETURN);
@@ -76,14 +76,14 @@ TEST_F(OffscreenWindow, KeysWaitInTheBufferInTypingOrder) {
   EXPECT_EQ(host_->pollKey(), "");
 }
 
-TEST_F(OffscreenWindow, TheBufferHoldsFifteenKeysLikeThePcs) {
+TEST_F(DummyWindow, TheBufferHoldsFifteenKeysLikeThePcs) {
   for (int i = 0; i < 20; ++i) type(i < 10 ? "a" : "b");
   int keys = 0;
   while (!host_->pollKey().empty()) ++keys;
   EXPECT_EQ(keys, 15);
 }
 
-TEST_F(OffscreenWindow, ScreenshotKeysSaveAFileAndAreNoKeysForTheProgram) {
+TEST_F(DummyWindow, ScreenshotKeysSaveAFileAndAreNoKeysForTheProgram) {
   Display display;
   host_->present(display);
   type("a");
@@ -101,7 +101,7 @@ TEST_F(OffscreenWindow, ScreenshotKeysSaveAFileAndAreNoKeysForTheProgram) {
       << said;
 }
 
-TEST_F(OffscreenWindow, ClosingTheWindowEndsTheProgramCleanly) {
+TEST_F(DummyWindow, ClosingTheWindowEndsTheProgramCleanly) {
   type(" ");
   closeWindow();
   const ProgramOutcome outcome = runProgram(*host_);
@@ -111,7 +111,7 @@ TEST_F(OffscreenWindow, ClosingTheWindowEndsTheProgramCleanly) {
   EXPECT_THROW(host_->waitKey(), ProgramEnd);
 }
 
-TEST_F(OffscreenWindow, TheProgramRunsAFlightAndEndsOnNine) {
+TEST_F(DummyWindow, TheProgramRunsAFlightAndEndsOnNine) {
   // Both instruction pages, a perspective flight, a key back to the menu, 9.
   for (const char* key : {" ", " ", "6", " ", "9"}) type(key);
   const ProgramOutcome outcome = runProgram(*host_);
@@ -119,7 +119,7 @@ TEST_F(OffscreenWindow, TheProgramRunsAFlightAndEndsOnNine) {
   EXPECT_EQ(outcome.exitStatus(), 0);
 }
 
-TEST_F(OffscreenWindow, AFaultReportStaysUntilAKeyAndGoesToStderr) {
+TEST_F(DummyWindow, AFaultReportStaysUntilAKeyAndGoesToStderr) {
   ProgramOutcome fault;
   fault.kind = ProgramOutcome::Kind::Fault;
   fault.fault = FaultKind::Overflow;
