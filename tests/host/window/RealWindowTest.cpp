@@ -1,6 +1,7 @@
 // The boomerang executable in a real window on Xvfb, driven with xdotool:
 // the window's 4:3 size, the first page, the menu, a finished plot, and the
-// clean ends. Pictures come from the program's own Ctrl+F5 screenshots.
+// clean ends. Pictures come from the program's own Ctrl+F5 screenshots and
+// must equal the headless front-end's after the same keys.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "Processes.h"
 #include "host/common/PngFile.h"
+#include "host/window/Screenshot.h"
 
 namespace boomerang {
 namespace {
@@ -134,7 +136,24 @@ class RealWindow : public ::testing::Test {
     return std::nullopt;
   }
 
+  // The final screen of a headless run with the key script, as a 640 x 480 screenshot.
+  std::optional<PngPicture> headlessPicture(const std::string& keys) const {
+    const std::string path = (dir_ / ("headless-" + std::to_string(headlessRuns_++) + ".png")).string();
+    if (!testing::runCapture({executable_, "--keys", keys, "--png", path}, SpawnOptions{}, 30s)) {
+      ADD_FAILURE() << "the headless run of '" << keys << "' failed";
+      return std::nullopt;
+    }
+    RgbImage image;
+    std::string error;
+    if (!readPng(path, image, error)) {
+      ADD_FAILURE() << error;
+      return std::nullopt;
+    }
+    return screenshotImage(image);
+  }
+
   std::string executable_, xdotool_, window_;
+  mutable int headlessRuns_ = 0;
   std::unique_ptr<testing::VirtualDisplay> display_;
   std::unique_ptr<Child> program_;
   fs::path dir_;
@@ -149,8 +168,19 @@ bool isTextPage(const PngPicture& shot) {
 }
 
 TEST_F(RealWindow, ShowsThePagesTheMenuAndAPlotAndEndsOnNine) {
-  ASSERT_NO_FATAL_FAILURE(start());
+  // What the window must show, from the headless front-end given the same keys.
+  const auto expectedPage1 = headlessPicture("");
+  const auto expectedMenu = headlessPicture("xx");
+  const auto expectedPlot = headlessPicture("xx6");
+  ASSERT_TRUE(expectedPage1 && expectedMenu && expectedPlot);
+  ASSERT_TRUE(isTextPage(*expectedPage1) && isTextPage(*expectedMenu));
+  {
+    const auto counts = colourCounts(*expectedPlot);
+    ASSERT_GT(countOf(counts, kMagenta), 100) << "a perspective plot has magenta stalks";
+    ASSERT_GT(countOf(counts, kGrey), 100) << "and a white path";
+  }
 
+  ASSERT_NO_FATAL_FAILURE(start());
   const auto geometry = xdotool({"getwindowgeometry", window_});
   ASSERT_TRUE(geometry);
   int width = 0, height = 0;
@@ -160,34 +190,23 @@ TEST_F(RealWindow, ShowsThePagesTheMenuAndAPlotAndEndsOnNine) {
   EXPECT_EQ(height, 800) << "three quarters of the 1024-row desktop, in whole screen rows";
   EXPECT_NEAR(width * 3, height * 4, 3) << *geometry;
 
-  const auto page1 = screenshotWhen(isTextPage);
+  const auto shows = [](const PngPicture& expected) {
+    return [&expected](const PngPicture& shot) { return shot.pixels == expected.pixels; };
+  };
+  const auto page1 = screenshotWhen(shows(*expectedPage1));
   ASSERT_TRUE(page1);
   EXPECT_EQ(page1->width, 640);
   EXPECT_EQ(page1->height, 480);
-
   key("space");
-  const auto page2 = screenshotWhen([&](const PngPicture& s) { return isTextPage(s) && s.pixels != page1->pixels; });
-  ASSERT_TRUE(page2);
-  key("space");
-  const auto menu = screenshotWhen([&](const PngPicture& s) { return isTextPage(s) && s.pixels != page2->pixels; });
-  ASSERT_TRUE(menu);
-
-  // A perspective plot: magenta stalks and a white path on blue, finished
-  // when two screenshots in a row agree.
+  key("x");
+  ASSERT_TRUE(screenshotWhen(shows(*expectedMenu)));
+  // The plot grows at 60 drawings a second; it is finished when it is the
+  // headless run's final picture.
   key("6");
-  std::optional<PngPicture> previous;
-  const auto plot = screenshotWhen([&](const PngPicture& s) {
-    const auto counts = colourCounts(s);
-    const bool finished = previous && previous->pixels == s.pixels;
-    previous = s;
-    return finished && countOf(counts, kMagenta) > 100 && countOf(counts, kGrey) > 100 &&
-           countOf(counts, kBlue) > 640 * 480 / 2;
-  });
-  ASSERT_TRUE(plot);
-
+  ASSERT_TRUE(screenshotWhen(shows(*expectedPlot)));
   // A key leaves the plot for the same menu; 9 ends the program.
   key("space");
-  ASSERT_TRUE(screenshotWhen([&](const PngPicture& s) { return s.pixels == menu->pixels; }));
+  ASSERT_TRUE(screenshotWhen(shows(*expectedMenu)));
   key("9");
   EXPECT_EQ(program_->wait(15s), std::optional<int>(0)) << output();
 }
