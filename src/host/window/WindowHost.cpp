@@ -89,6 +89,7 @@ KeyString WindowHost::pollKey() {
 }
 
 KeyString WindowHost::waitKey() {
+  if (pendingPaint_) redraw();
   for (;;) {
     pump(Clock::time_point::max(), true);
     throwIfClosed(false);
@@ -103,8 +104,8 @@ KeyString WindowHost::waitKey() {
 void WindowHost::present(const Display& display) {
   pump(std::nullopt, false);
   throwIfClosed(true);
-  const bool paced = !options_.instant && display.screenKind == ScreenKind::Graphics;
-  if (paced) {
+  const bool graphics = display.screenKind == ScreenKind::Graphics;
+  if (graphics && !options_.instant) {
     pump(nextFrame_, false);
     throwIfClosed(true);
   }
@@ -115,6 +116,12 @@ void WindowHost::present(const Display& display) {
   // A change shows the cursor at once, so that it never hides while the user types.
   blinkOn_ = true;
   nextBlink_ = now + kBlinkPhase;
+  if (graphics && options_.instant && now < nextFrame_) {
+    // Drawings faster than frames are gathered into the next one, painted
+    // when its time comes or when the program waits for a key.
+    pendingPaint_ = true;
+    return;
+  }
   redraw();
   // Keep to the 60 Hz grid while the drawings come in time; start afresh after a pause.
   nextFrame_ = now - nextFrame_ < kFramePeriod ? nextFrame_ + kFramePeriod : now + kFramePeriod;
@@ -161,6 +168,7 @@ void WindowHost::pump(std::optional<Clock::time_point> deadline, bool untilKey) 
 std::optional<WindowHost::Clock::time_point> WindowHost::nextWake() const {
   std::optional<Clock::time_point> wake;
   if (blinking_) wake = nextBlink_;
+  if (pendingPaint_) wake = wake ? std::min(*wake, nextFrame_) : nextFrame_;
   if (const Uint64 idle = beeper_.idleDeadline(); idle != 0) {
     const Clock::time_point at = Clock::now() + std::chrono::milliseconds(idle - std::min(idle, SDL_GetTicks64()));
     wake = wake ? std::min(*wake, at) : at;
@@ -175,6 +183,10 @@ void WindowHost::tick(Clock::time_point now) {
     stale_ = true;
   }
   beeper_.idle();
+  if (pendingPaint_ && now >= nextFrame_) {
+    stale_ = true;
+    nextFrame_ = now + kFramePeriod;
+  }
   if (stale_) redraw();
 }
 
@@ -214,6 +226,7 @@ void WindowHost::handle(const SDL_Event& event) {
 
 void WindowHost::redraw() {
   stale_ = false;
+  pendingPaint_ = false;
   if (!haveShown_) {
     painter_.paintBlack();
     return;

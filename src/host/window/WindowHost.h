@@ -76,6 +76,7 @@ class WindowHost : public Host {
   Clock::time_point nextBlink_;
   Clock::time_point nextFrame_;
   bool stale_ = false;
+  bool pendingPaint_ = false;  // a drawing of --speed instant waits for its frame
   bool closed_ = false;
   bool stopThrown_ = false;
   bool paintFailed_ = false;

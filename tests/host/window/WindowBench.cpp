@@ -3,7 +3,8 @@
 //    over 10 s of number entry, where the cursor blinks;
 //  - the time from a key to the presented frame that shows its effect, with
 //    keys pushed into SDL's queue while the program runs on a real window;
-//  - how long the default flight takes to grow at 60 frames a second.
+//  - how long the default flight takes to grow at 60 frames a second, and
+//    with --speed instant.
 #include <unistd.h>
 
 #include <algorithm>
@@ -112,10 +113,11 @@ void pushKey(const char* text) {
   SDL_PushEvent(&event);
 }
 
-void measureLatency(const std::string& display) {
+void measureLatency(const std::string& display, bool instant) {
   setenv("DISPLAY", display.c_str(), 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   HostOptions options;
+  options.instant = instant;
   std::string error;
   std::unique_ptr<WindowHost> window = WindowHost::open(options, error);
   if (!window) {
@@ -154,7 +156,7 @@ void measureLatency(const std::string& display) {
     const auto next = std::find_if(presents.begin(), presents.end(), [&](const auto& p) { return p.at > pushed[i]; });
     if (next == presents.end()) continue;
     const double ms = std::chrono::duration<double, std::milli>(next->at - pushed[i]).count();
-    std::printf("key to frame, %s: %.1f ms\n", keys[i].what, ms);
+    if (!instant) std::printf("key to frame, %s: %.1f ms\n", keys[i].what, ms);
   }
   // The default perspective flight: its graphics frames between the "6" and the key after it.
   std::vector<Clock::time_point> flight;
@@ -163,8 +165,9 @@ void measureLatency(const std::string& display) {
   }
   if (flight.size() > 1) {
     const double seconds = std::chrono::duration<double>(flight.back() - flight.front()).count();
-    std::printf("default flight: %zu frames over %.2f s (%.1f frames a second)\n", flight.size(), seconds,
-                static_cast<double>(flight.size() - 1) / seconds);
+    const double fromKey = std::chrono::duration<double>(flight.back() - pushed[2]).count();
+    std::printf("default flight%s: %zu drawings over %.3f s, finished %.3f s after the key\n",
+                instant ? " (--speed instant)" : "", flight.size(), seconds, fromKey);
   }
 }
 
@@ -189,6 +192,7 @@ int main() {
   } else {
     std::printf("idle CPU: skipped (the boomerang executable is not built)\n");
   }
-  boomerang::measureLatency(display.name());
+  boomerang::measureLatency(display.name(), false);
+  boomerang::measureLatency(display.name(), true);
   return 0;
 }

@@ -6,11 +6,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include "app/Program.h"
+#include "host/window/WindowFrontEnd.h"
 
 namespace boomerang {
 namespace {
@@ -132,6 +134,17 @@ TEST_F(DummyWindow, AFaultReportStaysUntilAKeyAndGoesToStderr) {
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(said, "Overflow at address 2B00:0010\nOverflow at address 2B00:0010\n");
   EXPECT_EQ(fault.exitStatus(), 1);
+}
+
+TEST(WindowFrontEnd, WithoutADisplayIsUnavailableWithOneMessage) {
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(runWindowFrontEnd(HostOptions{}), kFrontEndUnavailable);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_EQ(said.rfind("boomerang: cannot open a window", 0), 0U) << said;
 }
 
 }  // namespace
