@@ -44,6 +44,8 @@ class TextScreen {
   [[noreturn]] void raiseFault(const Fault& fault);
 
  private:
+  // A blank white-on-black text screen with the cursor home.
+  void resetTextScreen();
   void printItem(std::string_view text);
   void blankRow(int row);
   void blankAll(std::uint8_t attribute);

@@ -39,8 +39,7 @@ void TextScreen::blankRow(int row) {
   for (int column = 1; column <= kMaxColumns; ++column) d_.cell(row, column) = Cell{' ', d_.fillAttribute};
 }
 
-void TextScreen::selectTextScreen() {
-  if (d_.screenKind == ScreenKind::Text) return;
+void TextScreen::resetTextScreen() {
   d_.screenKind = ScreenKind::Text;
   d_.textAttribute = kWhiteOnBlack;
   d_.fillAttribute = kWhiteOnBlack;
@@ -50,6 +49,11 @@ void TextScreen::selectTextScreen() {
   d_.cursorRow = 1;
   d_.cursorColumn = 1;
   touch();
+}
+
+void TextScreen::selectTextScreen() {
+  if (d_.screenKind == ScreenKind::Text) return;
+  resetTextScreen();
 }
 
 void TextScreen::setWidth(int columns) {
@@ -161,18 +165,9 @@ void TextScreen::endProgram() {
   d_.keyLegendShown = false;
   // The display goes back to how it was before the start: a cleared text
   // screen with the cursor home and its mark visible.
-  d_.screenKind = ScreenKind::Text;
   d_.width = 80;
-  d_.textAttribute = kWhiteOnBlack;
-  d_.fillAttribute = kWhiteOnBlack;
-  d_.foreground = 7;
-  d_.background = 0;
-  blankAll(kWhiteOnBlack);
-  d_.cursorRow = 1;
-  d_.cursorColumn = 1;
-  d_.cursorVisible = true;
-  d_.cursorShape = CursorShape::Underline;
-  touch();
+  resetTextScreen();
+  setCursorMark(true, CursorShape::Underline);
   throw ProgramEnd{ProgramOutcome{}};
 }
 

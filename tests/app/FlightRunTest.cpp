@@ -8,15 +8,10 @@
 #include "console/Console.h"
 #include "flight/FlightStep.h"
 #include "support/FakeHost.h"
+#include "support/ScreenText.h"
 
 namespace boomerang {
 namespace {
-
-std::string row(const Display& d, int r) {
-  std::string s;
-  for (int c = 1; c <= d.width; ++c) s += static_cast<char>(d.cell(r, c).character);
-  return s;
-}
 
 TEST(FlightRunTest, TheDefaultFlightDraws148TimesThenWaitsForAKey) {
   for (const PlotMode mode : {PlotMode::Perspective, PlotMode::FourView}) {
@@ -74,7 +69,7 @@ TEST(FlightRunTest, AFlightThatCannotGoOnStopsWithANoticeAndWaitsForAKey) {
     runFlight(console, parameters, PlotMode::Perspective);
     EXPECT_EQ(host.polls, 1);  // the launch position was drawn
     EXPECT_EQ(host.waits, 1);
-    EXPECT_EQ(row(console.display, 25).substr(0, kFlightStoppedNotice.size()), kFlightStoppedNotice);
+    EXPECT_EQ(testing::rowCells(console.display, 25).substr(0, kFlightStoppedNotice.size()), kFlightStoppedNotice);
     EXPECT_LT(kFlightStoppedNotice.size(), 40U);  // fits the row without scrolling
     EXPECT_EQ(console.display.cursorRow, 25);
     EXPECT_EQ(parameters.velocity, before.velocity);

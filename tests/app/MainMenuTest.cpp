@@ -8,6 +8,7 @@
 #include "app/MainMenu.h"
 #include "console/Console.h"
 #include "support/FakeHost.h"
+#include "support/ScreenText.h"
 
 namespace boomerang {
 namespace {
@@ -24,12 +25,7 @@ class MainMenuTest : public ::testing::Test {
     }
     return ProgramOutcome::Kind::Fault;
   }
-  std::string row(int r) const {
-    std::string s;
-    for (int c = 1; c <= console.display.width; ++c) s += static_cast<char>(console.display.cell(r, c).character);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-  }
+  std::string row(int r) const { return testing::rowText(console.display, r); }
   testing::FakeHost host;
   Console console{host};
   FlightParameters parameters;

@@ -8,16 +8,12 @@
 #include "app/InstructionPages.h"
 #include "app/Program.h"
 #include "support/FakeHost.h"
+#include "support/ScreenText.h"
 
 namespace boomerang {
 namespace {
 
-std::string row(const Display& d, int r) {
-  std::string s;
-  for (int c = 1; c <= d.width; ++c) s += static_cast<char>(d.cell(r, c).character);
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+using testing::rowText;
 
 // Runs the program with the keys until they run out; the final display.
 struct Run {
@@ -48,16 +44,16 @@ TEST(ProgramTest, PageOneFillsRowsTwoTo23AndLeavesTheCursorOnRow24) {
   const auto r = run({});
   EXPECT_EQ(r->outcome.kind, ProgramOutcome::Kind::HostStopped);
   EXPECT_EQ(r->host.outcome.kind, ProgramOutcome::Kind::HostStopped);
-  EXPECT_EQ(row(r->display, 1), "");
-  EXPECT_EQ(row(r->display, 11), "     With the MENU you can change the five parameters that");
-  EXPECT_EQ(row(r->display, 17), "     graphics printer you can print the plot with Print Screen.");
-  EXPECT_EQ(row(r->display, 23), "                      (press any key to continue)");
+  EXPECT_EQ(rowText(r->display, 1), "");
+  EXPECT_EQ(rowText(r->display, 11), "     With the MENU you can change the five parameters that");
+  EXPECT_EQ(rowText(r->display, 17), "     graphics printer you can print the plot with Print Screen.");
+  EXPECT_EQ(rowText(r->display, 23), "                      (press any key to continue)");
   EXPECT_EQ(r->display.cursorRow, 24);
   EXPECT_EQ(r->display.cursorColumn, 1);
-  for (const int blank : {4, 7, 10, 19, 20, 21, 22, 24, 25}) EXPECT_EQ(row(r->display, blank), "") << blank;
+  for (const int blank : {4, 7, 10, 19, 20, 21, 22, 24, 25}) EXPECT_EQ(rowText(r->display, blank), "") << blank;
   // The credits: three paragraphs of two lines, each line from five blanks.
   for (const int credit : {2, 3, 5, 6, 8, 9}) {
-    const std::string line = row(r->display, credit);
+    const std::string line = rowText(r->display, credit);
     EXPECT_EQ(line.substr(0, 6).find_first_not_of(' '), 5U) << credit;
   }
   // White on blue everywhere, from the second clearing on.
@@ -67,12 +63,12 @@ TEST(ProgramTest, PageOneFillsRowsTwoTo23AndLeavesTheCursorOnRow24) {
 
 TEST(ProgramTest, PageTwoFillsRowsTwoTo22) {
   const auto r = run({std::string("\0;", 2)});  // F1 closes a page like any key
-  EXPECT_EQ(row(r->display, 2), "     The velocity is in meters per second.  The range for input");
-  EXPECT_EQ(row(r->display, 6), "     boomerang is thrown.  The range is 0 - 45.  15 works good.");
+  EXPECT_EQ(rowText(r->display, 2), "     The velocity is in meters per second.  The range for input");
+  EXPECT_EQ(rowText(r->display, 6), "     boomerang is thrown.  The range is 0 - 45.  15 works good.");
   EXPECT_EQ(instructionPage2()[4].back(), ' ');  // that line ends in a blank
-  EXPECT_EQ(row(r->display, 14), "     cause the 'rang to laydown prematurley.  The range is between");
-  EXPECT_EQ(row(r->display, 22), "                     (press any key to continue)");
-  EXPECT_EQ(row(r->display, 23), "");
+  EXPECT_EQ(rowText(r->display, 14), "     cause the 'rang to laydown prematurley.  The range is between");
+  EXPECT_EQ(rowText(r->display, 22), "                     (press any key to continue)");
+  EXPECT_EQ(rowText(r->display, 23), "");
   EXPECT_EQ(r->display.cursorRow, 23);
 }
 
@@ -94,7 +90,7 @@ TEST(ProgramTest, TheKeyThatClosesPageTwoIsNoMenuChoice) {
     const auto r = run({"x", closing});
     EXPECT_EQ(r->outcome.kind, ProgramOutcome::Kind::HostStopped) << closing;
     EXPECT_EQ(r->display.screenKind, ScreenKind::Text);
-    EXPECT_EQ(row(r->display, 9), "              1.  VELOCITY       ( 32 )");
+    EXPECT_EQ(rowText(r->display, 9), "              1.  VELOCITY       ( 32 )");
   }
 }
 
@@ -110,8 +106,8 @@ TEST(ProgramTest, CtrlCDuringEntryEndsTheProgramAfterBreak) {
   const auto r = run({"x", "x", "1", "3", "\x03"});
   EXPECT_EQ(r->outcome.kind, ProgramOutcome::Kind::Break);
   EXPECT_NE(r->outcome.exitStatus(), 0);
-  EXPECT_EQ(row(r->display, 10), "*Break*");
-  EXPECT_EQ(row(r->display, 9), "              1.  VELOCITY       ( 32 )     NEW VELOCITY? 3");
+  EXPECT_EQ(rowText(r->display, 10), "*Break*");
+  EXPECT_EQ(rowText(r->display, 9), "              1.  VELOCITY       ( 32 )     NEW VELOCITY? 3");
   EXPECT_TRUE(r->display.cursorVisible);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/FakeHost.h"
+#include "support/ScreenText.h"
 
 namespace boomerang {
 namespace {
@@ -46,11 +47,7 @@ class RecordingHost : public FakeHost {
   std::vector<Waiting> waiting;
 };
 
-std::string rowText(const Display& d, int row) {
-  std::string text;
-  for (int column = 1; column <= d.width; ++column) text += static_cast<char>(d.cell(row, column).character);
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
+using testing::rowText;
 
 class NumberEntryTest : public ::testing::Test {
  protected:

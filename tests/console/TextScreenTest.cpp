@@ -6,17 +6,14 @@
 
 #include "console/Console.h"
 #include "support/FakeHost.h"
+#include "support/ScreenText.h"
 
 namespace boomerang {
 namespace {
 
 class TextScreenTest : public ::testing::Test {
  protected:
-  std::string row(int r) const {
-    std::string s;
-    for (int c = 1; c <= console.display.width; ++c) s += static_cast<char>(console.display.cell(r, c).character);
-    return s;
-  }
+  std::string row(int r) const { return testing::rowCells(console.display, r); }
   std::string rowStart(int r, int n) const { return row(r).substr(0, static_cast<std::size_t>(n)); }
   void expectCursor(int r, int c) const {
     EXPECT_EQ(console.display.cursorRow, r);

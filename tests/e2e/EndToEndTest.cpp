@@ -4,12 +4,14 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/headless/DisplayDump.h"
 #include "host/headless/HeadlessHost.h"
+#include "support/ScreenText.h"
 
 namespace boomerang {
 namespace {
@@ -45,18 +47,15 @@ void expectGolden(const std::string& name, const Display& display) {
   EXPECT_FALSE(std::getline(a, actualLine)) << name << ": the dump goes on after the golden one";
 }
 
-std::string row(const Display& d, int r) {
-  std::string s;
-  for (int c = 1; c <= d.width; ++c) s += static_cast<char>(d.cell(r, c).character);
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+using testing::rowText;
 
 struct Screen {
   const char* name;
   const char* script;
   Kind outcome;
 };
+
+void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name << " '" << screen.script << "'"; }
 
 class GoldenScreenTest : public ::testing::TestWithParam<Screen> {};
 
@@ -105,7 +104,7 @@ TEST(EndToEndTest, AnyKeyAfterTheLandingOnlyReturnsToTheMenu) {
   for (const char* key : {"9", "6", "<F1>", "<CtrlBreak>"}) {
     const HeadlessRun run = runHeadless(std::string("xx6") + key);
     EXPECT_EQ(run.outcome.kind, Kind::HostStopped) << key;
-    EXPECT_EQ(row(run.display, 23), "              9.  EXIT") << key;
+    EXPECT_EQ(rowText(run.display, 23), "              9.  EXIT") << key;
   }
 }
 
@@ -116,20 +115,20 @@ TEST(EndToEndTest, AKeyAbandonsAFlightAndTheMenuTakesTheNextKey) {
   const HeadlessRun stopped = runHeadless("xx7<poll 5>x");
   EXPECT_EQ(stopped.outcome.kind, Kind::HostStopped);
   EXPECT_EQ(stopped.display.screenKind, ScreenKind::Text);
-  EXPECT_EQ(row(stopped.display, 9), "              1.  VELOCITY       ( 32 )");
+  EXPECT_EQ(rowText(stopped.display, 9), "              1.  VELOCITY       ( 32 )");
 }
 
 TEST(EndToEndTest, AStoppedFlightKeepsTheTypedValues) {
   const HeadlessRun run = runHeadless("xx10<Enter>221.5<Enter>6x");
-  EXPECT_EQ(row(run.display, 9), "              1.  VELOCITY       ( 0 )");
-  EXPECT_EQ(row(run.display, 11), "              2.  AIM            ( 21.5 )");
+  EXPECT_EQ(rowText(run.display, 9), "              1.  VELOCITY       ( 0 )");
+  EXPECT_EQ(rowText(run.display, 11), "              2.  AIM            ( 21.5 )");
 }
 
 TEST(EndToEndTest, BackspaceEscAndInsertModeThroughTheMenu) {
   // 3 5 Backspace -> 3; Esc starts again; 3 5 Left Ins 0 -> 305 ... too large
   // for the tilt, so it is asked again; then 4 Left Ins 2 -> 24.
   const HeadlessRun run = runHeadless("xx335<Backspace><Esc>35<Left><Ins>0<Enter>4<Left><Ins>2<Enter>");
-  EXPECT_EQ(row(run.display, 13), "              3.  TILT           ( 24 )");
+  EXPECT_EQ(rowText(run.display, 13), "              3.  TILT           ( 24 )");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "flight/FlightState.h"
 #include "support/FakeHost.h"
 #include "views/FourViewLayout.h"
+#include "support/ScreenText.h"
 
 namespace boomerang {
 namespace {
@@ -19,9 +20,7 @@ class FourViewLayoutTest : public ::testing::Test {
     console.graphics.setBackgroundAndPalette(1, 3);
   }
   std::string row(int r, int n) const {
-    std::string s;
-    for (int c = 1; c <= n; ++c) s += static_cast<char>(console.display.cell(r, c).character);
-    return s;
+    return testing::rowCells(console.display, r).substr(0, static_cast<std::size_t>(n));
   }
   int pixel(int x, int y) const { return console.display.pixel(x, y); }
   testing::FakeHost host;
