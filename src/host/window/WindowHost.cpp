@@ -167,7 +167,7 @@ void WindowHost::pump(std::optional<Clock::time_point> deadline, bool untilKey) 
 
 std::optional<WindowHost::Clock::time_point> WindowHost::nextWake() const {
   std::optional<Clock::time_point> wake;
-  if (blinking_) wake = nextBlink_;
+  if (blinksNow()) wake = nextBlink_;
   if (pendingPaint_) wake = wake ? std::min(*wake, nextFrame_) : nextFrame_;
   if (const Uint64 idle = beeper_.idleDeadline(); idle != 0) {
     const Clock::time_point at = Clock::now() + std::chrono::milliseconds(idle - std::min(idle, SDL_GetTicks64()));
@@ -177,7 +177,7 @@ std::optional<WindowHost::Clock::time_point> WindowHost::nextWake() const {
 }
 
 void WindowHost::tick(Clock::time_point now) {
-  if (blinking_ && now >= nextBlink_) {
+  if (blinksNow() && now >= nextBlink_) {
     blinkOn_ = !blinkOn_;
     nextBlink_ = now - nextBlink_ < kBlinkPhase ? nextBlink_ + kBlinkPhase : now + kBlinkPhase;
     stale_ = true;
@@ -195,12 +195,27 @@ void WindowHost::handle(const SDL_Event& event) {
     case SDL_QUIT: closed_ = true; return;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED: visible_ = false; break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_RESIZED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED: stale_ = true; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          visible_ = true;
+          stale_ = true;
+          break;
+        // Away from the keyboard the cursor stands still, shown, and costs nothing.
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          focused_ = false;
+          blinkOn_ = true;
+          stale_ = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused_ = true;
+          nextBlink_ = Clock::now() + kBlinkPhase;
+          break;
         default: break;
       }
       return;
@@ -224,9 +239,12 @@ void WindowHost::handle(const SDL_Event& event) {
   }
 }
 
+bool WindowHost::blinksNow() const { return blinking_ && focused_ && visible_; }
+
 void WindowHost::redraw() {
   stale_ = false;
   pendingPaint_ = false;
+  if (!visible_) return;  // painted afresh when it shows again
   if (!haveShown_) {
     painter_.paintBlack();
     return;

@@ -58,6 +58,8 @@ class WindowHost : public Host {
   void tick(Clock::time_point now);
   std::optional<Clock::time_point> nextWake() const;
   void redraw();
+  // Whether the picture blinks now: something blinks, and the user can see it.
+  bool blinksNow() const;
   void throwIfClosed(bool fromPresent);
   void takeScreenshot();
   void toggleFullscreen();
@@ -76,6 +78,8 @@ class WindowHost : public Host {
   Clock::time_point nextBlink_;
   Clock::time_point nextFrame_;
   bool stale_ = false;
+  bool visible_ = true;
+  bool focused_ = true;
   bool pendingPaint_ = false;  // a drawing of --speed instant waits for its frame
   bool closed_ = false;
   bool stopThrown_ = false;
