@@ -6,7 +6,8 @@
 //    rows where the window allows), black bars around it, PC colours;
 //  - a resizable, HiDPI-aware window, about three quarters of the desktop's
 //    height; Alt+Enter toggles fullscreen (--fullscreen starts so);
-//  - the cursor mark and blinking characters blink about every 267 ms;
+//  - the cursor mark and blinking characters blink about every 267 ms (the
+//    cursor stands still while the window is in the background);
 //  - the plot grows while the user watches: every drawing on the graphics
 //    screen is its own frame at 60 frames a second (--speed instant: at once);
 //  - the keyboard: characters from text input in code page 437, other keys as
