@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 #include "host/common/RgbImage.h"
 #include "host/window/KeyMapping.h"
@@ -38,6 +39,15 @@ std::unique_ptr<WindowHost> WindowHost::open(const HostOptions& options, std::st
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "boomerang");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
+    return nullptr;
+  }
+  // With no reachable display SDL falls back to drivers that show nothing:
+  // a window nobody sees would wait for keys that never come.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool invisible = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (invisible && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    error = "the display could not be opened";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   SDL_Rect desktop{0, 0, 1024, 768};

@@ -147,5 +147,16 @@ TEST(WindowFrontEnd, WithoutADisplayIsUnavailableWithOneMessage) {
   EXPECT_EQ(said.rfind("boomerang: cannot open a window", 0), 0U) << said;
 }
 
+TEST(WindowFrontEnd, AnUnreachableDisplayIsUnavailableRatherThanAnInvisibleWindow) {
+  // SDL would fall back to a driver that shows nothing and waits for ever.
+  setenv("DISPLAY", ":4242", 1);
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(runWindowFrontEnd(HostOptions{}), kFrontEndUnavailable);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("boomerang: cannot open a window"), std::string::npos) << said;
+}
+
 }  // namespace
 }  // namespace boomerang
