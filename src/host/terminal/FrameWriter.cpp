@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdio>
 
-#include "host/terminal/Cp437.h"
+#include "host/common/Cp437.h"
 
 namespace boomerang {
 

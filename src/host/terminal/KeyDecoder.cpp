@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "host/terminal/Cp437.h"
+#include "host/common/Cp437.h"
 
 namespace boomerang {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "host/terminal/Cp437.h"
+#include "host/common/Cp437.h"
 
 namespace boomerang {
 namespace {

@@ -1,5 +1,5 @@
 // Code page 437 in Unicode and back.
-#include "host/terminal/Cp437.h"
+#include "host/common/Cp437.h"
 
 #include <gtest/gtest.h>
 

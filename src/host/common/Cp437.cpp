@@ -1,5 +1,5 @@
 // The code-page-437 table and UTF-8 encoding.
-#include "host/terminal/Cp437.h"
+#include "host/common/Cp437.h"
 
 #include <array>
 
