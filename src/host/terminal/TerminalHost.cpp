@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -211,8 +212,7 @@ void TerminalHost::present(const Display& display) {
   show();
 }
 
-KeyString TerminalHost::pollKey() {
-  handleEvents(0);
+std::optional<KeyString> TerminalHost::takeKey() {
   if (stopSignal_ != 0) stopProgram();
   if (!keys_.empty()) {
     KeyString key = std::move(keys_.front());
@@ -220,18 +220,17 @@ KeyString TerminalHost::pollKey() {
     return key;
   }
   if (inputClosed_) stopProgram();
-  return {};
+  return std::nullopt;
+}
+
+KeyString TerminalHost::pollKey() {
+  handleEvents(0);
+  return takeKey().value_or(KeyString{});
 }
 
 KeyString TerminalHost::waitKey() {
   for (;;) {
-    if (stopSignal_ != 0) stopProgram();
-    if (!keys_.empty()) {
-      KeyString key = std::move(keys_.front());
-      keys_.pop_front();
-      return key;
-    }
-    if (inputClosed_) stopProgram();
+    if (std::optional<KeyString> key = takeKey()) return std::move(*key);
     int timeout = -1;
     if (!input_.empty()) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(lastInput_ + kEscapeDelay - Clock::now());

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "console/Host.h"
@@ -53,6 +54,8 @@ class TerminalHost : public Host {
   void decodeInput();
   void handleSignal(int signal);
   [[noreturn]] void stopProgram();
+  // The next buffered key; stops the program on a signal or closed input.
+  std::optional<KeyString> takeKey();
   void writeOut(const std::string& bytes);
 
   TerminalCapabilities caps_;
