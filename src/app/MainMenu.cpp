@@ -66,30 +66,35 @@ void editParameter(Console& console, FlightParameters& parameters, const Paramet
   }
 }
 
+namespace {
+
+// Acts on one menu key; false for a key that is no choice, which is dropped
+// without a sign.
+bool actOnKey(Console& console, FlightParameters& parameters, const KeyString& key) {
+  for (const ParameterEntry& entry : kParameterEntries) {
+    if (key == entry.menuKey) {
+      editParameter(console, parameters, entry);
+      return true;
+    }
+  }
+  if (key == "6") {
+    runFlight(console, parameters, PlotMode::Perspective);
+    return true;
+  }
+  if (key == "7") {
+    runFlight(console, parameters, PlotMode::FourView);
+    return true;
+  }
+  if (key == "9") console.text.endProgram();
+  return false;
+}
+
+}  // namespace
+
 void runMenu(Console& console, FlightParameters& parameters) {
   for (;;) {
     drawMenu(console, parameters);
-    for (bool redraw = false; !redraw;) {
-      const KeyString key = console.keyboard.waitKey();
-      redraw = true;
-      bool edited = false;
-      for (const ParameterEntry& entry : kParameterEntries) {
-        if (key == entry.menuKey) {
-          editParameter(console, parameters, entry);
-          edited = true;
-          break;
-        }
-      }
-      if (edited) continue;
-      if (key == "6") {
-        runFlight(console, parameters, PlotMode::Perspective);
-      } else if (key == "7") {
-        runFlight(console, parameters, PlotMode::FourView);
-      } else if (key == "9") {
-        console.text.endProgram();
-      } else {
-        redraw = false;  // any other key is dropped without a sign
-      }
+    while (!actOnKey(console, parameters, console.keyboard.waitKey())) {
     }
   }
 }

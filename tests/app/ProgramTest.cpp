@@ -19,24 +19,13 @@ using testing::rowText;
 struct Run {
   testing::FakeHost host;
   ProgramOutcome outcome;
-  Display display;
+  const Display* display = nullptr;
 };
 std::unique_ptr<Run> run(const std::vector<KeyString>& keys) {
   auto r = std::make_unique<Run>();
   r->host = testing::FakeHost(keys);
-  struct Capture : Host {
-    explicit Capture(Run& run) : r(run) {}
-    KeyString pollKey() override { return r.host.pollKey(); }
-    KeyString waitKey() override { return r.host.waitKey(); }
-    void present(const Display& d) override { r.host.present(d); }
-    void beep() override { r.host.beep(); }
-    void programEnded(const Display& d, const ProgramOutcome& o) override {
-      r.display = d;
-      r.host.programEnded(d, o);
-    }
-    Run& r;
-  } capture(*r);
-  r->outcome = runProgram(capture);
+  r->outcome = runProgram(r->host);
+  r->display = r->host.endDisplay.get();
   return r;
 }
 
@@ -44,32 +33,32 @@ TEST(ProgramTest, PageOneFillsRowsTwoTo23AndLeavesTheCursorOnRow24) {
   const auto r = run({});
   EXPECT_EQ(r->outcome.kind, ProgramOutcome::Kind::HostStopped);
   EXPECT_EQ(r->host.outcome.kind, ProgramOutcome::Kind::HostStopped);
-  EXPECT_EQ(rowText(r->display, 1), "");
-  EXPECT_EQ(rowText(r->display, 11), "     With the MENU you can change the five parameters that");
-  EXPECT_EQ(rowText(r->display, 17), "     graphics printer you can print the plot with Print Screen.");
-  EXPECT_EQ(rowText(r->display, 23), "                      (press any key to continue)");
-  EXPECT_EQ(r->display.cursorRow, 24);
-  EXPECT_EQ(r->display.cursorColumn, 1);
-  for (const int blank : {4, 7, 10, 19, 20, 21, 22, 24, 25}) EXPECT_EQ(rowText(r->display, blank), "") << blank;
+  EXPECT_EQ(rowText(*r->display, 1), "");
+  EXPECT_EQ(rowText(*r->display, 11), "     With the MENU you can change the five parameters that");
+  EXPECT_EQ(rowText(*r->display, 17), "     graphics printer you can print the plot with Print Screen.");
+  EXPECT_EQ(rowText(*r->display, 23), "                      (press any key to continue)");
+  EXPECT_EQ(r->display->cursorRow, 24);
+  EXPECT_EQ(r->display->cursorColumn, 1);
+  for (const int blank : {4, 7, 10, 19, 20, 21, 22, 24, 25}) EXPECT_EQ(rowText(*r->display, blank), "") << blank;
   // The credits: three paragraphs of two lines, each line from five blanks.
   for (const int credit : {2, 3, 5, 6, 8, 9}) {
-    const std::string line = rowText(r->display, credit);
+    const std::string line = rowText(*r->display, credit);
     EXPECT_EQ(line.substr(0, 6).find_first_not_of(' '), 5U) << credit;
   }
   // White on blue everywhere, from the second clearing on.
-  for (int c = 1; c <= 80; ++c) EXPECT_EQ(r->display.cell(25, c).attribute, 0x17);
-  EXPECT_EQ(r->display.width, 80);
+  for (int c = 1; c <= 80; ++c) EXPECT_EQ(r->display->cell(25, c).attribute, 0x17);
+  EXPECT_EQ(r->display->width, 80);
 }
 
 TEST(ProgramTest, PageTwoFillsRowsTwoTo22) {
   const auto r = run({std::string("\0;", 2)});  // F1 closes a page like any key
-  EXPECT_EQ(rowText(r->display, 2), "     The velocity is in meters per second.  The range for input");
-  EXPECT_EQ(rowText(r->display, 6), "     boomerang is thrown.  The range is 0 - 45.  15 works good.");
+  EXPECT_EQ(rowText(*r->display, 2), "     The velocity is in meters per second.  The range for input");
+  EXPECT_EQ(rowText(*r->display, 6), "     boomerang is thrown.  The range is 0 - 45.  15 works good.");
   EXPECT_EQ(instructionPage2()[4].back(), ' ');  // that line ends in a blank
-  EXPECT_EQ(rowText(r->display, 14), "     cause the 'rang to laydown prematurley.  The range is between");
-  EXPECT_EQ(rowText(r->display, 22), "                     (press any key to continue)");
-  EXPECT_EQ(rowText(r->display, 23), "");
-  EXPECT_EQ(r->display.cursorRow, 23);
+  EXPECT_EQ(rowText(*r->display, 14), "     cause the 'rang to laydown prematurley.  The range is between");
+  EXPECT_EQ(rowText(*r->display, 22), "                     (press any key to continue)");
+  EXPECT_EQ(rowText(*r->display, 23), "");
+  EXPECT_EQ(r->display->cursorRow, 23);
 }
 
 TEST(ProgramTest, PageLinesFitOneRowAndStartWithFiveBlanks) {
@@ -89,8 +78,8 @@ TEST(ProgramTest, TheKeyThatClosesPageTwoIsNoMenuChoice) {
   for (const char* closing : {"9", "6", "\x03"}) {
     const auto r = run({"x", closing});
     EXPECT_EQ(r->outcome.kind, ProgramOutcome::Kind::HostStopped) << closing;
-    EXPECT_EQ(r->display.screenKind, ScreenKind::Text);
-    EXPECT_EQ(rowText(r->display, 9), "              1.  VELOCITY       ( 32 )");
+    EXPECT_EQ(r->display->screenKind, ScreenKind::Text);
+    EXPECT_EQ(rowText(*r->display, 9), "              1.  VELOCITY       ( 32 )");
   }
 }
 
@@ -98,17 +87,17 @@ TEST(ProgramTest, NineOnTheMenuEndsNormallyAndRestoresTheDisplay) {
   const auto r = run({"x", "x", "9"});
   EXPECT_EQ(r->outcome.kind, ProgramOutcome::Kind::Normal);
   EXPECT_EQ(r->outcome.exitStatus(), 0);
-  EXPECT_EQ(r->display.cell(9, 15), (Cell{' ', 0x07}));
-  EXPECT_TRUE(r->display.cursorVisible);
+  EXPECT_EQ(r->display->cell(9, 15), (Cell{' ', 0x07}));
+  EXPECT_TRUE(r->display->cursorVisible);
 }
 
 TEST(ProgramTest, CtrlCDuringEntryEndsTheProgramAfterBreak) {
   const auto r = run({"x", "x", "1", "3", "\x03"});
   EXPECT_EQ(r->outcome.kind, ProgramOutcome::Kind::Break);
   EXPECT_NE(r->outcome.exitStatus(), 0);
-  EXPECT_EQ(rowText(r->display, 10), "*Break*");
-  EXPECT_EQ(rowText(r->display, 9), "              1.  VELOCITY       ( 32 )     NEW VELOCITY? 3");
-  EXPECT_TRUE(r->display.cursorVisible);
+  EXPECT_EQ(rowText(*r->display, 10), "*Break*");
+  EXPECT_EQ(rowText(*r->display, 9), "              1.  VELOCITY       ( 32 )     NEW VELOCITY? 3");
+  EXPECT_TRUE(r->display->cursorVisible);
 }
 
 }  // namespace

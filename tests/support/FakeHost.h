@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,9 +41,10 @@ class FakeHost : public Host {
   }
   void present(const Display&) override { ++presents; }
   void beep() override { ++beeps; }
-  void programEnded(const Display&, const ProgramOutcome& o) override {
+  void programEnded(const Display& d, const ProgramOutcome& o) override {
     ended = true;
     outcome = o;
+    endDisplay = std::make_unique<Display>(d);
   }
 
   int polls = 0;
@@ -51,6 +53,7 @@ class FakeHost : public Host {
   int beeps = 0;
   bool ended = false;
   ProgramOutcome outcome;
+  std::unique_ptr<Display> endDisplay;  // what the program left on the screen
 
  private:
   KeyString takePending() {

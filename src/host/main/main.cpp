@@ -69,17 +69,6 @@ int explicitRun(int status) { return status == kFrontEndUnavailable ? kUsageErro
 
 bool displayAvailable() { return environmentSet("DISPLAY") || environmentSet("WAYLAND_DISPLAY"); }
 
-// Without a display SDL falls back to an invisible offscreen window, which
-// would wait for keys that can never come; a video driver asked for by name
-// is the user's choice.
-int windowAsked(const HostOptions& options) {
-  if (!displayAvailable() && !environmentSet("SDL_VIDEODRIVER")) {
-    std::fprintf(stderr, "boomerang: cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
-    return kUsageError;
-  }
-  return explicitRun(runWindow(options));
-}
-
 int runBestFrontEnd(const HostOptions& options) {
   if (kWindowBuilt && displayAvailable()) {
     const int status = runWindow(options);
@@ -111,7 +100,7 @@ int run(const std::vector<std::string>& arguments) {
   }
   const HostOptions& options = line.options;
   if (options.frontend == "headless") return runHeadlessFrontEnd(options);
-  if (options.frontend == "window") return kWindowBuilt ? windowAsked(options) : notBuilt("window", "SDL2");
+  if (options.frontend == "window") return kWindowBuilt ? explicitRun(runWindow(options)) : notBuilt("window", "SDL2");
   if (options.frontend == "terminal") {
     return kTerminalBuilt ? explicitRun(runTerminal(options)) : notBuilt("terminal", "ncurses");
   }

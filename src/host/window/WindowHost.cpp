@@ -46,7 +46,8 @@ std::unique_ptr<WindowHost> WindowHost::open(const HostOptions& options, std::st
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool invisible = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
   if (invisible && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-    error = "the display could not be opened";
+    const bool named = SDL_getenv("DISPLAY") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr;
+    error = named ? "the display could not be opened" : "neither DISPLAY nor WAYLAND_DISPLAY is set";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
@@ -89,25 +90,24 @@ WindowHost::~WindowHost() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-KeyString WindowHost::pollKey() {
-  pump(std::nullopt, false);
+std::optional<KeyString> WindowHost::takeKey() {
   throwIfClosed(false);
-  if (keys_.empty()) return {};
+  if (keys_.empty()) return std::nullopt;
   KeyString key = std::move(keys_.front());
   keys_.pop_front();
   return key;
+}
+
+KeyString WindowHost::pollKey() {
+  pump(std::nullopt, false);
+  return takeKey().value_or(KeyString{});
 }
 
 KeyString WindowHost::waitKey() {
   if (pendingPaint_) redraw();
   for (;;) {
     pump(Clock::time_point::max(), true);
-    throwIfClosed(false);
-    if (!keys_.empty()) {
-      KeyString key = std::move(keys_.front());
-      keys_.pop_front();
-      return key;
-    }
+    if (std::optional<KeyString> key = takeKey()) return std::move(*key);
   }
 }
 

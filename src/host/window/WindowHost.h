@@ -61,6 +61,8 @@ class WindowHost : public Host {
   // Whether the picture blinks now: something blinks, and the user can see it.
   bool blinksNow() const;
   void throwIfClosed(bool fromPresent);
+  // The next buffered key; stops the program once the window is closed.
+  std::optional<KeyString> takeKey();
   void takeScreenshot();
   void toggleFullscreen();
 

@@ -70,7 +70,6 @@ class PainterFrame : public ::testing::Test {
     return {static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
             static_cast<std::uint8_t>(value)};
   }
-  Rgb image(int x, int y) const { return image_.pixels[static_cast<std::size_t>(y) * image_.width + x]; }
 
   // The source pixel under a frame pixel's centre; where that centre lies
   // within a hair of a source pixel's edge, the neighbour is accepted too.
@@ -82,10 +81,11 @@ class PainterFrame : public ::testing::Test {
     if (fraction > 0.98 && first + 1 < imageSize) second = first + 1;
   }
 
-  // Counts the frame pixels that show neither candidate source pixel, and the
-  // pixels of the bars that are not black.
-  void compare(int& wrongInside, int& wrongOutside) const {
-    wrongInside = wrongOutside = 0;
+  // Every frame pixel shows one of its candidate source pixels, and the bars
+  // are black.
+  void expectFrameShowsThePicture() const {
+    int wrongInside = 0;
+    int wrongOutside = 0;
     for (int y = 0; y < surface_->h; ++y) {
       for (int x = 0; x < surface_->w; ++x) {
         const Rgb shown = frame(x, y);
@@ -98,12 +98,14 @@ class PainterFrame : public ::testing::Test {
         int x1, x2, y1, y2;
         sources(x - picture_.x, picture_.width, image_.width, x1, x2);
         sources(y - picture_.y, picture_.height, image_.height, y1, y2);
-        if (!(shown == image(x1, y1) || shown == image(x2, y1) || shown == image(x1, y2) ||
-              shown == image(x2, y2))) {
+        if (!(shown == image_.at(x1, y1) || shown == image_.at(x2, y1) || shown == image_.at(x1, y2) ||
+              shown == image_.at(x2, y2))) {
           ++wrongInside;
         }
       }
     }
+    EXPECT_EQ(wrongInside, 0);
+    EXPECT_EQ(wrongOutside, 0);
   }
 
   SDL_Surface* surface_ = nullptr;
@@ -127,10 +129,7 @@ TEST_F(PainterFrame, ShowsTheTextScreenScaledInto4To3) {
 
   EXPECT_EQ(image_.width, 640);
   EXPECT_EQ(picture_, (PictureRect{100, 50, 800, 600}));
-  int wrongInside = 0, wrongOutside = 0;
-  compare(wrongInside, wrongOutside);
-  EXPECT_EQ(wrongInside, 0);
-  EXPECT_EQ(wrongOutside, 0);
+  expectFrameShowsThePicture();
   // Spot checks that do not lean on the comparison: a blank blue cell, the
   // black bar beside it, the red background in the last pixel column and
   // row of the word's first cell (row 12, column 38: frame 470-479, 314-337).
@@ -153,10 +152,7 @@ TEST_F(PainterFrame, ShowsTheGraphicsScreenWithItsLines) {
 
   EXPECT_EQ(image_.width, 320);
   EXPECT_EQ(picture_, (PictureRect{0, 0, 1067, 800}));
-  int wrongInside = 0, wrongOutside = 0;
-  compare(wrongInside, wrongOutside);
-  EXPECT_EQ(wrongInside, 0);
-  EXPECT_EQ(wrongOutside, 0);
+  expectFrameShowsThePicture();
   // Row 100 is four frame rows of magenta, 400 to 403.
   for (int y = 400; y < 404; ++y) EXPECT_EQ(frame(50, y), (Rgb{0xAA, 0x00, 0xAA})) << y;
   EXPECT_EQ(frame(50, 399), (Rgb{0x00, 0x00, 0xAA}));
