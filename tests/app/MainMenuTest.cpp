@@ -50,12 +50,13 @@ TEST_F(MainMenuTest, TheMenuShowsTheValuesAndLeavesTheCursorBehindExit) {
 }
 
 TEST_F(MainMenuTest, KeysThatAreNoChoiceChangeNothing) {
-  serve("");
-  const Display before = console.display;
   host.type(std::string("\0;", 2));  // F1
   host.type("\x03");                 // Ctrl-C and Ctrl-Break
   EXPECT_EQ(serve("80a "), ProgramOutcome::Kind::HostStopped);
-  EXPECT_EQ(console.display.cells, before.cells);
+  // The menu was shown once, before the first key: nothing was redrawn or
+  // written after it.
+  EXPECT_EQ(host.presents, 1);
+  EXPECT_EQ(host.waits, 7);
   EXPECT_EQ(console.display.cursorColumn, 23);
 }
 
