@@ -106,6 +106,20 @@ EncodedCell encodeCell(PixelMode mode, std::span<const std::uint8_t> dots) {
     }
   }
   if (first < 0) return {};
+  if (mode == PixelMode::Braille) {
+    // Braille dots are thin: a coloured paper would stand out as a solid
+    // block among them, so the paper is the background and every lit dot
+    // takes the most frequent lit colour.
+    int ink = 0;
+    for (int c = 1; c < 4; ++c) {
+      if (counts[c] > 0 && (ink == 0 || more(c, ink))) ink = c;
+    }
+    unsigned mask = 0;
+    for (std::size_t i = 0; i < dots.size(); ++i) {
+      if ((dots[i] & 3) != 0) mask |= 1u << i;
+    }
+    return {mask == 0 ? U' ' : glyphOf(mode, mask), static_cast<std::uint8_t>(ink), 0};
+  }
   if (second < 0) return {U' ', static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(first)};
   const int paper = second == 0 ? 0 : first;
   const int ink = paper == first ? second : first;

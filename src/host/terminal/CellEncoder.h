@@ -49,7 +49,9 @@ struct EncodedCell {
 // number 0-3 with 0 the background. The two most present colours are kept
 // (ties to the higher number); a dot of any other colour takes the ink, so a
 // lone point of a third colour still shows. Paper is the background where it
-// is one of the two. A cell of one colour is a space on that colour.
+// is one of the two. A cell of one colour is a space on that colour. Braille,
+// whose dots are thin, keeps the background as paper and draws every lit dot
+// in the most present lit colour.
 EncodedCell encodeCell(PixelMode mode, std::span<const std::uint8_t> dots);
 
 }  // namespace boomerang

@@ -24,13 +24,17 @@ TEST(CellEncoder, KeepsTheTwoMostPresentColoursAndLetsOthersTakeTheInk) {
       // No background: the more frequent colour (ties to the higher) is the paper.
       {PixelMode::Quadrants, {2, 2, 3, 3}, {U'\u2580', 2, 3}},
       {PixelMode::Quadrants, {1, 3, 3, 3}, {U'\u2598', 1, 3}},
-      // A third and a fourth colour show in the ink of the second.
+      // A third and a fourth colour show in the ink.
       {PixelMode::Braille, {0, 0, 0, 0, 0, 1, 2, 3}, {U'\u28E0', 3, 0}},
       {PixelMode::Braille, {0, 0, 0, 0, 0, 0, 3, 3}, {U'\u28C0', 3, 0}},
       {PixelMode::Braille, {3, 0, 0, 0, 0, 0, 0, 0}, {U'\u2801', 3, 0}},
       {PixelMode::Braille, {0, 3, 0, 0, 0, 0, 0, 0}, {U'\u2808', 3, 0}},
       {PixelMode::Braille, {0, 0, 3, 0, 0, 3, 0, 0}, {U'\u2822', 3, 0}},
-      {PixelMode::Braille, {3, 3, 3, 3, 3, 3, 3, 3}, {U' ', 3, 3}},
+      // Braille's paper is the background, whatever else is there.
+      {PixelMode::Braille, {3, 3, 3, 3, 3, 3, 3, 3}, {U'\u28FF', 3, 0}},
+      {PixelMode::Braille, {2, 2, 2, 3, 3, 3, 3, 3}, {U'\u28FF', 3, 0}},
+      {PixelMode::Braille, {0, 0, 0, 0, 2, 2, 1, 0}, {U'\u2864', 2, 0}},
+      {PixelMode::Braille, {0, 0, 0, 0, 0, 0, 0, 0}, {U' ', 0, 0}},
       {PixelMode::Braille, {0, 3, 3, 3, 3, 3, 3, 3}, {U'\u28FE', 3, 0}},
       // Sextants: the numbering skips the patterns of the older blocks.
       {PixelMode::Sextants, {3, 0, 0, 0, 0, 0}, {U'\U0001FB00', 3, 0}},
