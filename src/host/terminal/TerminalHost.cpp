@@ -106,6 +106,7 @@ void TerminalHost::start() {
   // Raw mode keeps these characters from making signals; they are acted on as read.
   if (gRestore.saved.c_cc[VSUSP] != _POSIX_VDISABLE) suspendKey_ = static_cast<char>(gRestore.saved.c_cc[VSUSP]);
   if (gRestore.saved.c_cc[VQUIT] != _POSIX_VDISABLE) quitKey_ = static_cast<char>(gRestore.saved.c_cc[VQUIT]);
+  if (gRestore.saved.c_cc[VINTR] != _POSIX_VDISABLE) interruptKey_ = static_cast<char>(gRestore.saved.c_cc[VINTR]);
   for (const int fd : gRestore.pipe) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
@@ -288,29 +289,30 @@ void TerminalHost::decodeInput() {
     if (decoded.length == 0) break;
     used += decoded.length;
     if (decoded.key.empty()) continue;
-    if (decoded.key.size() == 1 && decoded.key[0] == suspendKey_) {
+    // The control characters as typed, not a typed glyph of the same code.
+    const char byte = decoded.length == 1 ? input_[used - 1] : '\0';
+    if (byte != '\0' && byte == suspendKey_) {
       // The rest is read after the resume, on the screen as it is then.
       input_.erase(0, used);
       used = 0;
       suspend();
       continue;
     }
-    if (handleControlKey(decoded.key)) continue;
+    if (handleControlByte(byte)) continue;
     if (keys_.size() < kKeyBufferLimit) keys_.push_back(decoded.key);
   }
   input_.erase(0, used);
 }
 
-bool TerminalHost::handleControlKey(const KeyString& key) {
-  constexpr char kCtrlC = '\x03';
-  if (key.size() == 1 && key[0] == quitKey_) {
+bool TerminalHost::handleControlByte(char byte) {
+  if (byte != '\0' && byte == quitKey_) {
     if (stopSignal_ == 0) stopSignal_ = SIGQUIT;
     return true;
   }
   if (fits_) return false;
   // The notice of a terminal too small is up: the program sees nothing, and
   // Ctrl-C quits as the interrupt it would be in a cooked terminal.
-  if (key.size() == 1 && key[0] == kCtrlC && stopSignal_ == 0) stopSignal_ = SIGINT;
+  if (byte != '\0' && (byte == '\x03' || byte == interruptKey_) && stopSignal_ == 0) stopSignal_ = SIGINT;
   return true;
 }
 

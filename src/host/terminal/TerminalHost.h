@@ -54,9 +54,10 @@ class TerminalHost : public Host {
   void handleEvents(int timeoutMs);
   void readInput();
   void decodeInput();
-  // What a key the terminal would have turned into a signal does here; false
-  // for a key that goes on to the program.
-  bool handleControlKey(const KeyString& key);
+  // What a typed byte that a cooked terminal would turn into a signal does
+  // here, and the dropping of keys while the terminal is too small; false for
+  // a key that goes on to the program. `byte` is 0 for a key of several bytes.
+  bool handleControlByte(char byte);
   void handleSignal(int signal);
   [[noreturn]] void stopProgram();
   // The next buffered key; stops the program on a signal or closed input.
@@ -72,8 +73,9 @@ class TerminalHost : public Host {
   int columns_ = 80;
   int rows_ = 24;
   bool fits_ = true;                // the terminal is large enough: keys reach the program
-  char suspendKey_ = '\x1A';        // the terminal's suspend and quit characters
+  char suspendKey_ = '\x1A';        // the terminal's suspend, quit and interrupt characters
   char quitKey_ = '\x1C';
+  char interruptKey_ = '\x03';
   std::unique_ptr<Display> shown_;  // what was last presented, for redraws
   std::deque<KeyString> keys_;
   std::string input_;               // bytes not yet decoded

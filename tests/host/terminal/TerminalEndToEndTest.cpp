@@ -267,8 +267,9 @@ TEST_F(TerminalEndToEnd, ASmallTerminalTakesNoKeysButTheQuitUntilItGrows) {
   TmuxSession tmux(60, 20, programScript(""));
   ASSERT_TRUE(tmux.waitFor("need 80 x 24, have 60 x 20")) << tmux.lastScreen();
   EXPECT_TRUE(contains(tmux.lastScreen(), "Ctrl-C to quit")) << tmux.lastScreen();
-  // Keys typed blind do nothing: no page turns, nothing starts, nothing quits.
-  tmux.text("x9q");
+  // Keys typed blind do nothing: no page turns, nothing starts, nothing quits,
+  // not even the characters whose code page codes are those of Ctrl-C and Ctrl-\.
+  tmux.text("x9q\u2665\u221F");
   tmux.keys("Enter");
   tmux.keys("Escape");
   std::this_thread::sleep_for(300ms);
