@@ -117,7 +117,7 @@ std::pair<int, int> sourceRange(int i, int n, int size) {
 
 // The characters of the runs in the area, each run unbroken from where its
 // first character was; a run that would fall on a row another one already
-// holds takes the next free row.
+// holds takes the next free row; with no row free, the later line wins.
 void placeText(const std::vector<TextRun>& runs, const GraphicsArea& area, int top, int left,
                const std::array<int, 4>& shown, TerminalFrame& frame) {
   struct Placed {
@@ -134,6 +134,7 @@ void placeText(const std::vector<TextRun>& runs, const GraphicsArea& area, int t
     for (const Placed& p : placed) {
       if (p.textRow == run.row - 1) wanted = p.row + std::max(1, area.rows / kRows);
     }
+    wanted = std::min(wanted, area.rows - 1);
     const auto free = [&](int row) {
       if (row < 0 || row >= area.rows) return false;
       return std::none_of(placed.begin(), placed.end(), [&](const Placed& p) {

@@ -221,6 +221,17 @@ TEST(TerminalFrame, TextOnTheGraphicsScreenIsShownAsCharactersInItsPlace) {
       EXPECT_EQ(frame.at(v.first, v.second + 6).glyph, U' ') << frameText(frame);
     }
   }
+  // A screen full of text on fewer rows than it has: the first and the last
+  // line are there, and nothing is written outside the picture.
+  Display full = graphicsDisplay();
+  for (int row = 1; row <= kRows; ++row) {
+    TextScreen(full).moveCursor(row, 1);
+    TextScreen(full).printText("line " + std::to_string(row));
+  }
+  const TerminalFrame crowded = composeFrame(full, 80, 24, PixelMode::Braille);
+  EXPECT_EQ(find(crowded, "line 1 ").first, 0) << frameText(crowded);
+  EXPECT_EQ(find(crowded, "line 25").first, 23) << frameText(crowded);
+
   // Where nothing is written but the pixels, nothing is read into them.
   Display drawn = graphicsDisplay();
   for (int x = 0; x < 8; ++x) drawn.pixel(x, 3) = 3;
