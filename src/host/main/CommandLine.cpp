@@ -68,6 +68,10 @@ class Reader {
         if ((v = value(name, line))) o.screenshotDir = *v;
       } else if (name == "--colour" || name == "--color") {
         if ((v = value(name, line)) && choice(name, *v, {"auto", "truecolor", "16"}, line)) o.colour = *v;
+      } else if (name == "--pixels") {
+        if ((v = value(name, line)) && choice(name, *v, {"auto", "blocks", "quadrants", "sextants", "braille"}, line)) {
+          o.pixels = *v;
+        }
       } else if (argument.rfind("-", 0) == 0) {
         fail(line, "unknown option " + argument);
       } else {
