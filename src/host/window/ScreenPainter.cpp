@@ -1,4 +1,5 @@
-// One frame: upload the picture, scale it into the 4:3 rectangle, present.
+// One frame: upload the picture, pre-scale it, scale it into the 4:3
+// rectangle, present.
 #include "host/window/ScreenPainter.h"
 
 #include <cstddef>
@@ -9,18 +10,20 @@ ScreenPainter::~ScreenPainter() { reset(); }
 
 void ScreenPainter::reset() {
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  texture_ = nullptr;
-  textureWidth_ = textureHeight_ = 0;
+  if (target_ != nullptr) SDL_DestroyTexture(target_);
+  texture_ = target_ = nullptr;
+  textureWidth_ = textureHeight_ = targetWidth_ = targetHeight_ = 0;
 }
 
-bool ScreenPainter::paint(const RgbImage& image, std::string& error) {
+bool ScreenPainter::upload(const RgbImage& image, std::string& error) {
   if (texture_ == nullptr || textureWidth_ != image.width || textureHeight_ != image.height) {
-    reset();
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     // 32-bit pixels are what renderers and window surfaces hold natively,
     // so that scaling needs no conversion on the way.
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, image.width,
                                  image.height);
     if (texture_ == nullptr) {
+      textureWidth_ = textureHeight_ = 0;
       error = SDL_GetError();
       return false;
     }
@@ -42,13 +45,47 @@ bool ScreenPainter::paint(const RgbImage& image, std::string& error) {
     }
   }
   SDL_UnlockTexture(texture_);
+  return true;
+}
+
+bool ScreenPainter::preScale(int width, int height) {
+  if (targetsUnavailable_) return false;
+  if (target_ == nullptr || targetWidth_ != width || targetHeight_ != height) {
+    if (target_ != nullptr) SDL_DestroyTexture(target_);
+    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (target_ == nullptr) {
+      targetWidth_ = targetHeight_ = 0;
+      targetsUnavailable_ = true;
+      return false;
+    }
+    SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
+    targetWidth_ = width;
+    targetHeight_ = height;
+  }
+  if (SDL_SetRenderTarget(renderer_, target_) != 0) {
+    targetsUnavailable_ = true;
+    return false;
+  }
+  const bool copied = SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) == 0;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  if (!copied) targetsUnavailable_ = true;
+  return copied;
+}
+
+bool ScreenPainter::paint(const RgbImage& image, std::string& error) {
+  if (!upload(image, error)) return false;
   int outputWidth = 0, outputHeight = 0;
-  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-  picture_ = pictureRect(outputWidth, outputHeight);
-  const SDL_Rect target{picture_.x, picture_.y, picture_.width, picture_.height};
+  if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  layout_ = pictureLayout(outputWidth, outputHeight, image.width, image.height, integerScaling_);
+  SDL_Texture* picture = texture_;
+  if (layout_.smooth && preScale(image.width * layout_.repeatX, image.height * layout_.repeatY)) picture = target_;
+  const SDL_Rect destination{layout_.rect.x, layout_.rect.y, layout_.rect.width, layout_.rect.height};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (SDL_RenderCopy(renderer_, texture_, nullptr, &target) != 0) {
+  if (SDL_RenderCopy(renderer_, picture, nullptr, &destination) != 0) {
     error = SDL_GetError();
     return false;
   }

@@ -72,14 +72,14 @@ std::unique_ptr<WindowHost> WindowHost::open(const HostOptions& options, std::st
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(window, 160, 120);
+  SDL_SetWindowMinimumSize(window, kMinimumWindowWidth, kMinimumWindowHeight);
   if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   return std::unique_ptr<WindowHost>(new WindowHost(options, window, renderer));
 }
 
 WindowHost::WindowHost(const HostOptions& options, SDL_Window* window, SDL_Renderer* renderer)
-    : options_(options), window_(window), renderer_(renderer), painter_(renderer) {
+    : options_(options), window_(window), renderer_(renderer), painter_(renderer, options.integerScaling) {
   painter_.paintBlack();
 }
 

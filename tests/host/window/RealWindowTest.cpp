@@ -26,6 +26,7 @@ using testing::SpawnOptions;
 constexpr Rgb kBlue{0x00, 0x00, 0xAA};
 constexpr Rgb kGrey{0xAA, 0xAA, 0xAA};
 constexpr Rgb kMagenta{0xAA, 0x00, 0xAA};
+constexpr Rgb kHalfGrey{0x55, 0x55, 0xAA};
 
 // How many pixels of each colour a picture has.
 std::map<std::uint32_t, int> colourCounts(const PngPicture& picture) {
@@ -136,7 +137,7 @@ class RealWindow : public ::testing::Test {
     return std::nullopt;
   }
 
-  // The final screen of a headless run with the key script, as a 640 x 480 screenshot.
+  // The final screen of a headless run with the key script, as a screenshot.
   std::optional<PngPicture> headlessPicture(const std::string& keys) const {
     const std::string path = (dir_ / ("headless-" + std::to_string(headlessRuns_++) + ".png")).string();
     if (!testing::runCapture({executable_, "--keys", keys, "--png", path}, SpawnOptions{}, 30s)) {
@@ -160,11 +161,13 @@ class RealWindow : public ::testing::Test {
   int shots_ = 0;
 };
 
-// A page of white-on-blue text: blue and light grey only, mostly blue.
+// A page of white-on-blue text: mostly blue, some light grey, and between
+// them only the half-and-half pixels of the columns' shared edges.
 bool isTextPage(const PngPicture& shot) {
   const auto counts = colourCounts(shot);
-  const int blue = countOf(counts, kBlue), grey = countOf(counts, kGrey);
-  return counts.size() == 2 && blue > 640 * 480 * 7 / 10 && grey > 640 * 480 / 200;
+  const int total = shot.width * shot.height;
+  const int blue = countOf(counts, kBlue), grey = countOf(counts, kGrey), half = countOf(counts, kHalfGrey);
+  return blue + grey + half == total && blue > total * 7 / 10 && grey > total / 200;
 }
 
 TEST_F(RealWindow, ShowsThePagesTheMenuAndAPlotAndEndsOnNine) {
@@ -195,8 +198,8 @@ TEST_F(RealWindow, ShowsThePagesTheMenuAndAPlotAndEndsOnNine) {
   };
   const auto page1 = screenshotWhen(shows(*expectedPage1));
   ASSERT_TRUE(page1);
-  EXPECT_EQ(page1->width, 640);
-  EXPECT_EQ(page1->height, 480);
+  EXPECT_EQ(page1->width, 1600);
+  EXPECT_EQ(page1->height, 1200);
   key("space");
   key("x");
   ASSERT_TRUE(screenshotWhen(shows(*expectedMenu)));
