@@ -2,6 +2,8 @@
 // calls in; the host pumps SDL's events inside pollKey, waitKey and present,
 // keeps typed keys in a PC-like keyboard buffer, blinks the cursor, paces the
 // graphics screen's drawings to one frame each, saves screenshots and beeps.
+// It paints only when the picture changes: a new display, a blink edge, a
+// window event; in between it sleeps in SDL's event wait.
 #pragma once
 
 #include <SDL.h>
@@ -45,6 +47,11 @@ class WindowHost : public Host {
   SDL_Renderer* renderer() const { return renderer_; }
   // The blink phase of the picture now shown.
   bool blinkOn() const { return blinkOn_; }
+  // Whether the window covers the display, by the window manager or by itself.
+  bool fullscreen() const;
+  void toggleFullscreen();
+  // How many frames have been painted.
+  long framesPainted() const { return framesPainted_; }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -64,7 +71,7 @@ class WindowHost : public Host {
   // The next buffered key; stops the program once the window is closed.
   std::optional<KeyString> takeKey();
   void takeScreenshot();
-  void toggleFullscreen();
+  void setFullscreen(bool on);
 
   HostOptions options_;
   SDL_Window* window_;
@@ -86,6 +93,10 @@ class WindowHost : public Host {
   bool closed_ = false;
   bool stopThrown_ = false;
   bool paintFailed_ = false;
+  bool ended_ = false;          // the program is over; the end notice shows
+  bool coverFullscreen_ = false;  // fullscreen done by covering the display, with no window manager
+  SDL_Rect windowed_{};         // where the window was before that
+  long framesPainted_ = 0;
   int screenshotNumber_ = 1;
 };
 
