@@ -4,6 +4,11 @@
 // (integer scaling: the screen texture straight into its blocks), black
 // around it. The output size is asked of the renderer at every frame, so
 // that HiDPI drawables and fullscreen changes are always drawn at their size.
+//
+// The last two whole frames are kept as textures at the output's size, so
+// that a picture seen before (the other phase of a blink) costs one copy,
+// and on a renderer that keeps its frame between presents (SDL's software
+// renderer) a copy of only the part that differs.
 #pragma once
 
 #include <SDL.h>
@@ -17,8 +22,7 @@ namespace boomerang {
 
 class ScreenPainter {
  public:
-  explicit ScreenPainter(SDL_Renderer* renderer, bool integerScaling = false)
-      : renderer_(renderer), integerScaling_(integerScaling) {}
+  ScreenPainter(SDL_Renderer* renderer, bool integerScaling = false);
   ScreenPainter(const ScreenPainter&) = delete;
   ScreenPainter& operator=(const ScreenPainter&) = delete;
   ~ScreenPainter();
@@ -33,12 +37,27 @@ class ScreenPainter {
   // Where the picture went in the last frame, and how, in output pixels.
   PictureLayout lastLayout() const { return layout_; }
   PictureRect lastPicture() const { return layout_.rect; }
+  // The output pixels the last frame drew afresh (all of them, or the part
+  // of a kept frame that differs from the one shown before).
+  SDL_Rect lastDrawn() const { return drawn_; }
 
  private:
+  struct KeptFrame {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    RgbImage image;  // what it shows
+  };
+
   bool upload(const RgbImage& image, std::string& error);
   // The screen repeated into the target texture; false when the renderer
   // cannot draw into textures (the picture is then scaled directly).
   bool preScale(int width, int height);
+  // The whole frame of `image` into a kept frame; false when the renderer
+  // cannot keep frames.
+  bool compose(KeptFrame& frame, const RgbImage& image, int width, int height, std::string& error);
+  bool paintDirectly(const RgbImage& image, int width, int height, std::string& error);
+  // The output pixels that change between the pictures of two kept frames.
+  SDL_Rect changedArea(const RgbImage& before, const RgbImage& after, int width, int height) const;
 
   SDL_Renderer* renderer_;
   bool integerScaling_;
@@ -49,7 +68,11 @@ class ScreenPainter {
   int targetWidth_ = 0;
   int targetHeight_ = 0;
   bool targetsUnavailable_ = false;
+  bool keepsFrame_ = false;  // the renderer's output survives a present
+  KeptFrame kept_[2];
+  int shownKept_ = -1;       // the kept frame on screen, -1 for none
   PictureLayout layout_;
+  SDL_Rect drawn_{};
 };
 
 }  // namespace boomerang

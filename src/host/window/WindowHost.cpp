@@ -33,6 +33,26 @@ bool hasBlinking(const Display& display) {
 
 bool isFullscreen(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
+// Whether an OpenGL renderer draws through a GL that rasterises on the CPU
+// (a virtual display, a machine without a graphics driver). SDL's own
+// software renderer is then cheaper: it keeps its frame, so that a blink
+// redraws one character cell instead of every pixel of the window.
+bool drawsWithSoftwareGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
+  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return false;
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+  if (name == nullptr) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+    if (std::strstr(name, soft) != nullptr) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<WindowHost> WindowHost::open(const HostOptions& options, std::string& error) {
@@ -70,6 +90,12 @@ std::unique_ptr<WindowHost> WindowHost::open(const HostOptions& options, std::st
     return nullptr;
   }
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer != nullptr && SDL_getenv("SDL_RENDER_DRIVER") == nullptr && drawsWithSoftwareGl(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    // Else the software renderer's frames would go to the window through that same GL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (renderer == nullptr) {
     error = SDL_GetError();
