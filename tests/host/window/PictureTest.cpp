@@ -204,5 +204,23 @@ TEST_F(PainterFrame, IntegerScalingRepeatsEveryPixelExactly) {
   }
 }
 
+TEST_F(PainterFrame, APictureSeenBeforeRedrawsOnlyWhatDiffersAndMatchesAWholeFrame) {
+  // A blink: one cell differs between the two pictures.
+  const RgbImage off = strokePicture(640);
+  RgbImage on = off;
+  for (int y = 190; y < 192; ++y) {
+    for (int x = 80; x < 88; ++x) on.at(x, y) = kWhite;
+  }
+  ASSERT_NO_FATAL_FAILURE(paint(on, 1067, 800));
+  const RgbImage whole = frame_;
+  ScreenPainter painter(renderer_);
+  std::string error;
+  for (const RgbImage* image : {&off, static_cast<const RgbImage*>(&on), &off, static_cast<const RgbImage*>(&on)}) ASSERT_TRUE(painter.paint(*image, error)) << error;
+  const SDL_Rect drawn = painter.lastDrawn();
+  EXPECT_LT(drawn.w * drawn.h, 40 * 20) << "about one cell: " << drawn.w << " x " << drawn.h;
+  EXPECT_GT(drawn.w * drawn.h, 0);
+  EXPECT_TRUE(testing::readFrame(renderer_).pixels == whole.pixels);
+}
+
 }  // namespace
 }  // namespace boomerang

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 #include "Processes.h"
 #include "host/common/PngFile.h"
@@ -214,12 +215,55 @@ TEST_F(RealWindow, ShowsThePagesTheMenuAndAPlotAndEndsOnNine) {
   EXPECT_EQ(program_->wait(15s), std::optional<int>(0)) << output();
 }
 
-TEST_F(RealWindow, ClosingEndsTheProgramWithStatusZero) {
+TEST_F(RealWindow, StopSignalsCloseTheWindowAndEndWith128PlusTheSignal) {
+  for (const auto& [signal, status] : {std::pair{SIGTERM, 143}, {SIGINT, 130}, {SIGHUP, 129}}) {
+    SCOPED_TRACE(signal);
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(screenshotWhen(isTextPage));
+    program_->signal(signal);
+    EXPECT_EQ(program_->wait(15s), std::optional<int>(status)) << output();
+    EXPECT_FALSE(xdotool({"search", "--name", "^boomerang$"})) << "the window has gone";
+    program_.reset();
+  }
+}
+
+TEST_F(RealWindow, AltEnterCoversTheDisplayWithoutAWindowManagerAndComesBack) {
   ASSERT_NO_FATAL_FAILURE(start());
   ASSERT_TRUE(screenshotWhen(isTextPage));
-  // SDL turns the terminate signal into the same quit event as closing the window.
-  program_->signal(SIGTERM);
-  EXPECT_EQ(program_->wait(15s), std::optional<int>(0)) << output();
+  const auto geometry = [this]() -> std::pair<int, int> {
+    const auto said = xdotool({"getwindowgeometry", window_});
+    int width = 0, height = 0;
+    const std::size_t at = said ? said->find("Geometry: ") : std::string::npos;
+    if (at == std::string::npos || std::sscanf(said->c_str() + at, "Geometry: %dx%d", &width, &height) != 2) return {};
+    return {width, height};
+  };
+  const auto becomes = [&](std::pair<int, int> wanted) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (geometry() != wanted && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(50ms);
+    return geometry() == wanted;
+  };
+  const std::pair<int, int> windowed = geometry();
+  ASSERT_EQ(windowed.second, 800);
+  key("alt+Return");
+  EXPECT_TRUE(becomes({1280, 1024})) << "the virtual display's size";
+  // The picture is drawn for the size the window has: its last rows are there.
+  const std::string import = testing::findProgram("import");
+  if (!import.empty()) {
+    const std::string path = (dir_ / "root.png").string();
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(xdotool({"key", "ctrl+F5"}));  // any event: the frame is up to date
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(testing::runCapture({import, "-window", "root", path}, onDisplay(), 20s));
+    RgbImage root;
+    std::string error;
+    ASSERT_TRUE(readPng(path, root, error)) << error;
+    // 1280 x 960 at row 32: its last row is row 991, then black.
+    EXPECT_EQ(root.at(640, 985), kBlue);
+    EXPECT_EQ(root.at(640, 1000), (Rgb{0, 0, 0}));
+  }
+  key("alt+Return");
+  EXPECT_TRUE(becomes(windowed));
+  ASSERT_TRUE(screenshotWhen(isTextPage));
 }
 
 }  // namespace
