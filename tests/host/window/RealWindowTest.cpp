@@ -13,7 +13,6 @@
 
 #include "Processes.h"
 #include "host/common/PngFile.h"
-#include "host/window/Screenshot.h"
 
 namespace boomerang {
 namespace {
@@ -138,10 +137,12 @@ class RealWindow : public ::testing::Test {
     return std::nullopt;
   }
 
-  // The final screen of a headless run with the key script, as a screenshot.
+  // The final screen of a headless run with the key script, as its
+  // --png-size display picture: the same shape as a screenshot.
   std::optional<PngPicture> headlessPicture(const std::string& keys) const {
     const std::string path = (dir_ / ("headless-" + std::to_string(headlessRuns_++) + ".png")).string();
-    if (!testing::runCapture({executable_, "--keys", keys, "--png", path}, SpawnOptions{}, 30s)) {
+    if (!testing::runCapture({executable_, "--keys", keys, "--png", path, "--png-size", "display"}, SpawnOptions{},
+                             30s)) {
       ADD_FAILURE() << "the headless run of '" << keys << "' failed";
       return std::nullopt;
     }
@@ -151,7 +152,7 @@ class RealWindow : public ::testing::Test {
       ADD_FAILURE() << error;
       return std::nullopt;
     }
-    return screenshotImage(image);
+    return image;
   }
 
   std::string executable_, xdotool_, window_;
@@ -178,6 +179,10 @@ TEST_F(RealWindow, ShowsThePagesTheMenuAndAPlotAndEndsOnNine) {
   const auto expectedPlot = headlessPicture("xx6");
   ASSERT_TRUE(expectedPage1 && expectedMenu && expectedPlot);
   ASSERT_TRUE(isTextPage(*expectedPage1) && isTextPage(*expectedMenu));
+  for (const auto* picture : {&*expectedPage1, &*expectedPlot}) {
+    EXPECT_EQ(picture->width, 1600);
+    EXPECT_EQ(picture->height, 1200);
+  }
   {
     const auto counts = colourCounts(*expectedPlot);
     ASSERT_GT(countOf(counts, kMagenta), 100) << "a perspective plot has magenta stalks";
