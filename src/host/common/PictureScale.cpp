@@ -27,7 +27,9 @@ std::vector<std::vector<Tap>> areaTaps(int sourceSize, int outputSize) {
     const long long from = o * s, to = (o + 1) * s;
     for (long long i = from / n; i < s && i * n < to; ++i) {
       const long long overlap = std::min(to, (i + 1) * n) - std::max(from, i * n);
-      if (overlap > 0) taps[static_cast<std::size_t>(o)].push_back({static_cast<int>(i), static_cast<std::uint32_t>(overlap)});
+      if (overlap > 0) {
+        taps[static_cast<std::size_t>(o)].push_back({static_cast<int>(i), static_cast<std::uint32_t>(overlap)});
+      }
     }
   }
   return taps;
@@ -84,8 +86,8 @@ RgbImage sharpScale(const RgbImage& source, int width, int height) {
         g += std::uint64_t{t.weight} * sum[1];
         b += std::uint64_t{t.weight} * sum[2];
       }
-      out.at(x, y) = {static_cast<std::uint8_t>((r + total / 2) / total), static_cast<std::uint8_t>((g + total / 2) / total),
-                      static_cast<std::uint8_t>((b + total / 2) / total)};
+      const auto mean = [total](std::uint64_t sum) { return static_cast<std::uint8_t>((sum + total / 2) / total); };
+      out.at(x, y) = {mean(r), mean(g), mean(b)};
     }
   }
   return out;

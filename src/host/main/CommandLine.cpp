@@ -63,7 +63,9 @@ class Reader {
           headlessAsked = true;
         }
       } else if (name == "--png-size") {
-        if ((v = value(name, line)) && choice(name, *v, {"source", "display"}, line)) o.pngDisplaySize = *v == "display";
+        if ((v = value(name, line)) && choice(name, *v, {"source", "display"}, line)) {
+          o.pngDisplaySize = *v == "display";
+        }
       } else if (name == "--scale") {
         if ((v = value(name, line)) && choice(name, *v, {"sharp", "integer"}, line)) o.integerScaling = *v == "integer";
       } else if (name == "--speed") {

@@ -215,7 +215,8 @@ TEST_F(PainterFrame, APictureSeenBeforeRedrawsOnlyWhatDiffersAndMatchesAWholeFra
   const RgbImage whole = frame_;
   ScreenPainter painter(renderer_);
   std::string error;
-  for (const RgbImage* image : {&off, static_cast<const RgbImage*>(&on), &off, static_cast<const RgbImage*>(&on)}) ASSERT_TRUE(painter.paint(*image, error)) << error;
+  const std::vector<const RgbImage*> blinks = {&off, &on, &off, &on};
+  for (const RgbImage* image : blinks) ASSERT_TRUE(painter.paint(*image, error)) << error;
   const SDL_Rect drawn = painter.lastDrawn();
   EXPECT_LT(drawn.w * drawn.h, 40 * 20) << "about one cell: " << drawn.w << " x " << drawn.h;
   EXPECT_GT(drawn.w * drawn.h, 0);
