@@ -76,14 +76,30 @@ bool ScreenPainter::preScale(int width, int height) {
     targetWidth_ = width;
     targetHeight_ = height;
   }
+  SDL_Texture* const drawingInto = SDL_GetRenderTarget(renderer_);
   if (SDL_SetRenderTarget(renderer_, target_) != 0) {
     targetsUnavailable_ = true;
     return false;
   }
   const bool copied = SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) == 0;
-  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderTarget(renderer_, drawingInto);
   if (!copied) targetsUnavailable_ = true;
   return copied;
+}
+
+bool ScreenPainter::drawPicture(const RgbImage& image, int width, int height, std::string& error) {
+  if (!upload(image, error)) return false;
+  layout_ = pictureLayout(width, height, image.width, image.height, integerScaling_);
+  SDL_Texture* picture = texture_;
+  if (layout_.smooth && preScale(image.width * layout_.repeatX, image.height * layout_.repeatY)) picture = target_;
+  const SDL_Rect destination{layout_.rect.x, layout_.rect.y, layout_.rect.width, layout_.rect.height};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (SDL_RenderCopy(renderer_, picture, nullptr, &destination) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  return true;
 }
 
 bool ScreenPainter::compose(KeptFrame& frame, const RgbImage& image, int width, int height, std::string& error) {
@@ -101,36 +117,18 @@ bool ScreenPainter::compose(KeptFrame& frame, const RgbImage& image, int width, 
     frame.height = height;
   }
   frame.image = RgbImage{};
-  if (!upload(image, error)) return false;
-  layout_ = pictureLayout(width, height, image.width, image.height, integerScaling_);
-  SDL_Texture* picture = texture_;
-  if (layout_.smooth && preScale(image.width * layout_.repeatX, image.height * layout_.repeatY)) picture = target_;
-  if (targetsUnavailable_ || SDL_SetRenderTarget(renderer_, frame.texture) != 0) {
+  if (SDL_SetRenderTarget(renderer_, frame.texture) != 0) {
     targetsUnavailable_ = true;
     return false;
   }
-  const SDL_Rect destination{layout_.rect.x, layout_.rect.y, layout_.rect.width, layout_.rect.height};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  const bool copied = SDL_RenderCopy(renderer_, picture, nullptr, &destination) == 0;
-  if (!copied) error = SDL_GetError();
+  const bool drawn = drawPicture(image, width, height, error);
   SDL_SetRenderTarget(renderer_, nullptr);
-  if (copied) frame.image = image;
-  return copied;
+  if (drawn) frame.image = image;
+  return drawn;
 }
 
 bool ScreenPainter::paintDirectly(const RgbImage& image, int width, int height, std::string& error) {
-  if (!upload(image, error)) return false;
-  layout_ = pictureLayout(width, height, image.width, image.height, integerScaling_);
-  SDL_Texture* picture = texture_;
-  if (layout_.smooth && preScale(image.width * layout_.repeatX, image.height * layout_.repeatY)) picture = target_;
-  const SDL_Rect destination{layout_.rect.x, layout_.rect.y, layout_.rect.width, layout_.rect.height};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (SDL_RenderCopy(renderer_, picture, nullptr, &destination) != 0) {
-    error = SDL_GetError();
-    return false;
-  }
+  if (!drawPicture(image, width, height, error)) return false;
   drawn_ = {0, 0, width, height};
   SDL_RenderPresent(renderer_);
   return true;

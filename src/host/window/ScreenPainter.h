@@ -52,6 +52,8 @@ class ScreenPainter {
   // The screen repeated into the target texture; false when the renderer
   // cannot draw into textures (the picture is then scaled directly).
   bool preScale(int width, int height);
+  // The whole frame of `image`, bars included, into the render target.
+  bool drawPicture(const RgbImage& image, int width, int height, std::string& error);
   // The whole frame of `image` into a kept frame; false when the renderer
   // cannot keep frames.
   bool compose(KeptFrame& frame, const RgbImage& image, int width, int height, std::string& error);

@@ -300,7 +300,6 @@ void WindowHost::redraw() {
   RgbImage picture = renderDisplay(shown_, blinkOn_);
   if (ended_) drawEndNotice(picture);
   std::string error;
-  ++framesPainted_;
   if (!painter_.paint(picture, error) && !paintFailed_) {
     // Said once: a renderer that fails keeps failing, and the keys still work.
     std::fprintf(stderr, "boomerang: cannot draw the window (%s)\n", error.c_str());

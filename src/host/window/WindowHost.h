@@ -47,11 +47,6 @@ class WindowHost : public Host {
   SDL_Renderer* renderer() const { return renderer_; }
   // The blink phase of the picture now shown.
   bool blinkOn() const { return blinkOn_; }
-  // Whether the window covers the display, by the window manager or by itself.
-  bool fullscreen() const;
-  void toggleFullscreen();
-  // How many frames have been painted.
-  long framesPainted() const { return framesPainted_; }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -71,6 +66,9 @@ class WindowHost : public Host {
   // The next buffered key; stops the program once the window is closed.
   std::optional<KeyString> takeKey();
   void takeScreenshot();
+  // Whether the window covers the display, by the window manager or by itself.
+  bool fullscreen() const;
+  void toggleFullscreen();
   void setFullscreen(bool on);
 
   HostOptions options_;
@@ -96,7 +94,6 @@ class WindowHost : public Host {
   bool ended_ = false;          // the program is over; the end notice shows
   bool coverFullscreen_ = false;  // fullscreen done by covering the display, with no window manager
   SDL_Rect windowed_{};         // where the window was before that
-  long framesPainted_ = 0;
   int screenshotNumber_ = 1;
 };
 
