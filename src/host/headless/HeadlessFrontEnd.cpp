@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/Program.h"
+#include "host/common/PictureScale.h"
 #include "host/common/PngFile.h"
 #include "host/common/RgbImage.h"
 #include "host/headless/DisplayDump.h"
@@ -47,7 +48,8 @@ int runHeadlessFrontEnd(const HostOptions& options) {
   if (!options.dumpPath.empty()) written = writeText(options.dumpPath, dumpDisplay(host.finalDisplay())) && written;
   if (!options.pngPath.empty()) {
     std::string error;
-    if (!writePng(options.pngPath, renderDisplay(host.finalDisplay()), error)) {
+    const RgbImage screen = renderDisplay(host.finalDisplay());
+    if (!writePng(options.pngPath, options.pngDisplaySize ? displayPicture(screen) : screen, error)) {
       complain(error);
       written = false;
     }

@@ -62,6 +62,12 @@ class Reader {
           o.pngPath = *v;
           headlessAsked = true;
         }
+      } else if (name == "--png-size") {
+        if ((v = value(name, line)) && choice(name, *v, {"source", "display"}, line)) {
+          o.pngDisplaySize = *v == "display";
+        }
+      } else if (name == "--scale") {
+        if ((v = value(name, line)) && choice(name, *v, {"sharp", "integer"}, line)) o.integerScaling = *v == "integer";
       } else if (name == "--speed") {
         if ((v = value(name, line)) && choice(name, *v, {"paced", "instant"}, line)) o.instant = *v == "instant";
       } else if (name == "--screenshot-dir") {
@@ -160,7 +166,10 @@ std::string usageText() {
          "  --speed paced|instant   grow each plot at 60 drawings a second (paced),\n"
          "                          or show it at once\n"
          "  --fullscreen            window: start in fullscreen (Alt+Enter toggles)\n"
+         "  --scale sharp|integer   window: fill the window at 4:3 with even pixels\n"
+         "                          (sharp), or whole pixel blocks with bars\n"
          "  --screenshot-dir DIR    window: where Print Screen saves boomerang-NNN.png\n"
+         "                          (1600 x 1200, 4:3)\n"
          "  --colour auto|truecolor|16  terminal: the colours to use\n"
          "  --keys SCRIPT           headless: the keys to type, e.g. 'xx6' or\n"
          "                          'xx120<Enter>6'; named keys in angle brackets:\n"
@@ -174,6 +183,8 @@ std::string usageText() {
          "                          ends are ignored)\n"
          "  --dump FILE             headless: the final screen as a text dump\n"
          "  --png FILE              headless: the final screen as a PNG picture\n"
+         "  --png-size source|display  headless: the screen's own pixels (320 x 200\n"
+         "                          or 640 x 200), or the 4:3 picture of 1600 x 1200\n"
          "  --help                  this text\n"
          "  --version               the program's version\n"
          "\n"
