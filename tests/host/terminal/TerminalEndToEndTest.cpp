@@ -62,8 +62,8 @@ std::string programScript(const std::string& arguments) {
                            " exec sleep 60");
 }
 
-// An interactive shell with job control, for stopping and continuing the program.
-// An empty HISTFILE keeps its history out of every file.
+// An interactive shell with job control, for stopping and continuing the
+// program; an empty HISTFILE keeps its history out of every file.
 std::string interactiveShell() { return "env PS1='$ ' HISTFILE= bash --norc --noprofile -i"; }
 
 // One tmux server on its own socket with one pane of a fixed size, in a
