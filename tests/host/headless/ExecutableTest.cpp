@@ -65,10 +65,11 @@ class ExecutableTest : public ::testing::Test {
     if (!dir_.empty()) fs::remove_all(dir_);
   }
 
-  // No display and no terminal: stdin from /dev/null, output into files.
+  // No display, session bus or terminal: stdin from /dev/null, output into files.
   Result run(const std::vector<std::string>& arguments) const {
 #ifdef BOOMERANG_EXECUTABLE
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
+    std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus ";
     command.append(quote(BOOMERANG_EXECUTABLE));
     for (const std::string& a : arguments) command.append(" ").append(quote(a));
     command.append(" </dev/null >").append(quote(path("stdout")));

@@ -71,8 +71,6 @@ class RealWindow : public ::testing::Test {
   void start() {
     SpawnOptions options = onDisplay();
     options.environment.push_back("SDL_AUDIODRIVER=dummy");
-    // The system's X and GL libraries keep memory to the end; that is theirs, not ours.
-    options.environment.push_back("ASAN_OPTIONS=detect_leaks=0");
     options.directory = dir_.string();
     options.output = (dir_ / "output.txt").string();
     program_ = std::make_unique<Child>(std::vector<std::string>{executable_, "--frontend=window"}, options);
