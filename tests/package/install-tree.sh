@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# `make install` into a scratch DESTDIR: every file where it belongs with its
+# mode, nothing else; the installed programs run from there; the completion is
+# found by bash-completion's own loader; the uninstall removes it all again.
+#   install-tree.sh BUILD_DIR SOURCE_DIR VERSION
+build=$(realpath "$1") source=$(realpath "$2") version=$3
+. "$source/tests/package/common.sh"
+need cmake cmake
+need bash bash
+[ -f /usr/share/bash-completion/bash_completion ] ||
+  { echo "MISSING: /usr/share/bash-completion/bash_completion (Debian package bash-completion); run: scripts/install-deps package" >&2; exit 1; }
+
+read -ra exes <<<"$(built_executables "$build" | tr '\n' ' ')"
+stage=$scratch/stage
+prefix=usr/local
+
+# The install rewrites the tree's manifest; keep the user's own (the package
+# test holds the same lock, so the two never interleave).
+manifest=$build/install_manifest.txt
+if [ -e "$manifest" ]; then cp -p "$manifest" "$scratch/manifest.saved"; fi
+restore_manifest() {
+  if [ -e "$scratch/manifest.saved" ]; then cp -p "$scratch/manifest.saved" "$manifest"; else rm -f "$manifest"; fi
+}
+trap 'restore_manifest; rm -rf "$scratch"' EXIT
+
+# As `make install` runs it.
+(umask 022 && DESTDIR=$stage cmake --install "$build" --prefix "/$prefix" >"$scratch/install.log") ||
+  { cat "$scratch/install.log" >&2; fail "cmake --install failed"; finish; }
+cp "$manifest" "$scratch/manifest"
+
+# The tree, modes included.
+(cd "$stage" && find . \( -type f -o -type l \) -printf '%m %P %l\n' | sed 's/ $//' | sort -k2) >"$scratch/actual"
+expected_tree "$prefix" "${exes[@]}" >"$scratch/expected"
+diff -u "$scratch/expected" "$scratch/actual" >&2 || fail "the installed tree differs from the expected one (- expected, + installed)"
+bad_dirs=$(cd "$stage" && find . -type d ! -perm 755 -printf '%m %P\n')
+[ -z "$bad_dirs" ] || fail "folders not 755: $bad_dirs"
+
+# The manifest lists exactly what was installed.
+sed 's/^[0-9]* //; s/ .*//; s|^|/|' "$scratch/expected" | sort >"$scratch/listed-expected"
+sort "$scratch/manifest" >"$scratch/listed"
+diff -u "$scratch/listed-expected" "$scratch/listed" >&2 || fail "the install manifest does not list exactly the installed files"
+
+# The programs run from the installed tree, with nothing of the build tree.
+bin=$stage/$prefix/bin
+cd "$scratch"
+for exe in "${exes[@]}"; do
+  if options_of "$bin/$exe" | grep -qx -- --version; then
+    out=$("$bin/$exe" --version) || fail "$exe --version failed"
+    case $out in
+      "$exe $version"*) ;;
+      *) fail "$exe --version says \"$out\", expected \"$exe $version\"" ;;
+    esac
+  else
+    "$bin/$exe" --help >/dev/null || fail "$exe --help failed"
+  fi
+done
+"$bin/boomerang" --frontend=headless --keys xx6 --dump "$scratch/plot.txt" || fail "the installed boomerang does not fly the default throw"
+grep -q '^mode graphics' "$scratch/plot.txt" || fail "the installed boomerang's plot dump shows no graphics screen"
+rows=$("$bin/boomerang-trace" | wc -l)
+[ "$rows" -eq 76 ] || fail "the installed boomerang-trace printed $rows lines for the default throw, expected 76"
+
+# bash-completion's loader finds each program's completion in the installed
+# tree by the program's name.
+for exe in "${exes[@]}"; do
+  loaded=$(env -i HOME="$HOME" PATH="$bin:/usr/bin:/bin" XDG_DATA_DIRS="$stage/$prefix/share" \
+    bash --norc --noprofile -c '
+      . /usr/share/bash-completion/bash_completion
+      __load_completion "$1" && complete -p "$1"' _ "$exe" 2>&1) || true
+  [[ $loaded == *"-F _boomerang $exe"* ]] || fail "bash-completion does not load the completion of $exe from the installed tree: $loaded"
+done
+
+# The uninstall removes every file and link, and leaves what was not ours.
+mkdir -p "$stage/$prefix/share/doc/other" && touch "$stage/$prefix/share/doc/other/keep"
+DESTDIR=$stage cmake -DMANIFEST="$scratch/manifest" -P "$source/packaging/Uninstall.cmake" >"$scratch/uninstall.log" ||
+  { cat "$scratch/uninstall.log" >&2; fail "the uninstall failed"; }
+left=$(cd "$stage" && find . \( -type f -o -type l \) -printf '%P\n')
+[ "$left" = "$prefix/share/doc/other/keep" ] || fail "after the uninstall these are left (expected only share/doc/other/keep): $left"
+[ ! -e "$stage/$prefix/share/doc/boomerang" ] || fail "the uninstall left the folder share/doc/boomerang"
+
+finish
