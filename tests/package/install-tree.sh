@@ -14,22 +14,31 @@ read -ra exes <<<"$(built_executables "$build" | tr '\n' ' ')"
 stage=$scratch/stage
 prefix=usr/local
 
-# The install rewrites the tree's manifest; keep the user's own (the package
-# test holds the same lock, so the two never interleave).
-manifest=$build/install_manifest.txt
-if [ -e "$manifest" ]; then cp -p "$manifest" "$scratch/manifest.saved"; fi
-restore_manifest() {
-  if [ -e "$scratch/manifest.saved" ]; then cp -p "$scratch/manifest.saved" "$manifest"; else rm -f "$manifest"; fi
+# The install rewrites the tree's record of the last install; keep the
+# user's own (the package test holds the same lock, so the two never
+# interleave).
+mkdir "$scratch/saved"
+for record in install_manifest.txt install_folders.txt; do
+  if [ -e "$build/$record" ]; then cp -p "$build/$record" "$scratch/saved/"; fi
+done
+restore_record() {
+  for record in install_manifest.txt install_folders.txt; do
+    if [ -e "$scratch/saved/$record" ]; then cp -p "$scratch/saved/$record" "$build/"; else rm -f "$build/$record"; fi
+  done
 }
-trap 'restore_manifest; rm -rf "$scratch"' EXIT
+trap 'restore_record; rm -rf "$scratch"' EXIT
 
+# A folder and a file that were there before the install, and must stay.
+mkdir -p "$stage/$prefix/share/man/man1" "$stage/$prefix/share/doc/other"
+touch "$stage/$prefix/share/doc/other/keep"
 # As `make install` runs it.
 (umask 022 && DESTDIR=$stage cmake --install "$build" --prefix "/$prefix" >"$scratch/install.log") ||
   { cat "$scratch/install.log" >&2; fail "cmake --install failed"; finish; }
-cp "$manifest" "$scratch/manifest"
+mkdir "$scratch/record"
+cp "$build/install_manifest.txt" "$build/install_folders.txt" "$scratch/record/"
 
 # The tree, modes included.
-(cd "$stage" && find . \( -type f -o -type l \) -printf '%m %P %l\n' | sed 's/ $//' | sort -k2) >"$scratch/actual"
+(cd "$stage" && find . \( -type f -o -type l \) ! -path '*/doc/other/*' -printf '%m %P %l\n' | sed 's/ $//' | sort -k2) >"$scratch/actual"
 expected_tree "$prefix" "${exes[@]}" >"$scratch/expected"
 diff -u "$scratch/expected" "$scratch/actual" >&2 || fail "the installed tree differs from the expected one (- expected, + installed)"
 bad_dirs=$(cd "$stage" && find . -type d ! -perm 755 -printf '%m %P\n')
@@ -37,7 +46,7 @@ bad_dirs=$(cd "$stage" && find . -type d ! -perm 755 -printf '%m %P\n')
 
 # The manifest lists exactly what was installed.
 sed 's/^[0-9]* //; s/ .*//; s|^|/|' "$scratch/expected" | sort >"$scratch/listed-expected"
-sort "$scratch/manifest" >"$scratch/listed"
+sort "$scratch/record/install_manifest.txt" >"$scratch/listed"
 diff -u "$scratch/listed-expected" "$scratch/listed" >&2 || fail "the install manifest does not list exactly the installed files"
 
 # The programs run from the installed tree, with nothing of the build tree.
@@ -69,12 +78,13 @@ for exe in "${exes[@]}"; do
   [[ $loaded == *"-F _boomerang $exe"* ]] || fail "bash-completion does not load the completion of $exe from the installed tree: $loaded"
 done
 
-# The uninstall removes every file and link, and leaves what was not ours.
-mkdir -p "$stage/$prefix/share/doc/other" && touch "$stage/$prefix/share/doc/other/keep"
-DESTDIR=$stage cmake -DMANIFEST="$scratch/manifest" -P "$source/packaging/Uninstall.cmake" >"$scratch/uninstall.log" ||
-  { cat "$scratch/uninstall.log" >&2; fail "the uninstall failed"; }
-left=$(cd "$stage" && find . \( -type f -o -type l \) -printf '%P\n')
-[ "$left" = "$prefix/share/doc/other/keep" ] || fail "after the uninstall these are left (expected only share/doc/other/keep): $left"
-[ ! -e "$stage/$prefix/share/doc/boomerang" ] || fail "the uninstall left the folder share/doc/boomerang"
+# The uninstall removes every file, link and folder that the install put in
+# place, and nothing that was there before.
+DESTDIR=$stage cmake -DMANIFEST="$scratch/record/install_manifest.txt" -P "$source/packaging/Uninstall.cmake" \
+  >"$scratch/uninstall.log" || { cat "$scratch/uninstall.log" >&2; fail "the uninstall failed"; }
+left=$(cd "$stage" && find . -mindepth 1 -printf '%P\n' | sort | tr '\n' ' ')
+before="usr usr/local usr/local/share usr/local/share/doc usr/local/share/doc/other usr/local/share/doc/other/keep"
+before="$before usr/local/share/man usr/local/share/man/man1 "
+[ "$left" = "$before" ] || fail "after the uninstall the stage holds \"$left\", expected what was there before: \"$before\""
 
 finish
