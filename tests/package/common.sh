@@ -32,12 +32,13 @@ mkdir -p "$HOME"
 unset HISTFILE
 export LC_ALL=C.UTF-8
 
-# expected_tree PREFIX EXECUTABLES...: every file and link an install puts
-# under PREFIX (without a leading slash), one "mode path [target]" a line, in
-# the order of `sort`.
+# expected_tree PREFIX WINDOW EXECUTABLES...: every file and link an install
+# puts under PREFIX (without a leading slash), one "mode path [target]" a
+# line, in the order of `sort`. WINDOW is 1 when the window front-end is built:
+# the menu entry and its icon come with it.
 expected_tree() {
-  local prefix=$1
-  shift
+  local prefix=$1 window=$2
+  shift 2
   {
     for exe in "$@"; do
       echo "755 $prefix/bin/$exe"
@@ -49,14 +50,16 @@ expected_tree() {
         echo "644 $prefix/share/man/man1/$exe.1.gz"
       fi
     done
-    echo "644 $prefix/share/applications/boomerang.desktop"
     echo "644 $prefix/share/doc/boomerang/README.md"
     echo "644 $prefix/share/doc/boomerang/changelog.gz"
     echo "644 $prefix/share/doc/boomerang/copyright"
-    echo "644 $prefix/share/icons/hicolor/scalable/apps/boomerang.svg"
-    for size in 16 22 24 32 48 64 128 256; do
-      echo "644 $prefix/share/icons/hicolor/${size}x$size/apps/boomerang.png"
-    done
+    if [ "$window" = 1 ]; then
+      echo "644 $prefix/share/applications/boomerang.desktop"
+      echo "644 $prefix/share/icons/hicolor/scalable/apps/boomerang.svg"
+      for size in 16 22 24 32 48 64 128 256; do
+        echo "644 $prefix/share/icons/hicolor/${size}x$size/apps/boomerang.png"
+      done
+    fi
   } | sort -k2
 }
 

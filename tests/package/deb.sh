@@ -3,8 +3,8 @@
 # owners and modes, its control fields (Depends covering every shared library
 # the programs load), no maintainer scripts, stripped programs, and lintian
 # with no error (its warnings are printed).
-#   deb.sh BUILD_DIR SOURCE_DIR VERSION
-build=$(realpath "$1") source=$(realpath "$2") version=$3
+#   deb.sh BUILD_DIR SOURCE_DIR VERSION WINDOW_BUILT(1|0)
+build=$(realpath "$1") source=$(realpath "$2") version=$3 window=$4
 . "$source/tests/package/common.sh"
 need cpack cmake
 need dpkg-deb dpkg
@@ -31,7 +31,7 @@ awk '$1 !~ /^d/ {
     if (m ~ /^l/) line = line " " $8
     print line
   }' "$scratch/listing" | sort -k2 >"$scratch/actual"
-expected_tree usr "${exes[@]}" >"$scratch/expected"
+expected_tree usr "$window" "${exes[@]}" >"$scratch/expected"
 diff -u "$scratch/expected" "$scratch/actual" >&2 || fail "the package's files differ from the expected ones (- expected, + packaged)"
 bad_dirs=$(awk '$1 ~ /^d/ && $1 != "drwxr-xr-x" { print $1, $6 }' "$scratch/listing")
 [ -z "$bad_dirs" ] || fail "package folders not 755: $bad_dirs"

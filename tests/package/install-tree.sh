@@ -2,8 +2,8 @@
 # `make install` into a scratch DESTDIR: every file where it belongs with its
 # mode, nothing else; the installed programs run from there; the completion is
 # found by bash-completion's own loader; the uninstall removes it all again.
-#   install-tree.sh BUILD_DIR SOURCE_DIR VERSION
-build=$(realpath "$1") source=$(realpath "$2") version=$3
+#   install-tree.sh BUILD_DIR SOURCE_DIR VERSION WINDOW_BUILT(1|0)
+build=$(realpath "$1") source=$(realpath "$2") version=$3 window=$4
 . "$source/tests/package/common.sh"
 need cmake cmake
 need bash bash
@@ -39,7 +39,7 @@ cp "$build/install_manifest.txt" "$build/install_folders.txt" "$scratch/record/"
 
 # The tree, modes included.
 (cd "$stage" && find . \( -type f -o -type l \) ! -path '*/doc/other/*' -printf '%m %P %l\n' | sed 's/ $//' | sort -k2) >"$scratch/actual"
-expected_tree "$prefix" "${exes[@]}" >"$scratch/expected"
+expected_tree "$prefix" "$window" "${exes[@]}" >"$scratch/expected"
 diff -u "$scratch/expected" "$scratch/actual" >&2 || fail "the installed tree differs from the expected one (- expected, + installed)"
 bad_dirs=$(cd "$stage" && find . -type d ! -perm 755 -printf '%m %P\n')
 [ -z "$bad_dirs" ] || fail "folders not 755: $bad_dirs"
