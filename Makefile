@@ -51,6 +51,8 @@ install: build
 	@umask 022 && DESTDIR="$(DESTDIR)" $(CMAKE) --install build --prefix "$(PREFIX)"
 
 uninstall:
+	@test -f build/install_manifest.txt || \
+	  { echo "uninstall: nothing to remove: build/install_manifest.txt (written by make install) is missing" >&2; exit 1; }
 	@DESTDIR="$(DESTDIR)" $(CMAKE) -DMANIFEST=build/install_manifest.txt -P packaging/Uninstall.cmake
 
 deb: build package-deps
