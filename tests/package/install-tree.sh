@@ -26,7 +26,7 @@ restore_record() {
     if [ -e "$scratch/saved/$record" ]; then cp -p "$scratch/saved/$record" "$build/"; else rm -f "$build/$record"; fi
   done
 }
-trap 'restore_record; rm -rf "$scratch"' EXIT
+trap 'restore_record || true; rm -rf "$scratch"' EXIT
 
 # A folder and a file that were there before the install, and must stay.
 mkdir -p "$stage/$prefix/share/man/man1" "$stage/$prefix/share/doc/other"
