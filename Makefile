@@ -83,3 +83,31 @@ bench: build
 
 clean:
 	rm -rf build build-debug build-asan build-fuzz
+
+# Installing, and the Debian package. PREFIX and DESTDIR as usual:
+#   make install PREFIX=/usr/local DESTDIR=/tmp/stage
+# `make uninstall` (same DESTDIR) removes what the last install put in place,
+# as build/install_manifest.txt lists it.
+.PHONY: install uninstall deb test-package package-deps
+PREFIX ?= /usr/local
+
+package-deps:
+	@scripts/install-deps package
+
+# umask 022: folders the install creates are 755 whatever the caller's umask.
+install: build
+	@umask 022 && DESTDIR="$(DESTDIR)" $(CMAKE) --install build --prefix "$(PREFIX)"
+
+uninstall:
+	@test -f build/install_manifest.txt || \
+	  { echo "uninstall: nothing to remove: build/install_manifest.txt (written by make install) is missing" >&2; exit 1; }
+	@DESTDIR="$(DESTDIR)" $(CMAKE) -DMANIFEST=build/install_manifest.txt -P packaging/Uninstall.cmake
+
+deb: build package-deps
+	@packaging/build-deb build build
+
+test-package: build package-deps
+	@ctest --preset release -L package -j4
+
+# The package tests in make test need the packaging tools.
+test-release test-asan: package-deps
