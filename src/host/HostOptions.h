@@ -1,8 +1,11 @@
-// The boomerang executable's options. None of them changes what the program
-// computes: they choose and tune the front-end that shows it.
+// The boomerang executable's options. Apart from the launch values the menu
+// starts with, none of them changes what the program computes: they choose
+// and tune the front-end that shows it.
 #pragma once
 
 #include <string>
+
+#include "flight/FlightParameters.h"
 
 namespace boomerang {
 
@@ -20,6 +23,7 @@ struct HostOptions {
   std::string screenshotDir = "."; // window: where Print Screen and Ctrl+F5 save PNG files
   bool fullscreen = false;         // window: start in fullscreen
   std::string colour = "auto";     // terminal: "auto", "truecolor" or "16"
+  FlightParameters launch;         // the values on the menu at the start (--velocity ... --view-angle)
 };
 
 }  // namespace boomerang

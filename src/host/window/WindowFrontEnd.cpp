@@ -19,7 +19,7 @@ int runWindowFrontEnd(const HostOptions& options) {
     SDL_Quit();
     return kFrontEndUnavailable;
   }
-  const ProgramOutcome outcome = runProgram(*host);
+  const ProgramOutcome outcome = runProgram(*host, options.launch);
   host.reset();
   SDL_Quit();
   return outcome.exitStatus();
