@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "host/common/RgbImage.h"
+#include "host/common/TextEscape.h"
 #include "host/window/KeyMapping.h"
 #include "host/window/PictureLayout.h"
 #include "host/window/Screenshot.h"
@@ -299,7 +300,7 @@ void WindowHost::takeScreenshot() {
   if (path.empty()) {
     std::fprintf(stderr, "boomerang: %s\n", error.c_str());
   } else {
-    std::fprintf(stderr, "saved screenshot to %s\n", path.c_str());
+    std::fprintf(stderr, "saved screenshot to %s\n", escapeControls(path).c_str());
   }
 }
 
