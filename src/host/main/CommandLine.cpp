@@ -122,13 +122,13 @@ class Reader {
       fail(name_ == canonical() ? name_ + " is given twice" : "--colour (or --color) is given twice");
       return std::nullopt;
     }
-    std::optional<std::string> text = inlineValue_;
-    if (!text && index_ < arguments_.size() && !arguments_[index_].starts_with("--")) text = arguments_[index_++];
-    if (!text || (text->empty() && !mayBeEmpty)) {
+    const bool inlined = inlineValue_.has_value();
+    const bool next = !inlined && index_ < arguments_.size() && !arguments_[index_].starts_with("--");
+    if ((!inlined && !next) || (!mayBeEmpty && (inlined ? inlineValue_->empty() : arguments_[index_].empty()))) {
       fail(name_ + ": missing value, expected " + expected);
       return std::nullopt;
     }
-    return text;
+    return inlined ? *inlineValue_ : arguments_[index_++];
   }
 
   std::optional<std::string> choice(std::initializer_list<const char*> choices) {
