@@ -23,6 +23,7 @@ struct HostOptions {
   std::string screenshotDir = "."; // window: where Print Screen and Ctrl+F5 save PNG files
   bool fullscreen = false;         // window: start in fullscreen
   std::string colour = "auto";     // terminal: "auto", "truecolor" or "16"
+  std::string pixels = "auto";     // terminal: plot cells, "auto", "blocks", "quadrants", "sextants" or "braille"
   FlightParameters launch;         // the values on the menu at the start (--velocity ... --view-angle)
 };
 

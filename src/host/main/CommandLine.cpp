@@ -80,6 +80,8 @@ class Reader {
       if ((v = choice({"paced", "instant"}))) o.instant = *v == "instant";
     } else if (name_ == "--colour" || name_ == "--color") {
       if ((v = choice({"auto", "truecolor", "16"}))) o.colour = *v;
+    } else if (name_ == "--pixels") {
+      if ((v = choice({"auto", "blocks", "quadrants", "sextants", "braille"}))) o.pixels = *v;
     } else if (name_ == "--screenshot-dir") {
       if ((v = value("a folder"))) o.screenshotDir = *v;
     } else if (name_ == "--keys") {
@@ -207,6 +209,8 @@ std::string usageText() {
       "  --fullscreen            window: start in fullscreen (Alt+Enter toggles)\n"
       "  --screenshot-dir DIR    window: where Print Screen saves boomerang-NNN.png\n"
       "  --colour auto|truecolor|16  terminal: the colours to use (also --color)\n"
+      "  --pixels auto|blocks|quadrants|sextants|braille  terminal: the cells that\n"
+      "                          draw a plot's pixels\n"
       "  --keys SCRIPT           headless: the keys to type, e.g. 'xx6' or\n"
       "                          'xx120<Enter>6'; named keys in angle brackets:\n"
       "                          <Enter> <Esc> <Backspace> <Tab> <Left> <Right>\n"

@@ -28,8 +28,9 @@ int runTerminalFrontEnd(const HostOptions& options) {
   }
   const char* colorTerm = std::getenv("COLORTERM");
   const ColourMode mode = chooseColourMode(options.colour, colorTerm ? colorTerm : "", *caps);
+  const PixelMode pixels = choosePixelMode(options.pixels, characterLocale(), caps->name).value_or(PixelMode::Blocks);
 
-  TerminalHost host(std::move(*caps), mode, options.instant);
+  TerminalHost host(std::move(*caps), mode, pixels, options.instant);
   ProgramOutcome outcome;
   try {
     host.start();

@@ -113,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--speed", "fast"}, "--speed: \"fast\" is not accepted, expected paced or instant"},
         BadLine{{"--colour=256"}, "--colour: \"256\" is not accepted, expected auto, truecolor or 16"},
         BadLine{{"--color", "256"}, "--color: \"256\" is not accepted, expected auto, truecolor or 16"},
+        BadLine{{"--pixels=ascii"},
+                "--pixels: \"ascii\" is not accepted, expected auto, blocks, quadrants, sextants or braille"},
         BadLine{{"--dump"}, "--dump: missing value, expected a file name"},
         BadLine{{"--png="}, "--png: missing value, expected a file name"},
         BadLine{{"--png", ""}, "--png: missing value, expected a file name"},
