@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -391,7 +393,16 @@ TEST_F(ExecutableTest, AWindowWithNoDisplaySaysSoInOneLineOfItsOwn) {
   unreachable.set = {{"DISPLAY", ":4242"}};
   ChildSetup waylandOnly = none;
   waylandOnly.set = {{"WAYLAND_DISPLAY", "wayland-4242"}};
-  for (const ChildSetup& setup : {none, unreachable, waylandOnly}) {
+  std::vector<ChildSetup> setups = {none, waylandOnly};
+#ifdef __SANITIZE_ADDRESS__
+  // SDL's D-Bus client leaks when X11 is tried: the sanitizer suite names
+  // that library in its suppressions, without which the child fails.
+  const char* leakOptions = std::getenv("LSAN_OPTIONS");
+  if (leakOptions != nullptr && std::strstr(leakOptions, "suppressions=") != nullptr) setups.push_back(unreachable);
+#else
+  setups.push_back(unreachable);
+#endif
+  for (const ChildSetup& setup : setups) {
     const ChildRun r = run({"--frontend=window"}, setup);
     EXPECT_EQ(r.status, 2);
 #ifdef BOOMERANG_HAVE_WINDOW
