@@ -11,7 +11,7 @@
 #include "flight/FlightState.h"
 #include "flight/FlightStep.h"
 #include "host/common/CheckedOutput.h"
-#include "host/common/LaunchValues.h"
+#include "host/common/LaunchValue.h"
 #include "host/common/TextEscape.h"
 
 namespace boomerang {
@@ -32,11 +32,11 @@ void printHelp() {
       "\n"
       "Launch values (decimal numbers, rounded to the nearest single-precision value;\n"
       "the ends of each range are accepted):");
-  for (const LaunchValue& option : launchValues()) {
+  for (const LaunchValue& option : kLaunchValues) {
     const FlightParameters defaults;
-    std::printf("  %s V\n      %.*s.\n      From %g to %g, default %g.\n", std::string(option.option).c_str(),
+    std::printf("  %s V\n      %.*s.\n      From %g to %g, default %g.\n", std::string(option.name).c_str(),
                 static_cast<int>(option.meaning.size()), option.meaning.data(), option.lowest, option.highest,
-                (defaults.*option.field).toDouble());
+                (defaults.*option.member).toDouble());
   }
   std::puts(
       "\n"
@@ -93,19 +93,19 @@ bool parseOptions(int argc, char** argv, Options& options) {
     if (option == nullptr) {
       return refuse("unknown option " + escapeControls(argv[i]) + " (see --help)");
     }
-    const std::string name(option->option);
+    const std::string name(option->name);
     std::string_view text;
     if (inlineValue) {
       text = *inlineValue;
     } else if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) {
       text = argv[++i];
     } else {
-      return refuse(name + ": missing value, expected " + launchValueRange(*option));
+      return refuse(name + ": missing value, expected " + rangeText(*option));
     }
     std::string error;
     const std::optional<Single> value = readLaunchValue(*option, text, error);
     if (!value) return refuse(error);
-    options.parameters.*(option->field) = *value;
+    options.parameters.*(option->member) = *value;
   }
   return true;
 }

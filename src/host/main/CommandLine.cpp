@@ -10,7 +10,7 @@
 #include <set>
 #include <string_view>
 
-#include "host/common/LaunchValues.h"
+#include "host/common/LaunchValue.h"
 #include "host/common/SafeFile.h"
 #include "host/common/TextEscape.h"
 #include "host/headless/KeyScriptFile.h"
@@ -93,10 +93,10 @@ class Reader {
     } else if (name_ == "--png") {
       if ((v = value("a file name"))) o.pngPath = *v;
     } else if (const LaunchValue* launch = findLaunchValue(name_)) {
-      if ((v = value(launchValueRange(*launch)))) {
+      if ((v = value(rangeText(*launch)))) {
         std::string error;
         if (const std::optional<Single> read = readLaunchValue(*launch, *v, error)) {
-          o.launch.*(launch->field) = *read;
+          o.launch.*(launch->member) = *read;
         } else {
           fail(error);
         }
@@ -230,12 +230,12 @@ std::string usageText() {
       "The launch values on the menu at the start, as decimal numbers rounded to\n"
       "single precision the way boomerang-trace rounds them:\n";
   const FlightParameters defaults;
-  for (const LaunchValue& value : launchValues()) {
-    const std::string option = std::string(value.option) + " V";
+  for (const LaunchValue& value : kLaunchValues) {
+    const std::string option = std::string(value.name) + " V";
     char line[128];
     std::snprintf(line, sizeof line, "  %-22s  %g to %g %s, default %g\n", option.c_str(), value.lowest,
-                  value.highest, value.field == &FlightParameters::velocity ? "m/s" : "degrees",
-                  (defaults.*value.field).toDouble());
+                  value.highest, value.member == &FlightParameters::velocity ? "m/s" : "degrees",
+                  (defaults.*value.member).toDouble());
     text += line;
   }
   text +=

@@ -1,5 +1,5 @@
 // Launch values from text.
-#include "host/common/LaunchValues.h"
+#include "host/common/LaunchValue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,34 +10,13 @@
 
 namespace boomerang {
 
-namespace {
-
-constexpr LaunchValue kLaunchValues[] = {
-    {"--velocity", &FlightParameters::velocity, 0, 50, "speed at launch, in metres per second"},
-    {"--aim", &FlightParameters::aim, 0, 45, "elevation of the throw above the horizon, in degrees"},
-    {"--tilt", &FlightParameters::tilt, 0, 45,
-     "elevation at launch of the sideways axis of the plane of travel, in\n"
-     "      degrees; 0 keeps it level (the boomerang is launched vertically)"},
-    {"--lay-down", &FlightParameters::layDown, 0, 50,
-     "the angle, in degrees, that splits the turn between turning the direction\n"
-     "      of travel and laying the boomerang over; the larger, the faster it lies\n"
-     "      over"},
-    {"--view-angle", &FlightParameters::viewAngle, 0, 90,
-     "elevation of the viewpoint of the 3D views, in degrees; it does not change\n"
-     "      the flight"},
-};
-
-}  // namespace
-
-std::span<const LaunchValue> launchValues() { return kLaunchValues; }
-
-const LaunchValue* findLaunchValue(std::string_view option) {
+const LaunchValue* findLaunchValue(std::string_view name) {
   const auto* found = std::find_if(std::begin(kLaunchValues), std::end(kLaunchValues),
-                                   [&](const LaunchValue& v) { return v.option == option; });
+                                   [&](const LaunchValue& v) { return v.name == name; });
   return found == std::end(kLaunchValues) ? nullptr : found;
 }
 
-std::string launchValueRange(const LaunchValue& value) {
+std::string rangeText(const LaunchValue& value) {
   char text[64];
   std::snprintf(text, sizeof text, "a number from %g to %g", value.lowest, value.highest);
   return text;
@@ -79,14 +58,14 @@ std::optional<Single> readDecimal(std::string_view text) {
 }
 
 std::optional<Single> readLaunchValue(const LaunchValue& value, std::string_view text, std::string& error) {
-  const std::string name(value.option);
+  const std::string name(value.name);
   if (!isDecimal(text)) {
-    error = name + ": \"" + escapeControls(text) + "\" is not a number, expected " + launchValueRange(value);
+    error = name + ": \"" + escapeControls(text) + "\" is not a number, expected " + rangeText(value);
     return std::nullopt;
   }
   const std::optional<Single> read = readDecimal(text);
   if (!read || read->toDouble() < value.lowest || read->toDouble() > value.highest) {
-    error = name + ": " + escapeControls(text) + " is out of range, expected " + launchValueRange(value);
+    error = name + ": " + escapeControls(text) + " is out of range, expected " + rangeText(value);
     return std::nullopt;
   }
   return read;
