@@ -19,9 +19,11 @@ struct HostOptions {
   std::string keysFile;            // the --keys-file the script came from, for messages; empty for --keys
   std::string dumpPath;            // headless --dump FILE
   std::string pngPath;             // headless --png FILE
+  bool pngDisplaySize = false;     // --png-size display: the 4:3 saved picture, not the screen's own pixels
   bool instant = false;            // --speed instant: each plot at once instead of at 60 frames a second
   std::string screenshotDir = "."; // window: where Print Screen and Ctrl+F5 save PNG files
   bool fullscreen = false;         // window: start in fullscreen
+  bool integerScaling = false;     // window: --scale integer instead of sharp
   std::string colour = "auto";     // terminal: "auto", "truecolor" or "16"
   std::string pixels = "auto";     // terminal: plot cells, "auto", "blocks", "quadrants", "sextants" or "braille"
   FlightParameters launch;         // the values on the menu at the start (--velocity ... --view-angle)

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/Program.h"
+#include "host/common/PictureScale.h"
 #include "host/common/PngFile.h"
 #include "host/common/RgbImage.h"
 #include "host/common/SafeFile.h"
@@ -44,7 +45,9 @@ int runHeadlessFrontEnd(const HostOptions& options) {
     allWritten = written(writeTextFileSafely(options.dumpPath, dumpDisplay(host.finalDisplay()), error), error);
   }
   if (!options.pngPath.empty()) {
-    allWritten = written(writePng(options.pngPath, renderDisplay(host.finalDisplay()), error), error) && allWritten;
+    const RgbImage screen = renderDisplay(host.finalDisplay());
+    allWritten = written(writePng(options.pngPath, options.pngDisplaySize ? displayPicture(screen) : screen, error), error) &&
+                 allWritten;
   }
   if (!outcome.report.empty()) std::fprintf(stderr, "%s\n", outcome.report.c_str());
   return allWritten ? outcome.exitStatus() : kOutputFailed;

@@ -76,6 +76,10 @@ class Reader {
       if (flag()) o.fullscreen = true;
     } else if (name_ == "--frontend") {
       if ((v = choice({"window", "terminal", "headless"}))) o.frontend = *v;
+    } else if (name_ == "--png-size") {
+      if ((v = choice({"source", "display"}))) o.pngDisplaySize = *v == "display";
+    } else if (name_ == "--scale") {
+      if ((v = choice({"sharp", "integer"}))) o.integerScaling = *v == "integer";
     } else if (name_ == "--speed") {
       if ((v = choice({"paced", "instant"}))) o.instant = *v == "instant";
     } else if (name_ == "--colour" || name_ == "--color") {
@@ -207,7 +211,10 @@ std::string usageText() {
       "  --speed paced|instant   grow each plot at 60 drawings a second (paced,\n"
       "                          the default), or show it at once\n"
       "  --fullscreen            window: start in fullscreen (Alt+Enter toggles)\n"
+      "  --scale sharp|integer   window: fill the window at 4:3 with even pixels\n"
+      "                          (sharp), or whole pixel blocks with bars\n"
       "  --screenshot-dir DIR    window: where Print Screen saves boomerang-NNN.png\n"
+      "                          (1600 x 1200, 4:3)\n"
       "  --colour auto|truecolor|16  terminal: the colours to use (also --color)\n"
       "  --pixels auto|blocks|quadrants|sextants|braille  terminal: the cells that\n"
       "                          draw a plot's pixels\n"
@@ -224,6 +231,8 @@ std::string usageText() {
       "                          ignored)\n"
       "  --dump FILE             headless: the final screen as a text dump\n"
       "  --png FILE              headless: the final screen as a PNG picture\n"
+      "  --png-size source|display  headless: the screen's own pixels (320 x 200\n"
+      "                          or 640 x 200), or the 4:3 picture of 1600 x 1200\n"
       "  --help                  this text\n"
       "  --version               the program's version\n"
       "\n"

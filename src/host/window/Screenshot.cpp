@@ -18,23 +18,7 @@ constexpr int kMaxAttempts = 100000;
 
 }  // namespace
 
-RgbImage screenshotImage(const RgbImage& screen) {
-  RgbImage shot;
-  shot.width = kScreenshotWidth;
-  shot.height = kScreenshotHeight;
-  shot.pixels.resize(static_cast<std::size_t>(kScreenshotWidth) * kScreenshotHeight);
-  if (screen.width <= 0 || screen.height <= 0) return shot;
-  for (int y = 0; y < kScreenshotHeight; ++y) {
-    // Sampled at pixel centres.
-    const int sy = (2 * y + 1) * screen.height / (2 * kScreenshotHeight);
-    for (int x = 0; x < kScreenshotWidth; ++x) {
-      const int sx = (2 * x + 1) * screen.width / (2 * kScreenshotWidth);
-      shot.pixels[static_cast<std::size_t>(y) * kScreenshotWidth + x] =
-          screen.pixels[static_cast<std::size_t>(sy) * screen.width + sx];
-    }
-  }
-  return shot;
-}
+RgbImage screenshotImage(const RgbImage& screen) { return displayPicture(screen); }
 
 std::string screenshotName(int number) {
   char name[32];

@@ -66,11 +66,12 @@ class ExecutableTest : public ::testing::Test {
     if (!dir_.empty()) fs::remove_all(dir_);
   }
 
-  // No display and no terminal: stdin from /dev/null, output into files
+  // No display, session bus or terminal: stdin from /dev/null, output into files
   // beside (not inside) the folder that the runs write to.
   ChildRun run(const std::vector<std::string>& arguments, ChildSetup setup = {}) const {
 #ifdef BOOMERANG_EXECUTABLE
     if (setup.stdoutPath.empty()) setup.stdoutPath = path("stdout");
+    setup.set.emplace_back("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
     setup.stderrPath = path("stderr");
     std::vector<std::string> expanded;
     for (const std::string& a : arguments) expanded.push_back(inFolder(a, files()));

@@ -66,15 +66,19 @@ std::string programScript(const std::string& arguments) {
                            " exec sleep 60");
 }
 
-// An interactive shell with job control, for stopping and continuing the program.
-std::string interactiveShell() { return "env PS1='$ ' bash --norc --noprofile -i"; }
+// An interactive shell with job control, for stopping and continuing the
+// program; an empty HISTFILE keeps its history out of every file.
+std::string interactiveShell() { return "env PS1='$ ' HISTFILE= bash --norc --noprofile -i"; }
 
-// One tmux server on its own socket with one pane of a fixed size.
+// One tmux server on its own socket with one pane of a fixed size, in a
+// folder of its own that is also the home of everything it runs.
 class TmuxSession {
  public:
   TmuxSession(int columns, int rows, const std::string& paneCommand) {
     static int counter = 0;
     socket_ = "boomerang-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    std::string folder = (std::filesystem::temp_directory_path() / "boomerang-tmux-XXXXXX").string();
+    if (::mkdtemp(folder.data()) != nullptr) home_ = folder;
     run(tmux("-f /dev/null new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
              " -s main " + quoted("env -u COLORTERM TERM=tmux-256color LC_ALL=C.UTF-8 " + paneCommand)));
     run(tmux("set-option -g window-size manual"));
@@ -86,6 +90,7 @@ class TmuxSession {
     // The server leaves its socket behind.
     std::error_code ignored;
     if (!socketPath_.empty()) std::filesystem::remove(socketPath_, ignored);
+    if (!home_.empty()) std::filesystem::remove_all(home_, ignored);
   }
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
@@ -127,7 +132,16 @@ class TmuxSession {
   }
 
  private:
-  std::string tmux(const std::string& arguments) const { return "env -u TMUX tmux -u -L " + socket_ + " " + arguments; }
+  // The server takes its environment from the first client: none of the
+  // user's displays, session bus, files or shell history reach the panes.
+  std::string tmux(const std::string& arguments) const {
+    const std::string home = quoted(home_.empty() ? "/nonexistent" : home_);
+    return "env -u TMUX -u DISPLAY -u WAYLAND_DISPLAY -u XAUTHORITY -u DBUS_SESSION_BUS_ADDRESS HISTFILE= HOME=" + home +
+           " XDG_CONFIG_HOME=" + home + "/.config XDG_CACHE_HOME=" + home + "/.cache XDG_DATA_HOME=" + home +
+           "/.local/share XDG_STATE_HOME=" + home + "/.local/state TMUX_TMPDIR=" + home + " tmux -u -L " + socket_ +
+           " " + arguments;
+  }
+  std::string home_;
   std::string socket_;
   std::string socketPath_;
   std::string last_;
