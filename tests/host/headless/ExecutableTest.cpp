@@ -116,6 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--speed", "fast"}, "--speed: \"fast\" is not accepted, expected paced or instant"},
         BadLine{{"--colour=256"}, "--colour: \"256\" is not accepted, expected auto, truecolor or 16"},
         BadLine{{"--color", "256"}, "--color: \"256\" is not accepted, expected auto, truecolor or 16"},
+        BadLine{{"--scale", "big"}, "--scale: \"big\" is not accepted, expected sharp or integer"},
+        BadLine{{"--png-size=huge"}, "--png-size: \"huge\" is not accepted, expected source or display"},
         BadLine{{"--pixels=ascii"},
                 "--pixels: \"ascii\" is not accepted, expected auto, blocks, quadrants, sextants or braille"},
         BadLine{{"--dump"}, "--dump: missing value, expected a file name"},
