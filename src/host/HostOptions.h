@@ -1,8 +1,11 @@
-// The boomerang executable's options. None of them changes what the program
-// computes: they choose and tune the front-end that shows it.
+// The boomerang executable's options. Apart from the launch values the menu
+// starts with, none of them changes what the program computes: they choose
+// and tune the front-end that shows it.
 #pragma once
 
 #include <string>
+
+#include "flight/FlightParameters.h"
 
 namespace boomerang {
 
@@ -23,6 +26,7 @@ struct HostOptions {
   bool integerScaling = false;     // window: --scale integer instead of sharp
   std::string colour = "auto";     // terminal: "auto", "truecolor" or "16"
   std::string pixels = "auto";     // terminal: plot cells, "auto", "blocks", "quadrants", "sextants" or "braille"
+  FlightParameters launch;         // the values on the menu at the start (--velocity ... --view-angle)
 };
 
 }  // namespace boomerang

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "host/common/RgbImage.h"
+#include "host/common/TextEscape.h"
 #include "host/window/EndNotice.h"
 #include "host/window/KeyMapping.h"
 #include "host/window/PictureLayout.h"
@@ -62,17 +63,33 @@ std::unique_ptr<WindowHost> WindowHost::open(const HostOptions& options, std::st
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "boomerang");
+  // Unless the user chose SDL's driver, only the display that is named is
+  // tried, and not at all when none is: a driver tried in vain prints its own
+  // complaint (Wayland's about XDG_RUNTIME_DIR) before ours.
+  const bool chosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!chosen) {
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const bool x11 = SDL_getenv("DISPLAY") != nullptr && SDL_getenv("DISPLAY")[0] != '\0';
+    const bool waylandReachable = wayland != nullptr && wayland[0] != '\0' &&
+                                  (wayland[0] == '/' || (runtime != nullptr && runtime[0] == '/'));
+    if (!x11 && !waylandReachable) {
+      error = wayland != nullptr && wayland[0] != '\0' ? "WAYLAND_DISPLAY is set but XDG_RUNTIME_DIR is not"
+                                                        : "neither DISPLAY nor WAYLAND_DISPLAY is set";
+      return nullptr;
+    }
+    if (!waylandReachable) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
+    error = chosen ? SDL_GetError() : "the display could not be opened";
     return nullptr;
   }
   // With no reachable display SDL falls back to drivers that show nothing:
   // a window nobody sees would wait for keys that never come.
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool invisible = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-  if (invisible && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-    const bool named = SDL_getenv("DISPLAY") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr;
-    error = named ? "the display could not be opened" : "neither DISPLAY nor WAYLAND_DISPLAY is set";
+  if (invisible && !chosen) {
+    error = "the display could not be opened";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
@@ -323,7 +340,7 @@ void WindowHost::takeScreenshot() {
   if (path.empty()) {
     std::fprintf(stderr, "boomerang: %s\n", error.c_str());
   } else {
-    std::fprintf(stderr, "saved screenshot to %s\n", path.c_str());
+    std::fprintf(stderr, "saved screenshot to %s\n", escapeControls(path).c_str());
   }
 }
 
