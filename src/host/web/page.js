@@ -1,0 +1,354 @@
+// The page around the program: the canvas that shows the display, the
+// keyboard buffer, the cursor's blink, the beep, the pace of plots, the end
+// notice and the page's buttons. The web host's imports (library.js) call
+// in here; everything else is driven by the browser's events, so that the
+// page does nothing at all while the program waits and nothing blinks.
+var BoomerangPage = (function () {
+  'use strict';
+
+  // The PC's keyboard buffer holds 15 keys; further keys are dropped.
+  var kKeyBufferSize = 15;
+  // One phase of the cursor's blink, as on a PC (16 frames of 60 Hz).
+  var kBlinkPhaseMs = 266.667;
+  // The line editor's beep: a square wave, one clock tick at each pitch.
+  var kBeepHighHz = 1000;
+  var kBeepLowHz = 500;
+  var kBeepToneSeconds = 0.055;
+  var kBeepGain = 6000 / 32768;
+
+  var screen = document.getElementById('screen');
+  var input = document.getElementById('keyboard');
+  var notice = document.getElementById('notice');
+  var fullscreenButton = document.getElementById('fullscreen');
+  var screenshotButton = document.getElementById('screenshot');
+  var sourceCanvas = document.createElement('canvas');
+  var scaledCanvas = document.createElement('canvas');
+
+  var keyBuffer = [];
+  var keyWaiter = null;
+  var endWaiter = null;
+  var picture = null;  // { width, height, on, off }: ImageData of both blink phases
+  var blinkOn = true;
+  var blinkTimer = 0;
+  var audio = null;
+  var beepEnds = 0;
+  var screenshotNumber = 1;
+  var status = { presents: 0, graphicsPresents: 0, waiting: false, ended: false, firstPictureMs: -1 };
+
+  // --- Keys -----------------------------------------------------------------
+
+  function takeKey() {
+    return keyBuffer.length > 0 ? keyBuffer.shift() : null;
+  }
+
+  function whenKey(callback) {
+    keyWaiter = callback;
+    status.waiting = true;
+  }
+
+  function deliver(keys) {
+    if (keys.length === 0) return;
+    if (endWaiter) {
+      var restart = endWaiter;
+      endWaiter = null;
+      restart();
+      return;
+    }
+    for (var i = 0; i < keys.length && keyBuffer.length < kKeyBufferSize; ++i) keyBuffer.push(keys[i]);
+    if (keyWaiter && keyBuffer.length > 0) {
+      var waiter = keyWaiter;
+      keyWaiter = null;
+      status.waiting = false;
+      waiter();
+    }
+  }
+
+  function cp437(codePoint) {
+    return Module['_web_cp437_from_unicode'](codePoint);
+  }
+
+  function typeText(text) {
+    if (text) deliver(BoomerangKeys.keysFromText(text, cp437));
+  }
+
+  function onKeyDown(e) {
+    if (e.isComposing || e.keyCode === 229) return;
+    startAudio();
+    if (document.activeElement !== input) input.focus();
+    var action = BoomerangKeys.translateKeyDown({
+      code: e.code, key: e.key, ctrlKey: e.ctrlKey, altKey: e.altKey, shiftKey: e.shiftKey, repeat: e.repeat,
+      numLock: e.getModifierState ? e.getModifierState('NumLock') : false,
+    });
+    if (action.kind === 'none') return;  // a character comes as text input
+    e.preventDefault();
+    if (action.kind === 'screenshot') saveScreenshot();
+    else if (action.kind === 'fullscreen') toggleFullscreen();
+    else deliver(action.keys);
+  }
+
+  function onInput(e) {
+    if (e.isComposing) return;
+    var text = input.value;
+    input.value = '';
+    typeText(text);
+  }
+
+  function onCompositionEnd() {
+    var text = input.value;
+    input.value = '';
+    typeText(text);
+  }
+
+  // --- The picture ----------------------------------------------------------
+
+  // The page's size in device pixels, so that the picture is crisp on HiDPI screens.
+  function drawableSize() {
+    var ratio = window.devicePixelRatio || 1;
+    return { width: Math.round(window.innerWidth * ratio), height: Math.round(window.innerHeight * ratio), ratio: ratio };
+  }
+
+  function layout() {
+    var size = drawableSize();
+    var rect = BoomerangLayout.pictureRect(size.width, size.height);
+    if (screen.width !== rect.width) screen.width = rect.width;
+    if (screen.height !== rect.height) screen.height = rect.height;
+    screen.style.left = rect.x / size.ratio + 'px';
+    screen.style.top = rect.y / size.ratio + 'px';
+    screen.style.width = rect.width / size.ratio + 'px';
+    screen.style.height = rect.height / size.ratio + 'px';
+    paint();
+  }
+
+  // Draws `source` (a canvas) into `target` at the target's size: whole
+  // factors nearest-neighbour first, then smoothly the rest of the way.
+  function drawSharp(source, target) {
+    var factors = BoomerangLayout.prescale(source.width, source.height, target.width, target.height);
+    scaledCanvas.width = source.width * factors.x;
+    scaledCanvas.height = source.height * factors.y;
+    var scaled = scaledCanvas.getContext('2d');
+    scaled.imageSmoothingEnabled = false;
+    scaled.drawImage(source, 0, 0, scaledCanvas.width, scaledCanvas.height);
+    var context = target.getContext('2d');
+    var shrinking = target.width < scaledCanvas.width || target.height < scaledCanvas.height;
+    context.imageSmoothingEnabled = true;
+    // Shrinking needs the filter that averages, so that no row is dropped.
+    context.imageSmoothingQuality = shrinking ? 'high' : 'low';
+    context.drawImage(scaledCanvas, 0, 0, target.width, target.height);
+  }
+
+  // The picture in its current blink phase at its own size.
+  function sourceFrame() {
+    if (!picture) return null;
+    if (sourceCanvas.width !== picture.width) sourceCanvas.width = picture.width;
+    if (sourceCanvas.height !== picture.height) sourceCanvas.height = picture.height;
+    sourceCanvas.getContext('2d').putImageData(blinkOn || !picture.off ? picture.on : picture.off, 0, 0);
+    return sourceCanvas;
+  }
+
+  function paint() {
+    var frame = sourceFrame();
+    if (!frame || screen.width === 0 || screen.height === 0) return;
+    drawSharp(frame, screen);
+  }
+
+  function imageData(pixels, width, height) {
+    return new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length), width, height);
+  }
+
+  function show(on, off, width, height, graphics) {
+    picture = { width: width, height: height, on: imageData(on, width, height), off: off ? imageData(off, width, height) : null };
+    ++status.presents;
+    if (graphics) ++status.graphicsPresents;
+    if (status.firstPictureMs < 0) status.firstPictureMs = performance.now();
+    // A change shows the cursor at once, so that it never hides while the user types.
+    blinkOn = true;
+    restartBlink();
+    paint();
+  }
+
+  function nextFrame(callback) {
+    window.requestAnimationFrame(callback);
+  }
+
+  // --- The blink ------------------------------------------------------------
+
+  // Away from the keyboard the cursor stands still, shown, and costs nothing.
+  function blinkAllowed() {
+    return picture && picture.off && document.visibilityState === 'visible' && document.hasFocus();
+  }
+
+  function restartBlink() {
+    if (blinkTimer) window.clearTimeout(blinkTimer);
+    blinkTimer = 0;
+    if (blinkAllowed()) blinkTimer = window.setTimeout(blink, kBlinkPhaseMs);
+  }
+
+  function blink() {
+    blinkTimer = 0;
+    if (!blinkAllowed()) return;
+    blinkOn = !blinkOn;
+    paint();
+    blinkTimer = window.setTimeout(blink, kBlinkPhaseMs);
+  }
+
+  function onAttentionChange() {
+    if (!blinkOn) {
+      blinkOn = true;
+      paint();
+    }
+    restartBlink();
+  }
+
+  // --- The beep -------------------------------------------------------------
+
+  // Browsers let a page make sound only after the user has done something on
+  // it, so the audio starts at the first key.
+  function startAudio() {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    if (!audio) {
+      try {
+        audio = new Context();
+      } catch (error) {
+        return;
+      }
+    }
+    if (audio.state === 'suspended') audio.resume().catch(function () {});
+  }
+
+  // A beep asked for while one is still sounding is dropped, not queued.
+  function beep() {
+    if (!audio || audio.state !== 'running' || audio.currentTime < beepEnds) return;
+    var start = audio.currentTime;
+    var oscillator = audio.createOscillator();
+    var gain = audio.createGain();
+    oscillator.type = 'square';
+    oscillator.frequency.setValueAtTime(kBeepHighHz, start);
+    oscillator.frequency.setValueAtTime(kBeepLowHz, start + kBeepToneSeconds);
+    gain.gain.value = kBeepGain;
+    oscillator.connect(gain);
+    gain.connect(audio.destination);
+    beepEnds = start + 2 * kBeepToneSeconds;
+    oscillator.start(start);
+    oscillator.stop(beepEnds);
+  }
+
+  // --- The end of the program ----------------------------------------------
+
+  // The last screen stays, with a line saying how to start again; the next
+  // key starts the program afresh (and is not passed on to it).
+  function ended(kind, report, restart) {
+    keyBuffer = [];
+    keyWaiter = null;
+    status.waiting = false;
+    status.ended = true;
+    if (report) console.info('boomerang: ' + report);
+    notice.hidden = false;
+    endWaiter = function () {
+      notice.hidden = true;
+      status.ended = false;
+      restart();
+    };
+  }
+
+  // --- Buttons --------------------------------------------------------------
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(function () {});
+    } else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().catch(function () {});
+    }
+  }
+
+  // The picture as a PNG download, at the screenshot size by the same rule.
+  function screenshotCanvas() {
+    var shot = document.createElement('canvas');
+    shot.width = BoomerangLayout.kScreenshotWidth;
+    shot.height = BoomerangLayout.kScreenshotHeight;
+    var context = shot.getContext('2d');
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, shot.width, shot.height);
+    var frame = sourceFrame();
+    if (frame) drawSharp(frame, shot);
+    return shot;
+  }
+
+  function saveScreenshot() {
+    var name = 'boomerang-' + String(screenshotNumber++).padStart(3, '0') + '.png';
+    screenshotCanvas().toBlob(function (blob) {
+      if (!blob) return;
+      var link = document.createElement('a');
+      link.download = name;
+      link.href = URL.createObjectURL(blob);
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      window.setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+    }, 'image/png');
+  }
+
+  // Buttons never keep the focus: keys always go to the program.
+  function button(element, action) {
+    element.addEventListener('mousedown', function (e) { e.preventDefault(); });
+    element.addEventListener('click', function (e) {
+      e.preventDefault();
+      action();
+      input.focus();
+    });
+  }
+
+  // --- Wiring ---------------------------------------------------------------
+
+  document.addEventListener('keydown', onKeyDown, true);
+  input.addEventListener('input', onInput);
+  input.addEventListener('compositionend', onCompositionEnd);
+  document.addEventListener('pointerdown', function (e) {
+    if (e.target !== fullscreenButton && e.target !== screenshotButton) {
+      e.preventDefault();
+      input.focus();
+    }
+  });
+  window.addEventListener('resize', layout);
+  window.addEventListener('focus', onAttentionChange);
+  window.addEventListener('blur', onAttentionChange);
+  document.addEventListener('visibilitychange', onAttentionChange);
+  document.addEventListener('fullscreenchange', function () {
+    fullscreenButton.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+    layout();
+  });
+  button(fullscreenButton, toggleFullscreen);
+  button(screenshotButton, saveScreenshot);
+  layout();
+  input.focus();
+
+  // For scripts and tests: the program's own picture, before any scaling.
+  function base64(bytes) {
+    var text = '';
+    for (var i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }
+
+  window.boomerang = {
+    // The last picture the program showed, blink phase on: RGBA, base64.
+    sourcePicture: function () {
+      if (!picture) return null;
+      return { width: picture.width, height: picture.height, rgba: base64(picture.on.data) };
+    },
+    status: function () { return Object.assign({}, status, { keysBuffered: keyBuffer.length }); },
+    keysFromText: function (text) { return BoomerangKeys.keysFromText(text, cp437); },
+    screenshot: function () {
+      var shot = screenshotCanvas();
+      return { width: shot.width, height: shot.height, png: shot.toDataURL('image/png') };
+    },
+  };
+
+  return {
+    takeKey: takeKey,
+    whenKey: whenKey,
+    show: show,
+    nextFrame: nextFrame,
+    beep: beep,
+    ended: ended,
+  };
+})();
