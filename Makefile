@@ -1,5 +1,5 @@
 # The user's entry point: every target sets up what it needs first.
-.PHONY: all deps build run test test-release test-asan bench clean
+.PHONY: all deps build run test test-release test-asan test-web web bench clean
 
 CMAKE ?= cmake
 ARGS ?=
@@ -21,7 +21,7 @@ build: deps build/build.ninja
 run: build
 	@build/bin/boomerang $(ARGS)
 
-test: test-release test-asan
+test: test-release test-asan test-web
 
 test-release: build
 	@ctest --preset release -j4
@@ -30,8 +30,25 @@ test-asan: deps build-asan/build.ninja
 	@$(CMAKE) --build --preset asan
 	@ctest --preset asan -j4
 
+# The browser page, build-web/boomerang.html (src/host/web/), and its tests
+# in headless Chromium against the headless front-end's pictures.
+build-web/build.ninja: CMakeLists.txt CMakePresets.json
+	@scripts/install-deps web
+	@emcmake $(CMAKE) --preset web >/dev/null
+
+web: build-web/build.ninja
+	@scripts/install-deps web
+	@$(CMAKE) --build --preset web
+
+node_modules/.package-lock.json: package.json package-lock.json
+	@command -v npm >/dev/null || { echo "test-web: npm is missing (Debian: apt-get install npm)" >&2; exit 1; }
+	@PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+
+test-web: build web node_modules/.package-lock.json
+	@node --test tests/web/
+
 bench: build
 	@for b in build/bin/bench-*; do "$$b"; done
 
 clean:
-	rm -rf build build-debug build-asan build-fuzz
+	rm -rf build build-debug build-asan build-fuzz build-web

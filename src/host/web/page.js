@@ -33,7 +33,8 @@ var BoomerangPage = (function () {
   var audio = null;
   var beepEnds = 0;
   var screenshotNumber = 1;
-  var status = { presents: 0, graphicsPresents: 0, waiting: false, ended: false, firstPictureMs: -1 };
+  var status = { presents: 0, graphicsPresents: 0, paints: 0, waiting: false, ended: false,
+                 firstPictureMs: -1 };
 
   // --- Keys -----------------------------------------------------------------
 
@@ -149,6 +150,7 @@ var BoomerangPage = (function () {
     var frame = sourceFrame();
     if (!frame || screen.width === 0 || screen.height === 0) return;
     drawSharp(frame, screen);
+    ++status.paints;
   }
 
   function imageData(pixels, width, height) {
@@ -330,12 +332,16 @@ var BoomerangPage = (function () {
   }
 
   window.boomerang = {
-    // The last picture the program showed, blink phase on: RGBA, base64.
-    sourcePicture: function () {
-      if (!picture) return null;
-      return { width: picture.width, height: picture.height, rgba: base64(picture.on.data) };
+    // The last picture the program showed, in blink phase 'on' (the
+    // default) or 'off' (null when nothing blinks): RGBA, base64.
+    sourcePicture: function (phase) {
+      var shown = picture && (phase === 'off' ? picture.off : picture.on);
+      if (!shown) return null;
+      return { width: picture.width, height: picture.height, rgba: base64(shown.data) };
     },
-    status: function () { return Object.assign({}, status, { keysBuffered: keyBuffer.length }); },
+    status: function () {
+      return Object.assign({}, status, { blinkOn: blinkOn, keysBuffered: keyBuffer.length });
+    },
     keysFromText: function (text) { return BoomerangKeys.keysFromText(text, cp437); },
     screenshot: function () {
       var shot = screenshotCanvas();
