@@ -157,6 +157,7 @@ describe('the page in Chromium', { skip }, () => {
   for (const [how, keys, script] of [
     ['9', 'xx9', 'xx9'],
     ['a break', 'xx13<CtrlC>', 'xx13<CtrlC>'],
+    ['Ctrl-Break', 'xx13<CtrlBreak>', 'xx13<CtrlBreak>'],
   ]) {
     test(`after ${how} the last screen stays with a notice, and a key starts again`, () => run(keys, async (page) => {
       const ended = await status(page);
@@ -189,16 +190,17 @@ describe('the page in Chromium', { skip }, () => {
     }));
 
   test('the picture fills the page at 4:3 and follows its size', () => run('xx', async (page) => {
-    for (const [width, height] of [[1280, 720], [700, 300], [800, 1000]]) {
-      await page.setViewport({ width, height });
+    for (const [width, height, ratio] of [[1280, 720, 1], [700, 300, 1], [800, 1000, 1], [640, 480, 2]]) {
+      await page.setViewport({ width, height, deviceScaleFactor: ratio });
       const pictureHeight = Math.min(height, Math.floor(width * 3 / 4));
       // The page lays itself out again at the resize event that follows.
       await page.waitForFunction((h) => Math.round(document.getElementById('screen').getBoundingClientRect().height) === h,
                                  { timeout: 5000 }, pictureHeight).catch(() => {});
       const box = await page.$eval('#screen', (c) => {
         const r = c.getBoundingClientRect();
-        return { x: r.x, y: r.y, width: r.width, height: r.height };
+        return { x: r.x, y: r.y, width: r.width, height: r.height, pixels: c.height };
       });
+      assert.equal(box.pixels, pictureHeight * ratio, `${width} x ${height} at ${ratio}: the canvas's own pixels`);
       assert.equal(Math.round(box.height), pictureHeight, `${width} x ${height}: height`);
       assert.ok(Math.abs(box.width - pictureHeight * 4 / 3) <= 1, `${width} x ${height}: width ${box.width}`);
       assert.ok(Math.abs(box.x - (width - box.width) / 2) <= 1 && Math.abs(box.y - (height - box.height) / 2) <= 1,
@@ -206,9 +208,62 @@ describe('the page in Chromium', { skip }, () => {
     }
   }));
 
-  test('the screenshot is a 4:3 PNG of the picture', () => run('xx', async (page) => {
-    const shot = await page.evaluate(() => window.boomerang.screenshot());
-    assert.equal(shot.width * 3, shot.height * 4);
-    assert.match(shot.png, /^data:image\/png;base64,/);
+  test('the screenshot button saves a 4:3 PNG of the picture, and the keys still reach the program', () =>
+    run('xx', async (page) => {
+      const folder = mkdtempSync(path.join(scratch, 'downloads-'));
+      const session = await page.createCDPSession();
+      await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+      await page.click('#screenshot');
+      const file = path.join(folder, 'boomerang-001.png');
+      for (let i = 0; i < 100 && !existsSync(file); ++i) await new Promise((resolve) => setTimeout(resolve, 50));
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      const shot = readPng(file);
+      const source = await sourcePicture(page);
+      assert.equal(shot.width * 3, shot.height * 4, `a picture of ${shot.width} x ${shot.height}`);
+      // Inside every area of one colour the picture shows that colour: the
+      // blending of the smooth step is only at the edges.
+      let compared = 0;
+      const same = (a, b) => source.rgb.compare(source.rgb, a * 3, a * 3 + 3, b * 3, b * 3 + 3) === 0;
+      for (let y = 1; y < source.height - 1; ++y) {
+        for (let x = 1; x < source.width - 1; ++x) {
+          const centre = y * source.width + x;
+          let uniform = true;
+          for (let dy = -1; dy <= 1 && uniform; ++dy) {
+            for (let dx = -1; dx <= 1; ++dx) if (!same(centre, centre + dy * source.width + dx)) uniform = false;
+          }
+          if (!uniform) continue;
+          const sx = Math.floor((x + 0.5) * shot.width / source.width);
+          const sy = Math.floor((y + 0.5) * shot.height / source.height);
+          const at = (sy * shot.width + sx) * 3;
+          assert.deepEqual([...shot.rgb.subarray(at, at + 3)], [...source.rgb.subarray(centre * 3, centre * 3 + 3)],
+                           `the screenshot at (${sx}, ${sy}) for the picture's (${x}, ${y})`);
+          ++compared;
+        }
+      }
+      assert.ok(compared > 10000, `only ${compared} pixels compared`);
+      await typeScript(page, '1');
+      await waitForKeyWait(page);
+      assert.ok((await sourcePicture(page, 'off')), 'the 1 did not reach the program (no entry)');
+    }));
+
+  test('the full-screen button and Alt+Enter switch full screen on and off', () => run('xx', async (page) => {
+    const fullscreen = () => page.evaluate(() => document.fullscreenElement !== null);
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+    await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+    assert.equal(await fullscreen(), true);
+    assert.equal((await status(page)).keysBuffered, 0, 'Alt+Enter reached the program');
+  }));
+
+  test('a key that the line editor refuses beeps, and the audio sleeps again after it', () => run('xx1<F1>', async (page) => {
+    assert.equal((await status(page)).beeps, 1);
+    if (!(await page.evaluate(() => typeof AudioContext !== 'undefined'))) return;
+    await page.waitForFunction(() => window.boomerang.status().beepsSounded === 1, { timeout: 5000 });
+    await page.waitForFunction(() => window.boomerang.status().audio === 'suspended', { timeout: 10000 });
   }));
 });

@@ -16,7 +16,10 @@ var BoomerangPage = (function () {
   var kBeepToneSeconds = 0.055;
   var kBeepGain = 6000 / 32768;
 
+  // The picture in both blink phases, one over the other: a blink only
+  // shows or hides the upper one, which costs the page no drawing at all.
   var screen = document.getElementById('screen');
+  var screenOff = document.getElementById('screen-off');
   var input = document.getElementById('keyboard');
   var notice = document.getElementById('notice');
   var fullscreenButton = document.getElementById('fullscreen');
@@ -33,8 +36,8 @@ var BoomerangPage = (function () {
   var audio = null;
   var beepEnds = 0;
   var screenshotNumber = 1;
-  var status = { presents: 0, graphicsPresents: 0, paints: 0, waiting: false, ended: false,
-                 firstPictureMs: -1 };
+  var status = { presents: 0, graphicsPresents: 0, paints: 0, beeps: 0, beepsSounded: 0, waiting: false,
+                 ended: false, firstPictureMs: -1 };
 
   // --- Keys -----------------------------------------------------------------
 
@@ -74,7 +77,6 @@ var BoomerangPage = (function () {
 
   function onKeyDown(e) {
     if (e.isComposing || e.keyCode === 229) return;
-    startAudio();
     if (document.activeElement !== input) input.focus();
     var action = BoomerangKeys.translateKeyDown({
       code: e.code, key: e.key, ctrlKey: e.ctrlKey, altKey: e.altKey, shiftKey: e.shiftKey, repeat: e.repeat,
@@ -111,12 +113,14 @@ var BoomerangPage = (function () {
   function layout() {
     var size = drawableSize();
     var rect = BoomerangLayout.pictureRect(size.width, size.height);
-    if (screen.width !== rect.width) screen.width = rect.width;
-    if (screen.height !== rect.height) screen.height = rect.height;
-    screen.style.left = rect.x / size.ratio + 'px';
-    screen.style.top = rect.y / size.ratio + 'px';
-    screen.style.width = rect.width / size.ratio + 'px';
-    screen.style.height = rect.height / size.ratio + 'px';
+    [screen, screenOff].forEach(function (canvas) {
+      if (canvas.width !== rect.width) canvas.width = rect.width;
+      if (canvas.height !== rect.height) canvas.height = rect.height;
+      canvas.style.left = rect.x / size.ratio + 'px';
+      canvas.style.top = rect.y / size.ratio + 'px';
+      canvas.style.width = rect.width / size.ratio + 'px';
+      canvas.style.height = rect.height / size.ratio + 'px';
+    });
     paint();
   }
 
@@ -137,20 +141,25 @@ var BoomerangPage = (function () {
     context.drawImage(scaledCanvas, 0, 0, target.width, target.height);
   }
 
-  // The picture in its current blink phase at its own size.
-  function sourceFrame() {
+  // The picture in a blink phase at its own size.
+  function sourceFrame(on) {
     if (!picture) return null;
     if (sourceCanvas.width !== picture.width) sourceCanvas.width = picture.width;
     if (sourceCanvas.height !== picture.height) sourceCanvas.height = picture.height;
-    sourceCanvas.getContext('2d').putImageData(blinkOn || !picture.off ? picture.on : picture.off, 0, 0);
+    sourceCanvas.getContext('2d').putImageData(on || !picture.off ? picture.on : picture.off, 0, 0);
     return sourceCanvas;
   }
 
   function paint() {
-    var frame = sourceFrame();
-    if (!frame || screen.width === 0 || screen.height === 0) return;
-    drawSharp(frame, screen);
+    if (!picture || screen.width === 0 || screen.height === 0) return;
+    drawSharp(sourceFrame(true), screen);
+    if (picture.off) drawSharp(sourceFrame(false), screenOff);
     ++status.paints;
+    showPhase();
+  }
+
+  function showPhase() {
+    screenOff.style.visibility = picture && picture.off && !blinkOn ? 'visible' : 'hidden';
   }
 
   function imageData(pixels, width, height) {
@@ -189,50 +198,74 @@ var BoomerangPage = (function () {
     blinkTimer = 0;
     if (!blinkAllowed()) return;
     blinkOn = !blinkOn;
-    paint();
+    showPhase();
     blinkTimer = window.setTimeout(blink, kBlinkPhaseMs);
   }
 
   function onAttentionChange() {
-    if (!blinkOn) {
-      blinkOn = true;
-      paint();
-    }
+    blinkOn = true;
+    showPhase();
     restartBlink();
   }
 
   // --- The beep -------------------------------------------------------------
 
   // Browsers let a page make sound only after the user has done something on
-  // it, so the audio starts at the first key.
-  function startAudio() {
+  // it, so the beep is silent before the first key. The audio starts at the
+  // first beep and is suspended again when it has been quiet for a while,
+  // so that an idle page keeps the browser's audio service asleep.
+  var kAudioIdleMs = 2000;
+  var audioIdleTimer = 0;
+
+  function audioAllowed() {
+    return !navigator.userActivation || navigator.userActivation.hasBeenActive;
+  }
+
+  function openAudio() {
     var Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return;
+    if (!Context || !audioAllowed()) return null;
     if (!audio) {
       try {
         audio = new Context();
       } catch (error) {
-        return;
+        return null;
       }
     }
-    if (audio.state === 'suspended') audio.resume().catch(function () {});
+    return audio;
   }
 
   // A beep asked for while one is still sounding is dropped, not queued.
   function beep() {
-    if (!audio || audio.state !== 'running' || audio.currentTime < beepEnds) return;
-    var start = audio.currentTime;
-    var oscillator = audio.createOscillator();
-    var gain = audio.createGain();
+    ++status.beeps;
+    var context = openAudio();
+    if (!context || context.state === 'closed') return;
+    if (context.state === 'running') {
+      sound(context);
+    } else {
+      context.resume().then(function () { sound(context); }, function () {});
+    }
+  }
+
+  function sound(context) {
+    if (context.currentTime < beepEnds) return;
+    var start = context.currentTime;
+    var oscillator = context.createOscillator();
+    var gain = context.createGain();
     oscillator.type = 'square';
     oscillator.frequency.setValueAtTime(kBeepHighHz, start);
     oscillator.frequency.setValueAtTime(kBeepLowHz, start + kBeepToneSeconds);
     gain.gain.value = kBeepGain;
     oscillator.connect(gain);
-    gain.connect(audio.destination);
+    gain.connect(context.destination);
     beepEnds = start + 2 * kBeepToneSeconds;
     oscillator.start(start);
     oscillator.stop(beepEnds);
+    ++status.beepsSounded;
+    if (audioIdleTimer) window.clearTimeout(audioIdleTimer);
+    audioIdleTimer = window.setTimeout(function () {
+      audioIdleTimer = 0;
+      context.suspend().catch(function () {});
+    }, kAudioIdleMs);
   }
 
   // --- The end of the program ----------------------------------------------
@@ -271,8 +304,7 @@ var BoomerangPage = (function () {
     var context = shot.getContext('2d');
     context.fillStyle = '#000';
     context.fillRect(0, 0, shot.width, shot.height);
-    var frame = sourceFrame();
-    if (frame) drawSharp(frame, shot);
+    if (picture) drawSharp(sourceFrame(blinkOn), shot);
     return shot;
   }
 
@@ -340,7 +372,8 @@ var BoomerangPage = (function () {
       return { width: picture.width, height: picture.height, rgba: base64(shown.data) };
     },
     status: function () {
-      return Object.assign({}, status, { blinkOn: blinkOn, keysBuffered: keyBuffer.length });
+      return Object.assign({}, status, { blinkOn: blinkOn, keysBuffered: keyBuffer.length,
+                                         audio: audio ? audio.state : 'none' });
     },
     keysFromText: function (text) { return BoomerangKeys.keysFromText(text, cp437); },
     screenshot: function () {
