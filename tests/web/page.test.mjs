@@ -39,9 +39,10 @@ let launched;
 
 // The headless front-end's picture after the same keys (a break ends it
 // with status 130, which is not a failure here).
-function nativePicture(script) {
+function nativePicture(script, options = []) {
   const file = path.join(scratch, `native-${Math.random().toString(36).slice(2)}.png`);
-  const native = spawnSync(executable, ['--frontend=headless', '--keys', script, '--png', file], { encoding: 'utf8' });
+  const native = spawnSync(executable, ['--frontend=headless', '--keys', script, ...options, '--png', file],
+                           { encoding: 'utf8' });
   assert.ok(native.status === 0 || native.status === 130, `headless '${script}': status ${native.status}: ${native.stderr}`);
   return readPng(file);
 }
@@ -61,6 +62,35 @@ function assertSamePicture(actual, expected, what) {
     }
   }
   assert.equal(differing, 0, `${what}: ${differing} pixels differ from the headless picture, the first at ${first}`);
+}
+
+// Whether the headless front-end saves the display's 4:3 picture (--png-size display).
+function nativeHasDisplayPictures() {
+  return spawnSync(executable, ['--help'], { encoding: 'utf8' }).stdout.includes('--png-size');
+}
+
+// Inside every area of one colour a scaled picture shows that colour: the
+// blending of the smooth step is only at the edges.
+function assertUniformAreasKept(shot, source) {
+  let compared = 0;
+  const same = (a, b) => source.rgb.compare(source.rgb, a * 3, a * 3 + 3, b * 3, b * 3 + 3) === 0;
+  for (let y = 1; y < source.height - 1; ++y) {
+    for (let x = 1; x < source.width - 1; ++x) {
+      const centre = y * source.width + x;
+      let uniform = true;
+      for (let dy = -1; dy <= 1 && uniform; ++dy) {
+        for (let dx = -1; dx <= 1; ++dx) if (!same(centre, centre + dy * source.width + dx)) uniform = false;
+      }
+      if (!uniform) continue;
+      const sx = Math.floor((x + 0.5) * shot.width / source.width);
+      const sy = Math.floor((y + 0.5) * shot.height / source.height);
+      const at = (sy * shot.width + sx) * 3;
+      assert.deepEqual([...shot.rgb.subarray(at, at + 3)], [...source.rgb.subarray(centre * 3, centre * 3 + 3)],
+                       `the screenshot at (${sx}, ${sy}) for the picture's (${x}, ${y})`);
+      ++compared;
+    }
+  }
+  assert.ok(compared > 10000, `only ${compared} pixels compared`);
 }
 
 async function run(script, check) {
@@ -218,29 +248,14 @@ describe('the page in Chromium', { skip }, () => {
       for (let i = 0; i < 100 && !existsSync(file); ++i) await new Promise((resolve) => setTimeout(resolve, 50));
       await new Promise((resolve) => setTimeout(resolve, 100));
       const shot = readPng(file);
-      const source = await sourcePicture(page);
       assert.equal(shot.width * 3, shot.height * 4, `a picture of ${shot.width} x ${shot.height}`);
-      // Inside every area of one colour the picture shows that colour: the
-      // blending of the smooth step is only at the edges.
-      let compared = 0;
-      const same = (a, b) => source.rgb.compare(source.rgb, a * 3, a * 3 + 3, b * 3, b * 3 + 3) === 0;
-      for (let y = 1; y < source.height - 1; ++y) {
-        for (let x = 1; x < source.width - 1; ++x) {
-          const centre = y * source.width + x;
-          let uniform = true;
-          for (let dy = -1; dy <= 1 && uniform; ++dy) {
-            for (let dx = -1; dx <= 1; ++dx) if (!same(centre, centre + dy * source.width + dx)) uniform = false;
-          }
-          if (!uniform) continue;
-          const sx = Math.floor((x + 0.5) * shot.width / source.width);
-          const sy = Math.floor((y + 0.5) * shot.height / source.height);
-          const at = (sy * shot.width + sx) * 3;
-          assert.deepEqual([...shot.rgb.subarray(at, at + 3)], [...source.rgb.subarray(centre * 3, centre * 3 + 3)],
-                           `the screenshot at (${sx}, ${sy}) for the picture's (${x}, ${y})`);
-          ++compared;
-        }
+      if (nativeHasDisplayPictures()) {
+        // The window's saved shape, from the same code: the headless front-end's picture of the display.
+        const native = nativePicture('xx', ['--png-size', 'display']);
+        assertSamePicture(shot, native, 'the screenshot');
+      } else {
+        assertUniformAreasKept(shot, await sourcePicture(page));
       }
-      assert.ok(compared > 10000, `only ${compared} pixels compared`);
       await typeScript(page, '1');
       await waitForKeyWait(page);
       assert.ok((await sourcePicture(page, 'off')), 'the 1 did not reach the program (no entry)');

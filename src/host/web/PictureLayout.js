@@ -8,9 +8,10 @@
 var BoomerangLayout = (function () {
   'use strict';
 
-  // Screenshots: the picture at a fixed 4:3 size, scaled by the same rule.
-  var kScreenshotWidth = 1280;
-  var kScreenshotHeight = 960;
+  // Screenshots: the window's saved shape, 200 rows times 6 and 320 columns
+  // times 5 (or 640 times 2.5), scaled by the same rule.
+  var kScreenshotWidth = 1600;
+  var kScreenshotHeight = 1200;
 
   // The 4:3 picture inside an area of the given size, in whole pixels.
   function pictureRect(width, height) {

@@ -9,6 +9,10 @@ namespace boomerang {
 
 namespace {
 
+KeyString keyFrom(const char* buffer, int length) { return KeyString(buffer, static_cast<std::size_t>(length)); }
+
+}  // namespace
+
 void toRgba(const RgbImage& image, std::vector<std::uint8_t>& out) {
   out.resize(image.pixels.size() * 4);
   std::size_t i = 0;
@@ -19,10 +23,6 @@ void toRgba(const RgbImage& image, std::vector<std::uint8_t>& out) {
     out[i++] = 255;
   }
 }
-
-KeyString keyFrom(const char* buffer, int length) { return KeyString(buffer, static_cast<std::size_t>(length)); }
-
-}  // namespace
 
 bool hasBlinking(const Display& display) {
   if (display.screenKind != ScreenKind::Text) return false;
@@ -46,15 +46,16 @@ KeyString WebHost::waitKey() {
 }
 
 void WebHost::present(const Display& display) {
-  const RgbImage on = renderDisplay(display, true);
-  toRgba(on, on_);
+  onImage_ = renderDisplay(display, true);
+  toRgba(onImage_, on_);
   if (hasBlinking(display)) {
-    toRgba(renderDisplay(display, false), off_);
+    offImage_ = renderDisplay(display, false);
+    toRgba(offImage_, off_);
   } else {
     off_.clear();
   }
   const bool graphics = display.screenKind == ScreenKind::Graphics;
-  web_present(on_.data(), off_.empty() ? nullptr : off_.data(), on.width, on.height, graphics ? 1 : 0);
+  web_present(on_.data(), off_.empty() ? nullptr : off_.data(), onImage_.width, onImage_.height, graphics ? 1 : 0);
 }
 
 void WebHost::beep() { web_beep(); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/Host.h"
+#include "host/common/RgbImage.h"
 
 namespace boomerang {
 
@@ -19,12 +20,21 @@ class WebHost : public Host {
   void beep() override;
   void programEnded(const Display& display, const ProgramOutcome& outcome) override;
 
+ // The last picture shown, in a blink phase (the off phase is the on one
+  // when nothing blinks).
+  const RgbImage& shown(bool on) const { return on || off_.empty() ? onImage_ : offImage_; }
+
  private:
-  // RGBA pictures of the display in both phases of the blink; the second is
-  // empty when nothing on the display blinks.
+  RgbImage onImage_;
+  RgbImage offImage_;
+  // RGBA pictures of the display in both phases of the blink, for the page;
+  // the second is empty when nothing on the display blinks.
   std::vector<std::uint8_t> on_;
   std::vector<std::uint8_t> off_;
 };
+
+// The RGBA bytes of a picture, as the page's canvas takes them.
+void toRgba(const RgbImage& image, std::vector<std::uint8_t>& out);
 
 // Whether anything on the display changes with the blink phase: the cursor
 // mark or a character with the blink attribute, both on the text screen only.

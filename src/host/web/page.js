@@ -296,9 +296,20 @@ var BoomerangPage = (function () {
     }
   }
 
-  // The picture as a PNG download, at the screenshot size by the same rule.
+  // The screenshot: the window's saved picture of the screen, from the
+  // program's own code where the build has it, else the picture scaled here
+  // by the same rule to the same size.
   function screenshotCanvas() {
     var shot = document.createElement('canvas');
+    var saved = Module['_web_display_picture'](blinkOn ? 1 : 0);
+    if (saved) {
+      var width = HEAPU32[saved >> 2], height = HEAPU32[(saved >> 2) + 1], rgba = HEAPU32[(saved >> 2) + 2];
+      shot.width = width;
+      shot.height = height;
+      var pixels = HEAPU8.slice(rgba, rgba + width * height * 4);
+      shot.getContext('2d').putImageData(imageData(pixels, width, height), 0, 0);
+      return shot;
+    }
     shot.width = BoomerangLayout.kScreenshotWidth;
     shot.height = BoomerangLayout.kScreenshotHeight;
     var context = shot.getContext('2d');
