@@ -333,6 +333,22 @@ var BoomerangPage = (function () {
     }, 'image/png');
   }
 
+  // The buttons and the mouse pointer show while the mouse moves, and get out
+  // of the picture's way while the user types or leaves the mouse alone.
+  var kQuietAfterMs = 2500;
+  var quietTimer = 0;
+
+  function quiet(soon) {
+    if (quietTimer) window.clearTimeout(quietTimer);
+    quietTimer = 0;
+    if (soon) {
+      document.body.classList.remove('quiet');
+      quietTimer = window.setTimeout(function () { quiet(false); }, kQuietAfterMs);
+    } else {
+      document.body.classList.add('quiet');
+    }
+  }
+
   // Buttons never keep the focus: keys always go to the program.
   function button(element, action) {
     element.addEventListener('mousedown', function (e) { e.preventDefault(); });
@@ -346,6 +362,8 @@ var BoomerangPage = (function () {
   // --- Wiring ---------------------------------------------------------------
 
   document.addEventListener('keydown', onKeyDown, true);
+  document.addEventListener('keydown', function () { quiet(false); });
+  document.addEventListener('pointermove', function () { quiet(true); });
   input.addEventListener('input', onInput);
   input.addEventListener('compositionend', onCompositionEnd);
   document.addEventListener('pointerdown', function (e) {
@@ -366,6 +384,7 @@ var BoomerangPage = (function () {
   button(screenshotButton, saveScreenshot);
   layout();
   input.focus();
+  quiet(true);
 
   // For scripts and tests: the program's own picture, before any scaling.
   function base64(bytes) {
