@@ -71,9 +71,32 @@ var BoomerangPage = (function () {
     return Module['_web_cp437_from_unicode'](codePoint);
   }
 
+  // Text typed before the program's code is ready waits for it.
+  var ready = false;
+  var earlyText = '';
+
   function typeText(text) {
-    if (text) deliver(BoomerangKeys.keysFromText(text, cp437));
+    if (!text) return;
+    if (!ready) {
+      earlyText += text;
+      return;
+    }
+    deliver(BoomerangKeys.keysFromText(text, cp437));
   }
+
+  Module['onRuntimeInitialized'] = function () {
+    ready = true;
+    var text = earlyText;
+    earlyText = '';
+    typeText(text);
+  };
+
+  // Should the program's code ever fail, the page says so instead of
+  // waiting for keys that nothing will read.
+  Module['onAbort'] = function () {
+    notice.textContent = 'The program has stopped unexpectedly. Reload the page to start it again.';
+    notice.hidden = false;
+  };
 
   function onKeyDown(e) {
     if (e.isComposing || e.keyCode === 229) return;
@@ -301,7 +324,7 @@ var BoomerangPage = (function () {
   // by the same rule to the same size.
   function screenshotCanvas() {
     var shot = document.createElement('canvas');
-    var saved = Module['_web_display_picture'](blinkOn ? 1 : 0);
+    var saved = ready ? Module['_web_display_picture'](blinkOn ? 1 : 0) : 0;
     if (saved) {
       var width = HEAPU32[saved >> 2], height = HEAPU32[(saved >> 2) + 1], rgba = HEAPU32[(saved >> 2) + 2];
       shot.width = width;
