@@ -184,17 +184,18 @@ describe('the page in Chromium', { skip }, () => {
     });
   });
 
-  for (const [how, keys, script] of [
-    ['9', 'xx9', 'xx9'],
-    ['a break', 'xx13<CtrlC>', 'xx13<CtrlC>'],
-    ['Ctrl-Break', 'xx13<CtrlBreak>', 'xx13<CtrlBreak>'],
+  for (const [how, keys, script, report] of [
+    ['9', 'xx9', 'xx9', ''],
+    ['a break', 'xx13<CtrlC>', 'xx13<CtrlC>', '(*Break*)'],
+    ['Ctrl-Break', 'xx13<CtrlBreak>', 'xx13<CtrlBreak>', '(*Break*)'],
   ]) {
     test(`after ${how} the last screen stays with a notice, and a key starts again`, () => run(keys, async (page) => {
       const ended = await status(page);
       assert.equal(ended.ended, true, 'the page does not show that the program ended');
       const notice = await page.$eval('#notice', (n) => ({ hidden: n.hidden, text: n.textContent }));
       assert.equal(notice.hidden, false);
-      assert.match(notice.text, /key to start/);
+      assert.match(notice.text, /Press a key to start it again/);
+      assert.equal(notice.text.includes(report), true, `the notice '${notice.text}' does not say ${report}`);
       assertSamePicture(await sourcePicture(page), nativePicture(script), `the last screen after ${how}`);
       await typeScript(page, 'q');
       await waitForKeyWait(page);

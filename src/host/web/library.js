@@ -47,7 +47,7 @@ mergeInto(LibraryManager.library, {
   web_program_ended: function (kind, report) {
     var text = UTF8ToString(report);
     return Asyncify.handleSleep(function (wakeUp) {
-      BoomerangPage.ended(kind, text, wakeUp);
+      BoomerangPage.ended(text, wakeUp);
     });
   },
 });

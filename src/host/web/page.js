@@ -200,8 +200,21 @@ var BoomerangPage = (function () {
     paint();
   }
 
+  // The pace of a plot's drawings: one an animation frame, at most 60 a
+  // second also on faster displays, on a steady grid while they come in time.
+  var kFrameMs = 1000 / 60;
+  var kFrameSlackMs = 2;
+  var lastFrame = -Infinity;
+
   function nextFrame(callback) {
-    window.requestAnimationFrame(callback);
+    window.requestAnimationFrame(function frame(time) {
+      if (time < lastFrame + kFrameMs - kFrameSlackMs) {
+        window.requestAnimationFrame(frame);
+        return;
+      }
+      lastFrame = time - lastFrame < 2 * kFrameMs ? lastFrame + kFrameMs : time;
+      callback();
+    });
   }
 
   // --- The blink ------------------------------------------------------------
@@ -295,12 +308,14 @@ var BoomerangPage = (function () {
 
   // The last screen stays, with a line saying how to start again; the next
   // key starts the program afresh (and is not passed on to it).
-  function ended(kind, report, restart) {
+  function ended(report, restart) {
     keyBuffer = [];
     keyWaiter = null;
     status.waiting = false;
     status.ended = true;
     if (report) console.info('boomerang: ' + report);
+    notice.textContent = (report ? 'The program has ended (' + report + ').' : 'The program has ended.') +
+                         ' Press a key to start it again.';
     notice.hidden = false;
     endWaiter = function () {
       notice.hidden = true;
