@@ -239,6 +239,29 @@ describe('the page in Chromium', { skip }, () => {
     }
   }));
 
+  test('a plot drawn piece by piece leaves the canvas as one whole drawing of it would', async () => {
+    for (const viewport of [{ width: 1067, height: 800 }, { width: 640, height: 480, deviceScaleFactor: 2 }]) {
+      const { page, errors } = await openPage(launched.browser, pageFile, viewport);
+      try {
+        await typeScript(page, 'xx7');
+        await waitForKeyWait(page);
+        const grab = () => page.evaluate(() => {
+          const c = document.getElementById('screen');
+          const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+          let text = '';
+          for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+          return btoa(text);
+        });
+        const pieces = await grab();
+        await page.evaluate(() => window.dispatchEvent(new Event('resize')));  // one whole drawing
+        assert.equal(pieces === (await grab()), true, `${JSON.stringify(viewport)}: the canvases differ`);
+        assert.deepEqual(errors, []);
+      } finally {
+        await page.close();
+      }
+    }
+  });
+
   test('the screenshot button saves a 4:3 PNG of the picture, and the keys still reach the program', () =>
     run('xx', async (page) => {
       const folder = mkdtempSync(path.join(scratch, 'downloads-'));

@@ -24,8 +24,6 @@ var BoomerangPage = (function () {
   var notice = document.getElementById('notice');
   var fullscreenButton = document.getElementById('fullscreen');
   var screenshotButton = document.getElementById('screenshot');
-  var sourceCanvas = document.createElement('canvas');
-  var scaledCanvas = document.createElement('canvas');
 
   var keyBuffer = [];
   var keyWaiter = null;
@@ -147,36 +145,95 @@ var BoomerangPage = (function () {
     paint();
   }
 
-  // Draws `source` (a canvas) into `target` at the target's size: whole
-  // factors nearest-neighbour first, then smoothly the rest of the way.
-  function drawSharp(source, target) {
-    var factors = BoomerangLayout.prescale(source.width, source.height, target.width, target.height);
-    scaledCanvas.width = source.width * factors.x;
-    scaledCanvas.height = source.height * factors.y;
+  // One canvas on the page with the two it is drawn from: the picture at its
+  // own size, and enlarged by the whole factors.
+  function layer(target) {
+    return { target: target, source: document.createElement('canvas'), scaled: document.createElement('canvas') };
+  }
+
+  // The source pixels around `region` that a change in it can reach, within the picture.
+  function grow(region, by, width, height) {
+    var x = Math.max(0, region.x - by), y = Math.max(0, region.y - by);
+    return { x: x, y: y, width: Math.min(width, region.x + region.width + by) - x,
+             height: Math.min(height, region.y + region.height + by) - y };
+  }
+
+  // Draws `image` into the layer's canvas at that canvas's size: whole
+  // factors nearest-neighbour first, then smoothly the rest of the way. With
+  // `region` (the source pixels that changed since the layer last showed the
+  // picture) only what those pixels reach is drawn again.
+  function drawSharp(image, l, region) {
+    var source = l.source, scaledCanvas = l.scaled, target = l.target;
+    var w = image.width, h = image.height;
+    var factors = BoomerangLayout.prescale(w, h, target.width, target.height);
+    var sw = w * factors.x, sh = h * factors.y;
+    var shrinking = target.width < sw || target.height < sh;
+    if (source.width !== w || source.height !== h || scaledCanvas.width !== sw || scaledCanvas.height !== sh) {
+      source.width = w;
+      source.height = h;
+      scaledCanvas.width = sw;
+      scaledCanvas.height = sh;
+      region = null;
+    }
+    // Shrinking needs the filter that averages, so that no row is dropped;
+    // it reads further than its neighbours, so it always draws everything.
+    if (shrinking) region = null;
     var scaled = scaledCanvas.getContext('2d');
     scaled.imageSmoothingEnabled = false;
-    scaled.drawImage(source, 0, 0, scaledCanvas.width, scaledCanvas.height);
     var context = target.getContext('2d');
-    var shrinking = target.width < scaledCanvas.width || target.height < scaledCanvas.height;
     context.imageSmoothingEnabled = true;
-    // Shrinking needs the filter that averages, so that no row is dropped.
     context.imageSmoothingQuality = shrinking ? 'high' : 'low';
+    if (!region) {
+      source.getContext('2d').putImageData(image, 0, 0);
+      scaled.drawImage(source, 0, 0, sw, sh);
+      context.drawImage(scaledCanvas, 0, 0, target.width, target.height);
+      return;
+    }
+    // The smooth step mixes neighbours, so a changed pixel reaches one source
+    // pixel further. The whole picture is drawn again with the same geometry
+    // (so every pixel comes out as in a full drawing), clipped to what changed.
+    var shown = grow(region, 1, w, h);
+    var kx = target.width / w, ky = target.height / h;
+    source.getContext('2d').putImageData(image, 0, 0, region.x, region.y, region.width, region.height);
+    scaled.drawImage(source, shown.x, shown.y, shown.width, shown.height,
+                     shown.x * factors.x, shown.y * factors.y, shown.width * factors.x, shown.height * factors.y);
+    var left = Math.floor(shown.x * kx), top = Math.floor(shown.y * ky);
+    context.save();
+    context.beginPath();
+    context.rect(left, top, Math.ceil((shown.x + shown.width) * kx) - left, Math.ceil((shown.y + shown.height) * ky) - top);
+    context.clip();
     context.drawImage(scaledCanvas, 0, 0, target.width, target.height);
+    context.restore();
   }
 
-  // The picture in a blink phase at its own size.
-  function sourceFrame(on) {
-    if (!picture) return null;
-    if (sourceCanvas.width !== picture.width) sourceCanvas.width = picture.width;
-    if (sourceCanvas.height !== picture.height) sourceCanvas.height = picture.height;
-    sourceCanvas.getContext('2d').putImageData(on || !picture.off ? picture.on : picture.off, 0, 0);
-    return sourceCanvas;
+  var onLayer = layer(screen);
+  var offLayer = layer(screenOff);
+
+  // The source pixels that differ between two pictures of the same size, or
+  // null when they all do or the sizes differ; an empty region when none do.
+  function changedRegion(before, after) {
+    if (!before || before.width !== after.width || before.height !== after.height) return null;
+    var a = new Uint32Array(before.data.buffer, before.data.byteOffset, before.width * before.height);
+    var b = new Uint32Array(after.data.buffer, after.data.byteOffset, after.width * after.height);
+    var left = after.width, right = -1, top = after.height, bottom = -1;
+    for (var y = 0, i = 0; y < after.height; ++y) {
+      for (var x = 0; x < after.width; ++x, ++i) {
+        if (a[i] === b[i]) continue;
+        if (x < left) left = x;
+        if (x > right) right = x;
+        if (y < top) top = y;
+        bottom = y;
+      }
+    }
+    if (right < 0) return { x: 0, y: 0, width: 0, height: 0 };
+    return { x: left, y: top, width: right - left + 1, height: bottom - top + 1 };
   }
 
-  function paint() {
+  function paint(region) {
     if (!picture || screen.width === 0 || screen.height === 0) return;
-    drawSharp(sourceFrame(true), screen);
-    if (picture.off) drawSharp(sourceFrame(false), screenOff);
+    if (region && region.width === 0) return;
+    drawSharp(picture.on, onLayer, region);
+    if (picture.off) drawSharp(picture.off, offLayer, null);
     ++status.paints;
     showPhase();
   }
@@ -190,6 +247,7 @@ var BoomerangPage = (function () {
   }
 
   function show(on, off, width, height, graphics) {
+    var before = picture;
     picture = { width: width, height: height, on: imageData(on, width, height), off: off ? imageData(off, width, height) : null };
     ++status.presents;
     if (graphics) ++status.graphicsPresents;
@@ -197,7 +255,7 @@ var BoomerangPage = (function () {
     // A change shows the cursor at once, so that it never hides while the user types.
     blinkOn = true;
     restartBlink();
-    paint();
+    paint(before && !before.off && !picture.off ? changedRegion(before.on, picture.on) : null);
   }
 
   // The pace of a plot's drawings: one an animation frame, at most 60 a
@@ -353,7 +411,7 @@ var BoomerangPage = (function () {
     var context = shot.getContext('2d');
     context.fillStyle = '#000';
     context.fillRect(0, 0, shot.width, shot.height);
-    if (picture) drawSharp(sourceFrame(blinkOn), shot);
+    if (picture) drawSharp(blinkOn || !picture.off ? picture.on : picture.off, layer(shot), null);
     return shot;
   }
 
