@@ -98,7 +98,7 @@ var BoomerangPage = (function () {
 
   function onKeyDown(e) {
     if (e.isComposing || e.keyCode === 229) return;
-    if (document.activeElement !== input) input.focus();
+    if (document.activeElement !== input) input.focus({ preventScroll: true });
     var action = BoomerangKeys.translateKeyDown({
       code: e.code, key: e.key, ctrlKey: e.ctrlKey, altKey: e.altKey, shiftKey: e.shiftKey, repeat: e.repeat,
       numLock: e.getModifierState ? e.getModifierState('NumLock') : false,
@@ -451,7 +451,7 @@ var BoomerangPage = (function () {
     element.addEventListener('click', function (e) {
       e.preventDefault();
       action();
-      input.focus();
+      input.focus({ preventScroll: true });
     });
   }
 
@@ -465,7 +465,7 @@ var BoomerangPage = (function () {
   document.addEventListener('pointerdown', function (e) {
     if (e.target !== fullscreenButton && e.target !== screenshotButton) {
       e.preventDefault();
-      input.focus();
+      input.focus({ preventScroll: true });
     }
   });
   window.addEventListener('resize', layout);
@@ -479,7 +479,7 @@ var BoomerangPage = (function () {
   button(fullscreenButton, toggleFullscreen);
   button(screenshotButton, saveScreenshot);
   layout();
-  input.focus();
+  input.focus({ preventScroll: true });
   quiet(true);
 
   // For scripts and tests: the program's own picture, before any scaling.
