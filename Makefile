@@ -2,8 +2,9 @@
 # first (scripts/install-deps GROUP..., groups in scripts/deps/).
 #   make run     the program only, built and started (ARGS="..." passes options)
 #   make test    the whole suite, then the same suite under the sanitizers
+#   make web     the browser page, build-web/boomerang.html
 #   make fuzz    the fuzzers (clang), each run for FUZZ_SECONDS on its corpus
-.PHONY: all deps deps-build deps-test deps-fuzz build run test test-release test-asan fuzz bench clean
+.PHONY: all deps deps-build deps-test deps-fuzz build run test test-release test-asan fuzz web test-web bench clean
 # One apt-get at a time; ninja and ctest run things in parallel themselves.
 .NOTPARALLEL:
 
@@ -52,7 +53,7 @@ run: deps-build build/build.ninja
 	@$(CMAKE) --build --preset release --target boomerang
 	@build/bin/boomerang $(ARGS)
 
-test: test-release test-asan
+test: test-release test-asan test-web
 
 test-release: deps-test build/build.ninja
 	@$(CMAKE) --build --preset release
@@ -78,11 +79,28 @@ fuzz: deps-fuzz build-fuzz/build.ninja
 	  fi; \
 	done
 
+# The browser page, build-web/boomerang.html (src/host/web/), and its tests
+# in headless Chromium against the headless front-end's pictures.
+build-web/build.ninja: CMakeLists.txt CMakePresets.json
+	@scripts/install-deps web
+	@emcmake $(CMAKE) --preset web >/dev/null
+
+web: build-web/build.ninja
+	@scripts/install-deps web
+	@$(CMAKE) --build --preset web
+
+node_modules/.package-lock.json: package.json package-lock.json
+	@command -v npm >/dev/null || { echo "test-web: npm is missing (Debian: apt-get install npm)" >&2; exit 1; }
+	@PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+
+test-web: build web node_modules/.package-lock.json
+	@node --test tests/web/
+
 bench: build
 	@for b in build/bin/bench-*; do "$$b"; done
 
 clean:
-	rm -rf build build-debug build-asan build-fuzz
+	rm -rf build build-debug build-asan build-fuzz build-web
 
 # Installing, and the Debian package. PREFIX and DESTDIR as usual:
 #   make install PREFIX=/usr/local DESTDIR=/tmp/stage
