@@ -140,39 +140,23 @@ struct SingleAccess {
   static constexpr Single make(double value) { return Single::fromExact(value); }
 };
 
-// For an elementary function whose estimate lies within estimate * 2^-40 of
-// the reference's double result: when both ends of that interval round to
-// the same float, the reference rounds to it as well, rounding being
-// monotonic. Gives 0 when that cannot be told cheaply.
-inline double roundedIfClear(double estimate) {
-  const double margin = estimate * 0x1p-40;
-  const double low = estimate - margin;
-  const float roundedLow = static_cast<float>(low);
-  const float roundedHigh = static_cast<float>(estimate + margin);
-  if (roundedLow == roundedHigh && low > kHostNormal) [[likely]] return static_cast<double>(roundedLow);
-  return 0.0;
+// Whether the reference's double result, known to lie within 2^-36 of
+// `estimate` (which is positive), rounds to the same float as `estimate`:
+// rounding being monotonic, it does when no rounding midpoint lies within
+// 2^17 double units of `estimate`, a midpoint being where the 29 bits below a
+// float's significand read 0x10000000. Results below 2^-122 are left to the
+// reference, and with them the band below 2^-126 however the inputs of the
+// estimate were rounded.
+inline bool roundsClear(double estimate) {
+  constexpr std::uint64_t kMidpoint = 0x1000'0000;
+  constexpr std::uint64_t kSlack = 0x2'0000;
+  const std::uint64_t position = (std::bit_cast<std::uint64_t>(estimate) + (kSlack - kMidpoint)) & 0x1fff'ffff;
+  return position > 2 * kSlack && estimate > 0x1p-122;
 }
 
-// The whole turns removed and the rest folded into a quarter turn, exactly as
-// the reference does: the sine is sin(2 pi quarter), negated if `negated`.
-struct QuarterTurn {
-  double quarter;
-  bool negated;
-};
-
-inline QuarterTurn foldTurns(double turns) {
-  const bool negative = turns < 0.0;
-  const double t = negative ? -turns : turns;
-  // With 24 significant bits, a value of 2^23 or more is a whole number.
-  const double f = t < 0x1p23 ? t - static_cast<double>(static_cast<std::int32_t>(t)) : 0.0;
-  const bool upperHalf = f >= 0.5;
-  const double g = upperHalf ? f - 0.5 : f;
-  return {g > 0.25 ? 0.5 - g : g, negative != upperHalf};
-}
-
-// sin(a) for a in [0, pi/2]: the series to a^17, whose remainder is below
-// a^19 / 19! < 2^-44 of the result; with the rounding of the evaluation and
-// of the reference's longer series it stays far inside the 2^-40 margin.
+// sin(a) for a in [0, pi/2]: the series to a^15, whose remainder is below
+// a^17 / 17! < 2^-37.2 of the result; with the rounding of the evaluation and
+// of the reference's longer series it stays inside the 2^-36 margin.
 inline double sinEstimate(double a) {
   constexpr double c3 = -1.0 / 6.0;
   constexpr double c5 = 1.0 / 120.0;
@@ -181,13 +165,11 @@ inline double sinEstimate(double a) {
   constexpr double c11 = -1.0 / 39916800.0;
   constexpr double c13 = 1.0 / 6227020800.0;
   constexpr double c15 = -1.0 / 1307674368000.0;
-  constexpr double c17 = 1.0 / 355687428096000.0;
   const double a2 = a * a;
   const double a4 = a2 * a2;
-  const double a8 = a4 * a4;
   const double low = (c3 + c5 * a2) + a4 * (c7 + c9 * a2);
-  const double high = (c11 + c13 * a2) + a4 * (c15 + c17 * a2);
-  return a + (a * a2) * (low + a8 * high);
+  const double high = (c11 + c13 * a2) + a4 * c15;
+  return a + (a * a2) * (low + (a4 * a4) * high);
 }
 
 inline constexpr double kTwoPi = 6.283185307179586476925;
@@ -197,11 +179,27 @@ inline constexpr double kHalfPi = 1.570796326794896619231;
 // Sine and cosine reduce in turns with it, so large arguments carry its rounding.
 inline constexpr Single kInverseTwoPi = 0.15915494309189535F;
 
-// The sine of an angle in turns, rounded; 0 when the reference must decide.
-inline double sinOfTurns(Single turns) {
-  const QuarterTurn folded = foldTurns(turns.toDouble());
-  const double rounded = roundedIfClear(sinEstimate(folded.quarter * kTwoPi));
-  return folded.negated ? -rounded : rounded;
+// The magnitude of an angle in turns, |a| * kInverseTwoPi rounded as the
+// multiplication rounds it, but for products below 2^-126, whose sines and
+// cosines the reference decides anyway.
+inline double turnsOfMagnitude(Single a) { return hostRound(std::fabs(a.toDouble()) * kInverseTwoPi.toDouble()); }
+
+// The sine of an angle of `turns` turns (a single value, not negative),
+// negated if `negative`, into `result`; false when the reference must decide.
+// The whole turns are removed and the rest folded into a quarter turn exactly
+// as the reference does.
+inline bool sinOfTurns(double turns, bool negative, double& result) {
+  // With 24 significant bits, a value of 2^23 or more is a whole number.
+  double quarter = turns < 0x1p23 ? turns - static_cast<double>(static_cast<std::int32_t>(turns)) : 0.0;
+  if (quarter >= 0.5) {
+    quarter = quarter - 0.5;
+    negative = !negative;
+  }
+  if (quarter > 0.25) quarter = 0.5 - quarter;
+  const double estimate = sinEstimate(quarter * kTwoPi);
+  if (!roundsClear(estimate)) [[unlikely]] return false;
+  result = negative ? -hostRound(estimate) : hostRound(estimate);
+  return true;
 }
 
 // The arctangent reduces x by a table: from x's binary exponent and its top
@@ -253,15 +251,21 @@ inline Single sqrt(Single a) {
 }
 
 inline Single sin(Single a) {
-  const double rounded = detail::sinOfTurns(a * detail::kInverseTwoPi);
-  if (rounded != 0.0) [[likely]] return detail::SingleAccess::make(rounded);
+  double result = 0.0;
+  if (detail::sinOfTurns(detail::turnsOfMagnitude(a), a < Single(0), result)) [[likely]] {
+    return detail::SingleAccess::make(result);
+  }
   return exact::sin(a);
 }
 
+// The cosine is the sine of a quarter turn minus the magnitude in turns.
 inline Single cos(Single a) {
-  const Single magnitude = a < Single(0) ? -a : a;
-  const double rounded = detail::sinOfTurns(Single(0.25F) - magnitude * detail::kInverseTwoPi);
-  if (rounded != 0.0) [[likely]] return detail::SingleAccess::make(rounded);
+  double result = 0.0;
+  const double turns = 0.25 - detail::turnsOfMagnitude(a);
+  if (detail::hostRoundsAlike(turns) &&
+      detail::sinOfTurns(std::fabs(detail::hostRound(turns)), turns < 0.0, result)) [[likely]] {
+    return detail::SingleAccess::make(result);
+  }
   return exact::cos(a);
 }
 
@@ -273,8 +277,11 @@ inline Single tan(Single a) {
 }
 
 inline Single atan(Single a) {
-  const double rounded = detail::roundedIfClear(detail::atanEstimate(std::fabs(a.toDouble())));
-  if (rounded != 0.0) [[likely]] return detail::SingleAccess::make(a < Single(0) ? -rounded : rounded);
+  const double estimate = detail::atanEstimate(std::fabs(a.toDouble()));
+  if (detail::roundsClear(estimate)) [[likely]] {
+    const double rounded = detail::hostRound(estimate);
+    return detail::SingleAccess::make(a < Single(0) ? -rounded : rounded);
+  }
   return exact::atan(a);
 }
 
