@@ -242,11 +242,10 @@ inline double atanEstimate(double x) {
 
 inline Single square(Single a) { return a * a; }
 
+// The root of a value between 2^-128 and 2^127 lies well inside the host
+// float's normal range.
 inline Single sqrt(Single a) {
-  if (a > Single(0)) [[likely]] {
-    const double root = std::sqrt(a.toDouble());
-    if (detail::hostRoundsAlike(root)) [[likely]] return detail::SingleAccess::make(detail::hostRound(root));
-  }
+  if (a > Single(0)) [[likely]] return detail::SingleAccess::make(detail::hostRound(std::sqrt(a.toDouble())));
   return exact::sqrt(a);
 }
 
@@ -258,14 +257,14 @@ inline Single sin(Single a) {
   return exact::sin(a);
 }
 
-// The cosine is the sine of a quarter turn minus the magnitude in turns.
+// The cosine is the sine of a quarter turn minus the magnitude in turns. That
+// difference is 0 or at least 2^-50 (the magnitude in turns being a single
+// value), so the host rounds it alike but for 0, whose sine the reference
+// gives.
 inline Single cos(Single a) {
   double result = 0.0;
-  const double turns = 0.25 - detail::turnsOfMagnitude(a);
-  if (detail::hostRoundsAlike(turns) &&
-      detail::sinOfTurns(std::fabs(detail::hostRound(turns)), turns < 0.0, result)) [[likely]] {
-    return detail::SingleAccess::make(result);
-  }
+  const double turns = detail::hostRound(0.25 - detail::turnsOfMagnitude(a));
+  if (detail::sinOfTurns(std::fabs(turns), turns < 0.0, result)) [[likely]] return detail::SingleAccess::make(result);
   return exact::cos(a);
 }
 
