@@ -3,6 +3,7 @@
 // with its library functions and no range or fault checks.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "flight/FlightStep.h"
@@ -156,8 +157,46 @@ void floatFlight(benchmark::State& bench, FlightParameters parameters) {
   bench.counters["steps"] = steps;
 }
 
+// The strict step's cost over the plain-float one's, timed in turns over the
+// default throw so that both see the same load on the machine.
+void stepRatio(benchmark::State& bench) {
+  using Clock = std::chrono::steady_clock;
+  const FlightState launch = makeLaunchState(FlightParameters{}, PlotMode::Perspective);
+  const FloatState floatStart = floatLaunch(FlightParameters{});
+  Clock::duration strict{};
+  Clock::duration plain{};
+  double strictSteps = 0;
+  double plainSteps = 0;
+  for (auto _ : bench) {
+    const Clock::time_point start = Clock::now();
+    FlightState state = launch;
+    while (state.z > Single(0)) {
+      stepFlight(state);
+      ++strictSteps;
+    }
+    benchmark::DoNotOptimize(state);
+    const Clock::time_point middle = Clock::now();
+    FloatState floatState = floatStart;
+    while (floatState.z > 0.0F) {
+      floatStep(floatState);
+      ++plainSteps;
+    }
+    benchmark::DoNotOptimize(floatState);
+    const Clock::time_point end = Clock::now();
+    strict += middle - start;
+    plain += end - middle;
+  }
+  const auto perStep = [](Clock::duration time, double steps) {
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(time).count()) / steps;
+  };
+  bench.counters["strict_ns"] = perStep(strict, strictSteps);
+  bench.counters["float_ns"] = perStep(plain, plainSteps);
+  bench.counters["ratio"] = perStep(strict, strictSteps) / perStep(plain, plainSteps);
+}
+
 BENCHMARK(singleStep)->Name("stepFlight/single");
 BENCHMARK(floatStep)->Name("stepFlight/float");
+BENCHMARK(stepRatio)->Name("stepFlight/ratio");
 BENCHMARK_CAPTURE(singleFlight, default, FlightParameters{})->Name("defaultFlight/single");
 BENCHMARK_CAPTURE(floatFlight, default, FlightParameters{})->Name("defaultFlight/float");
 BENCHMARK_CAPTURE(singleFlight, long, throwOf(35, 15, 10, 10))->Name("longFlight/single");

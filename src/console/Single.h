@@ -140,13 +140,14 @@ struct SingleAccess {
   static constexpr Single make(double value) { return Single::fromExact(value); }
 };
 
-// Whether the reference's double result, known to lie within 2^-36 of
-// `estimate` (which is positive), rounds to the same float as `estimate`:
-// rounding being monotonic, it does when no rounding midpoint lies within
-// 2^17 double units of `estimate`, a midpoint being where the 29 bits below a
-// float's significand read 0x10000000. Results below 2^-122 are left to the
-// reference, and with them the band below 2^-126 however the inputs of the
-// estimate were rounded.
+// Whether the reference's double result, known to lie within estimate * 2^-36
+// of `estimate` (which is positive), rounds to the same float as `estimate`.
+// Rounding being monotonic, it does when no rounding midpoint lies within
+// 2^17 units in the last place of `estimate` (at least estimate * 2^-36), a
+// midpoint being where the 29 bits below a float's significand read
+// 0x10000000; about one estimate in 2^11 is left to the reference that way.
+// Results below 2^-122 are left to it as well, and with them the band below
+// 2^-126 however the inputs of the estimate were rounded.
 inline bool roundsClear(double estimate) {
   constexpr std::uint64_t kMidpoint = 0x1000'0000;
   constexpr std::uint64_t kSlack = 0x2'0000;
