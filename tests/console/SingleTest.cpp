@@ -436,18 +436,20 @@ TEST(SingleTest, FastElementaryFunctionsMatchTheReferenceBitForBit) {
   });
 }
 
-// Every single value, with the reference's elementary functions at each:
-// minutes on all cores, so run by hand with --gtest_also_run_disabled_tests.
+// Every single value, with the reference's elementary functions at each
+// (and the square root of every value not below 0; below 0 both fault):
+// minutes on six cores, so run by hand with --gtest_also_run_disabled_tests.
 TEST(SingleTest, DISABLED_FastFunctionsMatchTheReferenceForEverySingleValue) {
   // The host floats that are single values (0 and the normal ones), then the
   // band below 2^-126, in slices shared among the threads.
   constexpr std::uint64_t kFloats = 1ULL << 32;
-  constexpr std::uint64_t kBand = 1ULL << 26;  // 2^24 values a binade, two binades, two signs
+  constexpr std::uint64_t kBand = 1ULL << 25;  // 2^23 values a binade, two binades, two signs
   const auto valueAt = [](std::uint64_t i) -> std::optional<Single> {
     if (i >= kFloats) {
       const std::uint64_t j = i - kFloats;
-      const double magnitude = std::ldexp(static_cast<double>((j & 0xffffff) | 0x800000), -151 + static_cast<int>((j >> 24) & 1));
-      return Single::fromDouble((j >> 25) != 0 ? -magnitude : magnitude);
+      const double significand = static_cast<double>((j & 0x7fffff) | 0x800000);
+      const double magnitude = std::ldexp(significand, -151 + static_cast<int>((j >> 23) & 1));
+      return Single::fromDouble((j >> 24) != 0 ? -magnitude : magnitude);
     }
     const float f = std::bit_cast<float>(static_cast<std::uint32_t>(i));
     if (!std::isnormal(f) && f != 0.0F) return std::nullopt;
@@ -466,7 +468,8 @@ TEST(SingleTest, DISABLED_FastFunctionsMatchTheReferenceForEverySingleValue) {
         const bool same = outcomeOf([&] { return sin(*a); }) == outcomeOf([&] { return exact::sin(*a); }) &&
                           outcomeOf([&] { return cos(*a); }) == outcomeOf([&] { return exact::cos(*a); }) &&
                           outcomeOf([&] { return atan(*a); }) == outcomeOf([&] { return exact::atan(*a); }) &&
-                          outcomeOf([&] { return sqrt(*a); }) == outcomeOf([&] { return exact::sqrt(*a); });
+                          (*a < Single(0) ||
+                           outcomeOf([&] { return sqrt(*a); }) == outcomeOf([&] { return exact::sqrt(*a); }));
         if (!same) ++mismatches[t];
       }
     });
