@@ -350,7 +350,9 @@ template <typename Fast, typename Exact>
 void expectSameOutcomes(const char* name, const std::vector<std::pair<Single, Single>>& operands, Fast fast,
                         Exact exact) {
   int mismatches = 0;
-  for (const auto& [a, b] : operands) {
+  for (const auto& operand : operands) {
+    const Single a = operand.first;
+    const Single b = operand.second;
     const Outcome expected = outcomeOf([&] { return exact(a, b); });
     const Outcome actual = outcomeOf([&] { return fast(a, b); });
     if (actual == expected) continue;
