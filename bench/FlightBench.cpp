@@ -3,6 +3,7 @@
 // with its library functions and no range or fault checks.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "flight/FlightStep.h"
@@ -41,44 +42,51 @@ FloatState floatLaunch(const FlightParameters& p) {
 
 float floatArcsine(float x) { return std::atan(x / std::sqrt(((-x) * x) + 1.0F)); }
 
+// As the strict step, each angle's sine and cosine is evaluated once.
 void floatStep(FloatState& s) {
   const float timeStep = 0.1F, gravity = 9.810001373291015625F, pi = 3.14F;
+  const float sinS = std::sin(s.spinPhase), cosS = std::cos(s.spinPhase);
+  const float sinA = std::sin(s.aimAngle), cosA = std::cos(s.aimAngle);
+  const float sinT = std::sin(s.tiltAngle), cosT = std::cos(s.tiltAngle);
+  const float sinPhi = std::sin(s.headingPhi), cosPhi = std::cos(s.headingPhi);
+  const float sinPsi = std::sin(s.headingPsi), cosPsi = std::cos(s.headingPsi);
+  const float sinL = std::sin(s.layDownAngle), cosL = std::cos(s.layDownAngle);
   const float stepLength = s.speed * timeStep;
-  const float aimAxisStep = std::cos(s.spinPhase) * stepLength;
-  const float tiltAxisStep = std::sin(s.spinPhase) * stepLength;
-  s.x = (s.x - ((std::cos(s.tiltAngle) * std::sin(s.headingPsi)) * tiltAxisStep)) +
-        ((std::cos(s.aimAngle) * std::cos(s.headingPhi)) * aimAxisStep);
-  s.y = (s.y - ((std::cos(s.aimAngle) * std::sin(s.headingPhi)) * aimAxisStep)) +
-        ((std::cos(s.tiltAngle) * std::cos(s.headingPsi)) * tiltAxisStep);
-  float climb = (std::sin(s.tiltAngle) * tiltAxisStep) + (std::sin(s.aimAngle) * aimAxisStep);
+  const float aimAxisStep = cosS * stepLength;
+  const float tiltAxisStep = sinS * stepLength;
+  s.x = (s.x - ((cosT * sinPsi) * tiltAxisStep)) + ((cosA * cosPhi) * aimAxisStep);
+  s.y = (s.y - ((cosA * sinPhi) * aimAxisStep)) + ((cosT * cosPsi) * tiltAxisStep);
+  float climb = (sinT * tiltAxisStep) + (sinA * aimAxisStep);
   const float turn = 0.06F * stepLength;
-  const float spinIncrement = std::cos(s.layDownAngle) * turn;
-  const float layDownIncrement = std::sin(s.layDownAngle) * turn;
+  const float spinIncrement = cosL * turn;
+  const float layDownIncrement = sinL * turn;
   const float climbAngle = floatArcsine(climb / stepLength);
+  const float sinClimb = std::sin(climbAngle), cosClimb = std::cos(climbAngle);
+  const float cosInclination = std::cos(s.discInclination);
   const float gravityTurn =
-      (climbAngle - std::atan(std::tan(climbAngle) - ((gravity / (std::cos(climbAngle) * s.speed)) * timeStep))) *
-      std::cos(s.discInclination);
+      (climbAngle - std::atan((sinClimb / cosClimb) - ((gravity / (cosClimb * s.speed)) * timeStep))) *
+      cosInclination;
   climb = climb - (((timeStep * timeStep) * gravity) * 0.5F);
   s.z = s.z + climb;
   s.speed = std::sqrt((s.speed * s.speed) - ((gravity * 2.0F) * climb)) * 0.975F;
-  const float aimChange =
-      (((-s.orientation) * std::sin(s.spinPhase)) * layDownIncrement) - (std::cos(s.spinPhase) * gravityTurn);
-  const float tiltChange =
-      ((std::cos(s.spinPhase) * s.orientation) * layDownIncrement) - (std::sin(s.spinPhase) * gravityTurn);
-  const float aimAuxAngle = floatArcsine(std::sin(s.aimAngle) / std::cos(s.tiltAngle));
-  const float tiltAuxAngle = floatArcsine(std::sin(s.tiltAngle) / std::cos(s.aimAngle));
+  const float aimChange = (((-s.orientation) * sinS) * layDownIncrement) - (cosS * gravityTurn);
+  const float tiltChange = ((cosS * s.orientation) * layDownIncrement) - (sinS * gravityTurn);
+  const float aimAuxAngle = floatArcsine(sinA / cosT);
+  const float tiltAuxAngle = floatArcsine(sinT / cosA);
   s.aimAngle = (std::cos(tiltAuxAngle) * aimChange) + s.aimAngle;
   s.tiltAngle = (std::cos(aimAuxAngle) * tiltChange) + s.tiltAngle;
-  float slopeAngle = std::atan(std::sin(s.tiltAngle) / std::sin(s.aimAngle));
-  float sinSqInclination =
-      (std::sin(s.aimAngle) * std::sin(s.aimAngle)) + (std::sin(s.tiltAngle) * std::sin(s.tiltAngle));
+  float sinAim = std::sin(s.aimAngle);
+  float sinTilt = std::sin(s.tiltAngle);
+  float slopeAngle = std::atan(sinTilt / sinAim);
+  float sinSqInclination = (sinAim * sinAim) + (sinTilt * sinTilt);
   if (sinSqInclination > 1.0F) {
     s.aimAngle = floatArcsine(std::sin(aimAuxAngle) * std::cos(s.tiltAngle));
     s.tiltAngle = floatArcsine(std::sin(tiltAuxAngle) * std::cos(s.aimAngle));
-    const float flipShift = slopeAngle - std::atan(std::tan(slopeAngle) * std::cos(s.discInclination));
-    slopeAngle = std::atan(std::sin(s.tiltAngle) / std::sin(s.aimAngle));
-    sinSqInclination =
-        (std::sin(s.aimAngle) * std::sin(s.aimAngle)) + (std::sin(s.tiltAngle) * std::sin(s.tiltAngle));
+    const float flipShift = slopeAngle - std::atan((std::sin(slopeAngle) / std::cos(slopeAngle)) * cosInclination);
+    sinAim = std::sin(s.aimAngle);
+    sinTilt = std::sin(s.tiltAngle);
+    slopeAngle = std::atan(sinTilt / sinAim);
+    sinSqInclination = (sinAim * sinAim) + (sinTilt * sinTilt);
     if (s.orientation != 1.0F) {
       s.orientation = 1.0F;
       s.phiOffset = (s.phiOffset - (flipShift * 2.0F)) + pi;
@@ -90,8 +98,11 @@ void floatStep(FloatState& s) {
     }
   }
   s.discInclination = floatArcsine(std::sqrt(sinSqInclination));
-  s.headingPsi = slopeAngle - std::atan(std::tan(slopeAngle) * std::cos(s.discInclination));
-  s.headingPhi = floatArcsine(std::tan(s.aimAngle) * std::tan(s.tiltAngle)) - s.headingPsi;
+  s.headingPsi =
+      slopeAngle - std::atan((std::sin(slopeAngle) / std::cos(slopeAngle)) * std::cos(s.discInclination));
+  const float tanAim = sinAim / std::cos(s.aimAngle);
+  const float tanTilt = sinTilt / std::cos(s.tiltAngle);
+  s.headingPhi = floatArcsine(tanAim * tanTilt) - s.headingPsi;
   s.headingPsi = (s.orientation * s.headingPsi) + s.psiOffset;
   s.headingPhi = (-s.phiOffset) + (s.orientation * s.headingPhi);
   s.spinPhase = s.spinPhase + spinIncrement;
@@ -146,8 +157,46 @@ void floatFlight(benchmark::State& bench, FlightParameters parameters) {
   bench.counters["steps"] = steps;
 }
 
+// The strict step's cost over the plain-float one's, timed in turns over the
+// default throw so that both see the same load on the machine.
+void stepRatio(benchmark::State& bench) {
+  using Clock = std::chrono::steady_clock;
+  const FlightState launch = makeLaunchState(FlightParameters{}, PlotMode::Perspective);
+  const FloatState floatStart = floatLaunch(FlightParameters{});
+  Clock::duration strict{};
+  Clock::duration plain{};
+  double strictSteps = 0;
+  double plainSteps = 0;
+  for (auto _ : bench) {
+    const Clock::time_point start = Clock::now();
+    FlightState state = launch;
+    while (state.z > Single(0)) {
+      stepFlight(state);
+      ++strictSteps;
+    }
+    benchmark::DoNotOptimize(state);
+    const Clock::time_point middle = Clock::now();
+    FloatState floatState = floatStart;
+    while (floatState.z > 0.0F) {
+      floatStep(floatState);
+      ++plainSteps;
+    }
+    benchmark::DoNotOptimize(floatState);
+    const Clock::time_point end = Clock::now();
+    strict += middle - start;
+    plain += end - middle;
+  }
+  const auto perStep = [](Clock::duration time, double steps) {
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(time).count()) / steps;
+  };
+  bench.counters["strict_ns"] = perStep(strict, strictSteps);
+  bench.counters["float_ns"] = perStep(plain, plainSteps);
+  bench.counters["ratio"] = perStep(strict, strictSteps) / perStep(plain, plainSteps);
+}
+
 BENCHMARK(singleStep)->Name("stepFlight/single");
 BENCHMARK(floatStep)->Name("stepFlight/float");
+BENCHMARK(stepRatio)->Name("stepFlight/ratio");
 BENCHMARK_CAPTURE(singleFlight, default, FlightParameters{})->Name("defaultFlight/single");
 BENCHMARK_CAPTURE(floatFlight, default, FlightParameters{})->Name("defaultFlight/float");
 BENCHMARK_CAPTURE(singleFlight, long, throwOf(35, 15, 10, 10))->Name("longFlight/single");

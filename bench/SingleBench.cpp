@@ -38,6 +38,8 @@ void overFloats(benchmark::State& bench, Operation operation) {
   }
 }
 
+BENCHMARK_CAPTURE(overSingles, add, [](Single a, Single b) { return a + b; })->Name("add/single");
+BENCHMARK_CAPTURE(overFloats, add, [](float a, float b) { return a + b; })->Name("add/float");
 BENCHMARK_CAPTURE(overSingles, multiply, [](Single a, Single b) { return a * b; })->Name("multiply/single");
 BENCHMARK_CAPTURE(overFloats, multiply, [](float a, float b) { return a * b; })->Name("multiply/float");
 BENCHMARK_CAPTURE(overSingles, divide, [](Single a, Single b) { return a / b; })->Name("divide/single");
@@ -46,6 +48,8 @@ BENCHMARK_CAPTURE(overSingles, sqrt, [](Single a, Single) { return sqrt(a); })->
 BENCHMARK_CAPTURE(overFloats, sqrt, [](float a, float) { return std::sqrt(a); })->Name("sqrt/float");
 BENCHMARK_CAPTURE(overSingles, sin, [](Single a, Single) { return sin(a); })->Name("sin/single");
 BENCHMARK_CAPTURE(overFloats, sin, [](float a, float) { return std::sin(a); })->Name("sin/float");
+BENCHMARK_CAPTURE(overSingles, cos, [](Single a, Single) { return cos(a); })->Name("cos/single");
+BENCHMARK_CAPTURE(overFloats, cos, [](float a, float) { return std::cos(a); })->Name("cos/float");
 BENCHMARK_CAPTURE(overSingles, atan, [](Single a, Single) { return atan(a); })->Name("atan/single");
 BENCHMARK_CAPTURE(overFloats, atan, [](float a, float) { return std::atan(a); })->Name("atan/float");
 

@@ -1,4 +1,6 @@
-// The operations of the single-precision number type and their fault rules.
+// The operations of the single-precision number type and their fault rules:
+// the reference arithmetic, which rounds every result through frexp,
+// nearbyint and ldexp, and the table of the inline arctangent.
 #include "console/Single.h"
 
 #include <cmath>
@@ -7,15 +9,14 @@ namespace boomerang {
 
 namespace {
 
-// 1/(2 pi) rounded to single precision, which shows as 0.1591549; the single
-// nearest to those seven digits is two units lower and bends steep flights.
-// Sine and cosine reduce in turns with it, so large arguments carry its rounding.
-constexpr Single kInverseTwoPi = 0.15915494309189535F;
-constexpr double kHalfPi = 1.570796326794896619231;
-constexpr double kTwoPi = 6.283185307179586476925;
+using detail::SingleAccess;
+using detail::kHalfPi;
+using detail::kTwoPi;
 constexpr double kSqrt3 = 1.732050807568877293527;
 constexpr double kPiOverSix = 0.523598775598298873077;
 constexpr double kTanPiOverTwelve = 0.267949192431122706473;
+
+Single rounded(double value, FaultSite site) { return SingleAccess::make(roundToSingle(value, site)); }
 
 // sin(a) for a in [0, pi/2], Taylor series to a^25: far below half a unit of
 // the 24-bit result, in plain double operations only, so every host agrees.
@@ -31,7 +32,7 @@ double sinCore(double a) {
 }
 
 // atan(r) for r in [0, 1]: shifted by pi/6 above tan(pi/12), then the series.
-double atanCore(double r) {
+constexpr double atanCore(double r) {
   double base = 0.0;
   double u = r;
   if (r > kTanPiOverTwelve) {
@@ -48,6 +49,9 @@ double atanCore(double r) {
   }
   return base + sum;
 }
+
+// The arctangent of a magnitude as the reference computes it, in double.
+constexpr double atanOfMagnitude(double x) { return x >= 1.0 ? kHalfPi - atanCore(1.0 / x) : atanCore(x); }
 
 // Sine of an angle given in turns, folded into a quarter turn. Removing the
 // whole turns and folding are exact on these values.
@@ -67,10 +71,35 @@ Single sinTurns(Single turns, FaultSite site) {
     quarter = 0.5 - f;
   }
   const double s = sinCore(quarter * kTwoPi);
-  return Single::fromDouble(flip ? -s : s, site);
+  return exact::fromDouble(flip ? -s : s, site);
+}
+
+constexpr std::array<detail::AtanCentre, detail::kAtanCentres> makeAtanTable() {
+  std::array<detail::AtanCentre, detail::kAtanCentres> table{};
+  table[0] = {0.0, 0.0};
+  double binade = 1.0;
+  for (int e = 0; e > detail::kAtanLowExponent; --e) binade = binade / 2.0;
+  std::size_t i = 1;
+  for (int e = detail::kAtanLowExponent; e <= detail::kAtanHighExponent; ++e) {
+    for (int j = 0; j < 8; ++j) {
+      const double centre = binade * (1.0 + (2 * j + 1) / 16.0);
+      table[i] = {centre, atanOfMagnitude(centre)};
+      ++i;
+    }
+    binade = binade * 2.0;
+  }
+  return table;
 }
 
 }  // namespace
+
+namespace detail {
+
+constinit const std::array<AtanCentre, kAtanCentres> kAtanTable = makeAtanTable();
+
+void raise(FaultKind kind, FaultSite site) { throw Fault{kind, site}; }
+
+}  // namespace detail
 
 double roundToSingle(double value, FaultSite site) {
   if (value == 0.0) return 0.0;  // no negative zero
@@ -86,29 +115,51 @@ double roundToSingle(double value, FaultSite site) {
   return std::ldexp(significand, exponent - 24);
 }
 
-Single Single::fromDouble(double value, FaultSite site) {
+namespace exact {
+
+Single fromDouble(double value, FaultSite site) {
   if (!std::isfinite(value)) throw Fault{FaultKind::Overflow, site};
-  return fromExact(roundToSingle(value, site));
+  return rounded(value, site);
 }
 
-Single operator+(Single a, Single b) {
-  return Single::fromExact(roundToSingle(a.value_ + b.value_, FaultSite::Add));
+Single add(Single a, Single b) { return rounded(a.toDouble() + b.toDouble(), FaultSite::Add); }
+
+Single subtract(Single a, Single b) { return rounded(a.toDouble() - b.toDouble(), FaultSite::Subtract); }
+
+Single multiply(Single a, Single b) { return rounded(a.toDouble() * b.toDouble(), FaultSite::Multiply); }
+
+Single divide(Single a, Single b) {
+  if (b.toDouble() == 0.0) throw Fault{FaultKind::DivisionByZero, FaultSite::Divide};
+  return rounded(a.toDouble() / b.toDouble(), FaultSite::Divide);
 }
 
-Single operator-(Single a, Single b) {
-  return Single::fromExact(roundToSingle(a.value_ - b.value_, FaultSite::Subtract));
+Single sqrt(Single a) {
+  if (a < Single(0)) throw Fault{FaultKind::IllegalFunctionCall, FaultSite::SquareRoot};
+  return fromDouble(std::sqrt(a.toDouble()), FaultSite::SquareRoot);
 }
 
-Single operator*(Single a, Single b) {
-  return Single::fromExact(roundToSingle(a.value_ * b.value_, FaultSite::Multiply));
+Single sin(Single a) { return sinTurns(multiply(a, detail::kInverseTwoPi), FaultSite::Sine); }
+
+Single cos(Single a) {
+  const Single magnitude = a < Single(0) ? -a : a;
+  return sinTurns(subtract(Single(0.25F), multiply(magnitude, detail::kInverseTwoPi)), FaultSite::Cosine);
 }
 
-Single operator/(Single a, Single b) {
-  if (b.value_ == 0.0) throw Fault{FaultKind::DivisionByZero, FaultSite::Divide};
-  return Single::fromExact(roundToSingle(a.value_ / b.value_, FaultSite::Divide));
+Single tan(Single a) {
+  const Single s = exact::sin(a);
+  const Single c = exact::cos(a);
+  if (c == Single(0)) throw Fault{FaultKind::DivisionByZero, FaultSite::Tangent};
+  return divide(s, c);
 }
 
-Single square(Single a) { return a * a; }
+Single atan(Single a) {
+  if (a < Single(0)) return -exact::atan(-a);
+  // pi/2 - atan(1/x) in double and rounded once, which keeps it within one
+  // unit; three single roundings would miss by up to one and a half.
+  return fromDouble(atanOfMagnitude(a.toDouble()), FaultSite::Arctangent);
+}
+
+}  // namespace exact
 
 Single power(Single a, Single b) {
   const Single zero = 0;
@@ -147,35 +198,6 @@ Single power(Single a, Single b) {
   } catch (const Fault& fault) {
     throw Fault{fault.kind, FaultSite::Power};
   }
-}
-
-Single sqrt(Single a) {
-  if (a < Single(0)) throw Fault{FaultKind::IllegalFunctionCall, FaultSite::SquareRoot};
-  return Single::fromDouble(std::sqrt(a.toDouble()), FaultSite::SquareRoot);
-}
-
-Single sin(Single a) { return sinTurns(a * kInverseTwoPi, FaultSite::Sine); }
-
-Single cos(Single a) {
-  const Single magnitude = a < Single(0) ? -a : a;
-  return sinTurns(Single(0.25F) - magnitude * kInverseTwoPi, FaultSite::Cosine);
-}
-
-Single tan(Single a) {
-  const Single s = sin(a);
-  const Single c = cos(a);
-  if (c == Single(0)) throw Fault{FaultKind::DivisionByZero, FaultSite::Tangent};
-  return s / c;
-}
-
-Single atan(Single a) {
-  if (a < Single(0)) return -atan(-a);
-  // pi/2 - atan(1/x) in double and rounded once, which keeps it within one
-  // unit; three single roundings would miss by up to one and a half.
-  if (a >= Single(1)) {
-    return Single::fromDouble(kHalfPi - atanCore(1.0 / a.toDouble()), FaultSite::Arctangent);
-  }
-  return Single::fromDouble(atanCore(a.toDouble()), FaultSite::Arctangent);
 }
 
 }  // namespace boomerang

@@ -8,13 +8,60 @@
 // including the ones below the host float's normal range. Each operation is
 // done in double and rounded once to 24 bits; for +, -, *, / and the square
 // root that double rounding gives the correctly rounded result, since 53 >= 2 * 24 + 2.
+//
+// The operations are defined here so that they inline. Each takes a fast path
+// through the host's float conversion, which rounds to nearest, ties to even,
+// exactly as roundToSingle does wherever the magnitude lies between 2^-126 and
+// the overflow edge; everything else (zero, the band below 2^-126 where a host
+// float would lose bits, the overflow edge, every fault) goes to the reference
+// arithmetic in namespace exact, which decides it as it always has.
 #pragma once
 
+#include <array>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "console/FaultKind.h"
 
 namespace boomerang {
+
+class Single;
+
+namespace exact {
+// The reference arithmetic, out of line: every result rounded through
+// roundToSingle. The inline operations give the same bits and faults.
+Single fromDouble(double value, FaultSite site = FaultSite::Convert);
+Single add(Single a, Single b);
+Single subtract(Single a, Single b);
+Single multiply(Single a, Single b);
+Single divide(Single a, Single b);
+Single sqrt(Single a);
+Single sin(Single a);
+Single cos(Single a);
+Single tan(Single a);
+Single atan(Single a);
+}  // namespace exact
+
+namespace detail {
+
+struct SingleAccess;
+
+// The magnitudes whose rounding the host's float conversion does exactly as
+// roundToSingle: from the smallest normal host float up to, not including,
+// the tie between the largest value and 2^127 (which rounds to 2^127 and so
+// overflows).
+inline constexpr double kHostNormal = 0x1p-126;
+inline constexpr double kOverflowTie = 0x1.ffffffp126;
+
+inline bool hostRoundsAlike(double value) {
+  const double magnitude = std::fabs(value);
+  return magnitude >= kHostNormal && magnitude < kOverflowTie;
+}
+
+inline double hostRound(double value) { return static_cast<double>(static_cast<float>(value)); }
+
+}  // namespace detail
 
 class Single {
  public:
@@ -25,14 +72,35 @@ class Single {
 
   // Rounds any finite double to the nearest single value; beyond the range
   // it is the Overflow fault, raised as from `site`.
-  static Single fromDouble(double value, FaultSite site = FaultSite::Convert);
+  static Single fromDouble(double value, FaultSite site = FaultSite::Convert) {
+    if (detail::hostRoundsAlike(value)) [[likely]] return fromExact(detail::hostRound(value));
+    return exact::fromDouble(value, site);
+  }
 
   constexpr double toDouble() const { return value_; }
 
-  friend Single operator+(Single a, Single b);
-  friend Single operator-(Single a, Single b);
-  friend Single operator*(Single a, Single b);
-  friend Single operator/(Single a, Single b);
+  friend Single operator+(Single a, Single b) {
+    const double sum = a.value_ + b.value_;
+    if (detail::hostRoundsAlike(sum)) [[likely]] return fromExact(detail::hostRound(sum));
+    return exact::add(a, b);
+  }
+  friend Single operator-(Single a, Single b) {
+    const double difference = a.value_ - b.value_;
+    if (detail::hostRoundsAlike(difference)) [[likely]] return fromExact(detail::hostRound(difference));
+    return exact::subtract(a, b);
+  }
+  friend Single operator*(Single a, Single b) {
+    const double product = a.value_ * b.value_;
+    if (detail::hostRoundsAlike(product)) [[likely]] return fromExact(detail::hostRound(product));
+    return exact::multiply(a, b);
+  }
+  friend Single operator/(Single a, Single b) {
+    if (b.value_ != 0.0) [[likely]] {
+      const double quotient = a.value_ / b.value_;
+      if (detail::hostRoundsAlike(quotient)) [[likely]] return fromExact(detail::hostRound(quotient));
+    }
+    return exact::divide(a, b);
+  }
   friend constexpr Single operator-(Single a) { return fromExact(a.value_ == 0.0 ? 0.0 : -a.value_); }
 
   friend constexpr bool operator==(Single a, Single b) { return a.value_ == b.value_; }
@@ -45,6 +113,7 @@ class Single {
   static constexpr double kSmallest = 0x1p-128;
 
  private:
+  friend struct detail::SingleAccess;
   static constexpr Single fromExact(double value) {
     Single s;
     s.value_ = value;
@@ -64,5 +133,156 @@ Single sin(Single a);
 Single cos(Single a);
 Single tan(Single a);                    // sin / cos; DivisionByZero where cos is 0
 Single atan(Single a);
+
+namespace detail {
+
+struct SingleAccess {
+  static constexpr Single make(double value) { return Single::fromExact(value); }
+};
+
+// Whether the reference's double result, known to lie within estimate * 2^-36
+// of `estimate` (which is positive), rounds to the same float as `estimate`.
+// Rounding being monotonic, it does when no rounding midpoint lies within
+// 2^17 units in the last place of `estimate` (at least estimate * 2^-36), a
+// midpoint being where the 29 bits below a float's significand read
+// 0x10000000; about one estimate in 2^11 is left to the reference that way.
+// Results below 2^-122 are left to it as well, and with them the band below
+// 2^-126 however the inputs of the estimate were rounded.
+inline bool roundsClear(double estimate) {
+  constexpr std::uint64_t kMidpoint = 0x1000'0000;
+  constexpr std::uint64_t kSlack = 0x2'0000;
+  const std::uint64_t position = (std::bit_cast<std::uint64_t>(estimate) + (kSlack - kMidpoint)) & 0x1fff'ffff;
+  return position > 2 * kSlack && estimate > 0x1p-122;
+}
+
+// sin(a) for a in [0, pi/2]: the series to a^15, whose remainder is below
+// a^17 / 17! < 2^-37.2 of the result; with the rounding of the evaluation and
+// of the reference's longer series it stays inside the 2^-36 margin.
+inline double sinEstimate(double a) {
+  constexpr double c3 = -1.0 / 6.0;
+  constexpr double c5 = 1.0 / 120.0;
+  constexpr double c7 = -1.0 / 5040.0;
+  constexpr double c9 = 1.0 / 362880.0;
+  constexpr double c11 = -1.0 / 39916800.0;
+  constexpr double c13 = 1.0 / 6227020800.0;
+  constexpr double c15 = -1.0 / 1307674368000.0;
+  const double a2 = a * a;
+  const double a4 = a2 * a2;
+  const double low = (c3 + c5 * a2) + a4 * (c7 + c9 * a2);
+  const double high = (c11 + c13 * a2) + a4 * c15;
+  return a + (a * a2) * (low + (a4 * a4) * high);
+}
+
+inline constexpr double kTwoPi = 6.283185307179586476925;
+inline constexpr double kHalfPi = 1.570796326794896619231;
+// 1/(2 pi) rounded to single precision, which shows as 0.1591549; the single
+// nearest to those seven digits is two units lower and bends steep flights.
+// Sine and cosine reduce in turns with it, so large arguments carry its rounding.
+inline constexpr Single kInverseTwoPi = 0.15915494309189535F;
+
+// The magnitude of an angle in turns, |a| * kInverseTwoPi rounded as the
+// multiplication rounds it, but for products below 2^-126, whose sines and
+// cosines the reference decides anyway.
+inline double turnsOfMagnitude(Single a) { return hostRound(std::fabs(a.toDouble()) * kInverseTwoPi.toDouble()); }
+
+// The sine of an angle of `turns` turns (a single value, not negative),
+// negated if `negative`, into `result`; false when the reference must decide.
+// The whole turns are removed and the rest folded into a quarter turn exactly
+// as the reference does.
+inline bool sinOfTurns(double turns, bool negative, double& result) {
+  // With 24 significant bits, a value of 2^23 or more is a whole number.
+  double quarter = turns < 0x1p23 ? turns - static_cast<double>(static_cast<std::int32_t>(turns)) : 0.0;
+  if (quarter >= 0.5) {
+    quarter = quarter - 0.5;
+    negative = !negative;
+  }
+  if (quarter > 0.25) quarter = 0.5 - quarter;
+  const double estimate = sinEstimate(quarter * kTwoPi);
+  if (!roundsClear(estimate)) [[unlikely]] return false;
+  result = negative ? -hostRound(estimate) : hostRound(estimate);
+  return true;
+}
+
+// The arctangent reduces x by a table: from x's binary exponent and its top
+// three significand bits, a centre c with |x - c| <= c / 16 and atan(c) to
+// double precision, so that u = (x - c) / (1 + x c) has |u| <= 1/32 and
+// atan(x) = atan(c) + atan(u). Below 2^-5 the centre is 0; from 2^31 on it
+// is infinite: u = -1/x and atan(c) = pi/2.
+struct AtanCentre {
+  double centre;
+  double atanOfCentre;
+};
+inline constexpr int kAtanLowExponent = -5;
+inline constexpr int kAtanHighExponent = 30;
+inline constexpr int kAtanCentres = (kAtanHighExponent - kAtanLowExponent + 1) * 8 + 1;
+extern const std::array<AtanCentre, kAtanCentres> kAtanTable;
+
+// atan(u) for |u| <= 1/32: the series to u^9, remainder below u^11 / 11.
+inline double atanSeries(double u) {
+  constexpr double d3 = -1.0 / 3.0;
+  constexpr double d5 = 1.0 / 5.0;
+  constexpr double d7 = -1.0 / 7.0;
+  constexpr double d9 = 1.0 / 9.0;
+  const double u2 = u * u;
+  const double u4 = u2 * u2;
+  return u + (u * u2) * ((d3 + d5 * u2) + u4 * (d7 + d9 * u2));
+}
+
+// atan(x) for x >= 0 to about 2^-49 of itself.
+inline double atanEstimate(double x) {
+  const std::uint64_t top = std::bit_cast<std::uint64_t>(x) >> 49;  // exponent and three bits
+  constexpr std::uint64_t kFirst = static_cast<std::uint64_t>(1023 + kAtanLowExponent) << 3;
+  if (top >= kFirst + kAtanCentres - 1) [[unlikely]] return kHalfPi + atanSeries(-1.0 / x);
+  const AtanCentre& c = kAtanTable[top < kFirst ? 0 : top - kFirst + 1];
+  return c.atanOfCentre + atanSeries((x - c.centre) / (1.0 + x * c.centre));
+}
+
+[[noreturn]] void raise(FaultKind kind, FaultSite site);
+
+}  // namespace detail
+
+inline Single square(Single a) { return a * a; }
+
+// The root of a value between 2^-128 and 2^127 lies well inside the host
+// float's normal range.
+inline Single sqrt(Single a) {
+  if (a > Single(0)) [[likely]] return detail::SingleAccess::make(detail::hostRound(std::sqrt(a.toDouble())));
+  return exact::sqrt(a);
+}
+
+inline Single sin(Single a) {
+  double result = 0.0;
+  if (detail::sinOfTurns(detail::turnsOfMagnitude(a), a < Single(0), result)) [[likely]] {
+    return detail::SingleAccess::make(result);
+  }
+  return exact::sin(a);
+}
+
+// The cosine is the sine of a quarter turn minus the magnitude in turns. That
+// difference is 0 or at least 2^-50 (the magnitude in turns being a single
+// value), so the host rounds it alike but for 0, whose sine the reference
+// gives.
+inline Single cos(Single a) {
+  double result = 0.0;
+  const double turns = detail::hostRound(0.25 - detail::turnsOfMagnitude(a));
+  if (detail::sinOfTurns(std::fabs(turns), turns < 0.0, result)) [[likely]] return detail::SingleAccess::make(result);
+  return exact::cos(a);
+}
+
+inline Single tan(Single a) {
+  const Single s = sin(a);
+  const Single c = cos(a);
+  if (c == Single(0)) [[unlikely]] detail::raise(FaultKind::DivisionByZero, FaultSite::Tangent);
+  return s / c;
+}
+
+inline Single atan(Single a) {
+  const double estimate = detail::atanEstimate(std::fabs(a.toDouble()));
+  if (detail::roundsClear(estimate)) [[likely]] {
+    const double rounded = detail::hostRound(estimate);
+    return detail::SingleAccess::make(a < Single(0) ? -rounded : rounded);
+  }
+  return exact::atan(a);
+}
 
 }  // namespace boomerang

@@ -2,10 +2,15 @@
 // the accuracy of the elementary functions.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <numbers>
+#include <optional>
 #include <random>
+#include <sstream>
+#include <thread>
 #include <vector>
 
 #include "console/Single.h"
@@ -286,6 +291,193 @@ TEST(SingleTest, ComparisonsAreExact) {
   EXPECT_TRUE(one < next);
   EXPECT_FALSE(one == next);
   EXPECT_TRUE(s(0x1p-128) > Single(0));
+}
+
+// The outcome of one operation: its result's bits or the fault it raised.
+struct Outcome {
+  std::optional<std::uint64_t> bits;
+  FaultKind kind{};
+  FaultSite site{};
+  friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
+template <typename Operation>
+Outcome outcomeOf(Operation operation) {
+  try {
+    return {std::bit_cast<std::uint64_t>(operation().toDouble())};
+  } catch (const Fault& fault) {
+    return {std::nullopt, fault.kind, fault.site};
+  }
+}
+
+std::string describe(const Outcome& outcome) {
+  if (!outcome.bits) return "fault " + std::string(faultMessage(outcome.kind));
+  std::ostringstream text;
+  text << std::hexfloat << std::bit_cast<double>(*outcome.bits);
+  return text.str();
+}
+
+// Operands that probe the ends of the range and the roundings: the band
+// between 2^-128 and 2^-126 where a host float would be subnormal, the
+// largest value and 2^127, and values one unit either side of them.
+std::vector<double> edgeValues() {
+  std::vector<double> values;
+  for (const double edge : {0x1p-128, 0x1p-127, 0x1p-126, 0x1p-125, 0x1p-64, 0.25, 0.5, 1.0, 2.0, 0x1p63, 0x1p64,
+                            0x1p126, Single::kLargest, 0x1.5555p-127, 0x1.fffffep-127, 0x1.000002p-126}) {
+    for (const double step : {-2.0, -1.0, 0.0, 1.0, 2.0}) {
+      int exponent = 0;
+      std::frexp(edge, &exponent);
+      const double nudged = edge + step * std::ldexp(1.0, exponent - 24);
+      if (nudged >= Single::kSmallest && nudged <= Single::kLargest) {
+        values.push_back(nudged);
+        values.push_back(-nudged);
+      }
+    }
+  }
+  values.push_back(0.0);
+  return values;
+}
+
+// A single value with `bits` significant bits at a random binade in [low, high].
+Single randomSingle(std::mt19937_64& random, int low, int high, int bits = 24) {
+  const auto exponent = static_cast<int>(std::uniform_int_distribution<int>(low, high)(random));
+  const auto significand = static_cast<double>((random() >> (64 - bits)) | (1ULL << (bits - 1)));
+  const double value = std::ldexp(significand, exponent - bits + 1);
+  return s((random() & 1) != 0 ? -value : value);
+}
+
+template <typename Fast, typename Exact>
+void expectSameOutcomes(const char* name, const std::vector<std::pair<Single, Single>>& operands, Fast fast,
+                        Exact exact) {
+  int mismatches = 0;
+  for (const auto& operand : operands) {
+    const Single a = operand.first;
+    const Single b = operand.second;
+    const Outcome expected = outcomeOf([&] { return exact(a, b); });
+    const Outcome actual = outcomeOf([&] { return fast(a, b); });
+    if (actual == expected) continue;
+    ADD_FAILURE() << name << "(" << std::hexfloat << a.toDouble() << ", " << b.toDouble() << ") gave " << describe(actual)
+                  << ", the reference " << describe(expected);
+    if (++mismatches == 10) return;
+  }
+}
+
+// The inline fast paths against the reference arithmetic: the same bits and
+// the same faults, for random operands over the whole range, operands whose
+// results land on the range ends, ties, and every pair of edge values.
+TEST(SingleTest, FastPathsMatchTheReferenceBitForBit) {
+  std::mt19937_64 random(20250611);
+  const std::vector<double> edges = edgeValues();
+  std::vector<std::pair<Single, Single>> operands;
+  for (const double a : edges) {
+    for (const double b : edges) operands.emplace_back(s(a), s(b));
+  }
+  for (int i = 0; i < 1'000'000; ++i) {
+    switch (i % 4) {
+      case 0:  // anywhere in the range
+        operands.emplace_back(randomSingle(random, -128, 126), randomSingle(random, -128, 126));
+        break;
+      case 1: {  // a quotient or product near an edge: b about a times or over an edge value
+        const Single a = randomSingle(random, -60, 60);
+        const double edge = edges[random() % edges.size()];
+        const double b = (i & 4) != 0 ? edge / a.toDouble() : edge * a.toDouble();
+        operands.emplace_back(a, s(std::copysign(std::min(std::fabs(b), Single::kLargest), b)));
+        break;
+      }
+      case 2:  // short significands: products and sums that are ties or exact
+        operands.emplace_back(randomSingle(random, -70, 70, 13), randomSingle(random, -70, 70, 13));
+        break;
+      default: {  // a sum that is a tie or next to one, and the band below 2^-126
+        const Single a = randomSingle(random, -128, 126);
+        int exponent = 0;
+        std::frexp(a.toDouble(), &exponent);
+        const double half = std::ldexp(1.0, exponent - 25) * static_cast<double>(1 + (random() % 3));
+        operands.emplace_back(a, s(std::max(half, 0x1p-128)));
+        break;
+      }
+    }
+  }
+  expectSameOutcomes("add", operands, [](Single a, Single b) { return a + b; }, exact::add);
+  expectSameOutcomes("subtract", operands, [](Single a, Single b) { return a - b; }, exact::subtract);
+  expectSameOutcomes("multiply", operands, [](Single a, Single b) { return a * b; }, exact::multiply);
+  expectSameOutcomes("divide", operands, [](Single a, Single b) { return a / b; }, exact::divide);
+  expectSameOutcomes("sqrt", operands, [](Single a, Single) { return sqrt(a); }, [](Single a, Single) {
+    return exact::sqrt(a);
+  });
+  expectSameOutcomes("fromDouble", operands,
+                     [](Single a, Single b) { return Single::fromDouble(a.toDouble() * b.toDouble()); },
+                     [](Single a, Single b) { return exact::fromDouble(a.toDouble() * b.toDouble()); });
+}
+
+TEST(SingleTest, FastElementaryFunctionsMatchTheReferenceBitForBit) {
+  std::mt19937_64 random(20250612);
+  std::vector<std::pair<Single, Single>> operands;
+  for (const double a : edgeValues()) operands.emplace_back(s(a), Single(0));
+  // Quarter and half turns to the last bit, where the folds and tan's zero
+  // cosine lie, then angles of every size.
+  for (int quarters = -64; quarters <= 64; ++quarters) {
+    const Single a = s(quarters * std::numbers::pi / 2);
+    for (int units = -3; units <= 3; ++units) {
+      operands.emplace_back(s(a.toDouble() * (1 + units * 0x1p-24)), Single(0));
+    }
+  }
+  for (int i = 0; i < 200'000; ++i) {
+    operands.emplace_back(i % 2 == 0 ? randomSingle(random, -128, 126) : randomSingle(random, -12, 8), Single(0));
+  }
+  expectSameOutcomes("sin", operands, [](Single a, Single) { return sin(a); }, [](Single a, Single) {
+    return exact::sin(a);
+  });
+  expectSameOutcomes("cos", operands, [](Single a, Single) { return cos(a); }, [](Single a, Single) {
+    return exact::cos(a);
+  });
+  expectSameOutcomes("tan", operands, [](Single a, Single) { return tan(a); }, [](Single a, Single) {
+    return exact::tan(a);
+  });
+  expectSameOutcomes("atan", operands, [](Single a, Single) { return atan(a); }, [](Single a, Single) {
+    return exact::atan(a);
+  });
+}
+
+// Every single value, with the reference's elementary functions at each
+// (and the square root of every value not below 0; below 0 both fault):
+// minutes on six cores, so run by hand with --gtest_also_run_disabled_tests.
+TEST(SingleTest, DISABLED_FastFunctionsMatchTheReferenceForEverySingleValue) {
+  // The host floats that are single values (0 and the normal ones), then the
+  // band below 2^-126, in slices shared among the threads.
+  constexpr std::uint64_t kFloats = 1ULL << 32;
+  constexpr std::uint64_t kBand = 1ULL << 25;  // 2^23 values a binade, two binades, two signs
+  const auto valueAt = [](std::uint64_t i) -> std::optional<Single> {
+    if (i >= kFloats) {
+      const std::uint64_t j = i - kFloats;
+      const double significand = static_cast<double>((j & 0x7fffff) | 0x800000);
+      const double magnitude = std::ldexp(significand, -151 + static_cast<int>((j >> 23) & 1));
+      return Single::fromDouble((j >> 24) != 0 ? -magnitude : magnitude);
+    }
+    const float f = std::bit_cast<float>(static_cast<std::uint32_t>(i));
+    if (!std::isnormal(f) && f != 0.0F) return std::nullopt;
+    if (f == 0.0F && std::signbit(f)) return std::nullopt;
+    if (std::fabs(f) >= 0x1p127F) return std::nullopt;
+    return Single(f);
+  };
+  const unsigned threads = std::max(1U, std::min(6U, std::thread::hardware_concurrency()));
+  std::vector<std::uint64_t> mismatches(threads, 0);
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < threads; ++t) {
+    workers.emplace_back([&, t] {
+      for (std::uint64_t i = t; i < kFloats + kBand; i += threads) {
+        const std::optional<Single> a = valueAt(i);
+        if (!a) continue;
+        const bool same = outcomeOf([&] { return sin(*a); }) == outcomeOf([&] { return exact::sin(*a); }) &&
+                          outcomeOf([&] { return cos(*a); }) == outcomeOf([&] { return exact::cos(*a); }) &&
+                          outcomeOf([&] { return atan(*a); }) == outcomeOf([&] { return exact::atan(*a); }) &&
+                          (*a < Single(0) ||
+                           outcomeOf([&] { return sqrt(*a); }) == outcomeOf([&] { return exact::sqrt(*a); }));
+        if (!same) ++mismatches[t];
+      }
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  for (unsigned t = 0; t < threads; ++t) EXPECT_EQ(mismatches[t], 0U) << "thread " << t;
 }
 
 }  // namespace
