@@ -84,4 +84,17 @@ inline int foregroundOf(std::uint8_t attribute) { return attribute & 0x0F; }
 inline int backgroundOf(std::uint8_t attribute) { return (attribute >> 4) & 0x07; }
 inline bool blinks(std::uint8_t attribute) { return (attribute & 0x80) != 0; }
 
+// Whether anything on the display changes with the blink phase: the cursor
+// mark or a character with the blink attribute, both on the text screen only.
+inline bool hasBlinking(const Display& display) {
+  if (display.screenKind != ScreenKind::Text) return false;
+  if (display.cursorVisible) return true;
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= display.width; ++column) {
+      if (blinks(display.cell(row, column).attribute)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace boomerang

@@ -24,17 +24,6 @@ void toRgba(const RgbImage& image, std::vector<std::uint8_t>& out) {
   }
 }
 
-bool hasBlinking(const Display& display) {
-  if (display.screenKind != ScreenKind::Text) return false;
-  if (display.cursorVisible) return true;
-  for (int row = 1; row <= kRows; ++row) {
-    for (int column = 1; column <= display.width; ++column) {
-      if (blinks(display.cell(row, column).attribute)) return true;
-    }
-  }
-  return false;
-}
-
 KeyString WebHost::pollKey() {
   char buffer[kWebKeyBytes];
   return keyFrom(buffer, web_poll_key(buffer));

@@ -36,8 +36,4 @@ class WebHost : public Host {
 // The RGBA bytes of a picture, as the page's canvas takes them.
 void toRgba(const RgbImage& image, std::vector<std::uint8_t>& out);
 
-// Whether anything on the display changes with the blink phase: the cursor
-// mark or a character with the blink attribute, both on the text screen only.
-bool hasBlinking(const Display& display);
-
 }  // namespace boomerang

@@ -19,19 +19,6 @@ namespace boomerang {
 
 namespace {
 
-// Whether anything on the display changes with the blink phase: the cursor
-// mark or a character with the blink attribute, both on the text screen only.
-bool hasBlinking(const Display& display) {
-  if (display.screenKind != ScreenKind::Text) return false;
-  if (display.cursorVisible) return true;
-  for (int row = 1; row <= kRows; ++row) {
-    for (int column = 1; column <= display.width; ++column) {
-      if (blinks(display.cell(row, column).attribute)) return true;
-    }
-  }
-  return false;
-}
-
 bool isFullscreen(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 // Whether an OpenGL renderer draws through a GL that rasterises on the CPU
