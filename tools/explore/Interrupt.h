@@ -1,0 +1,11 @@
+// Ctrl-C and the other stop signals: the handler only notes the signal; the
+// sweep looks at it between throws and the tool ends with status 128 + N.
+#pragma once
+
+namespace boomerang {
+
+void catchStopSignals();
+// The signal that asked to stop, or 0.
+int stopSignal();
+
+}  // namespace boomerang
