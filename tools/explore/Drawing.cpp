@@ -138,6 +138,7 @@ void swatch(cairo_t* cr, double x, double y, const Colour& c, const std::string&
 }
 
 void bestMark(cairo_t* cr, double x, double y) {
+  cairo_new_path(cr);
   cairo_set_line_width(cr, 2.5);
   cairo_arc(cr, x, y, 7, 0, 2 * M_PI);
   cairo_set_source_rgb(cr, 1, 1, 1);
@@ -174,6 +175,8 @@ void drawMap(cairo_t* cr, const HeatMap& map) {
   setColour(cr, kInk);
   text(cr, (left + right) / 2, 30, map.title, Align::Centre, 16);
 
+  // Cells meet at whole pixels without blending, so that no seam shows.
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   for (std::size_t y = 0; y < ny; ++y) {
     for (std::size_t x = 0; x < nx; ++x) {
       const std::size_t i = y * nx + x;
@@ -182,12 +185,12 @@ void drawMap(cairo_t* cr, const HeatMap& map) {
         case HeatMap::Cell::Failed: setColour(cr, kFailedColour); break;
         case HeatMap::Cell::NoValue: setColour(cr, kNoValueColour); break;
       }
-      // A hair wider than the cell, so that no seam shows between cells.
       cairo_rectangle(cr, left + static_cast<double>(x) * cellW, bottom - static_cast<double>(y + 1) * cellH,
-                      cellW + 0.5, cellH + 0.5);
+                      cellW, cellH);
       cairo_fill(cr);
     }
   }
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
   setColour(cr, kInk);
   cairo_set_line_width(cr, 1);
   cairo_rectangle(cr, left, top, right - left, bottom - top);
@@ -325,6 +328,7 @@ void drawView(cairo_t* cr, const std::vector<PlottedThrow>& throws, double left,
   // Every throw starts at the same launch point.
   if (!throws.empty() && !throws.front().path.empty()) {
     const Position& launch = throws.front().path.front();
+    cairo_new_path(cr);
     cairo_arc(cr, px(launch.*a), py(launch.*b), 5, 0, 2 * M_PI);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill_preserve(cr);
@@ -366,26 +370,31 @@ void drawPlot(cairo_t* cr, const std::vector<PlottedThrow>& throws) {
   drawView(cr, throws, 80, 500, 500, 330, "Front view", "x (m)", "height (m)", &Position::x, &Position::z, true);
   drawView(cr, throws, 700, 50, 460, 360, "Side view", "y (m)", "height (m)", &Position::y, &Position::z, true);
 
-  const double legendLeft = 700;
+  // Two lines a throw: its values, then how it ended.
+  const double legendLeft = 640;
   double y = 520;
   setColour(cr, kInk);
-  text(cr, legendLeft, y - 25, "Throws (velocity m/s, angles in degrees)", Align::Left, 14);
-  for (std::size_t i = 0; i < throws.size(); ++i, y += 26) {
+  text(cr, legendLeft, y - 25, "Throws", Align::Left, 15);
+  for (std::size_t i = 0; i < throws.size(); ++i, y += 34) {
     setColour(cr, kThrowColours[i % kThrowColours.size()]);
     cairo_set_line_width(cr, 3);
     cairo_move_to(cr, legendLeft, y - 4);
     cairo_line_to(cr, legendLeft + 26, y - 4);
     cairo_stroke(cr);
     setColour(cr, kInk);
-    text(cr, legendLeft + 34, y, throws[i].label, Align::Left, 12);
+    const std::string& label = throws[i].label;
+    const std::size_t split = label.find(": ");
+    text(cr, legendLeft + 34, y, label.substr(0, split), Align::Left, 11.5);
+    if (split != std::string::npos) text(cr, legendLeft + 34, y + 14, label.substr(split + 2), Align::Left, 12);
   }
+  cairo_new_path(cr);
   cairo_arc(cr, legendLeft + 13, y - 4, 5, 0, 2 * M_PI);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_fill_preserve(cr);
   setColour(cr, kInk);
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
-  text(cr, legendLeft + 34, y, "launch point, 2 m up", Align::Left, 12);
+  text(cr, legendLeft + 34, y, "launch point, 2 m above the ground", Align::Left, 12);
 }
 
 }  // namespace

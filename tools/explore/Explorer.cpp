@@ -153,7 +153,8 @@ class MapRecorder {
 };
 
 std::string plotLabel(const LaunchTexts& texts, const ThrowSummary& summary) {
-  std::string label = "v " + texts[0] + ", aim " + texts[1] + ", tilt " + texts[2] + ", lay down " + texts[3] + ": ";
+  std::string label = "velocity " + texts[0] + " m/s, aim " + texts[1] + ", tilt " + texts[2] + ", lay down " +
+                      texts[3] + ": ";
   if (summary.outcome == ThrowSummary::Outcome::Failed) return label + "failed, " + std::string(faultMessage(*summary.fault));
   const double distance = returnDistance(summary);
   if (!std::isfinite(distance)) return label + "does not come back";
