@@ -205,10 +205,10 @@ std::string exploreHelp() {
   char limits[512];
   std::snprintf(limits, sizeof limits,
                 "Limits: at most %llu throws in one run (the integer-degree grid below has\n"
-                "5,530,872) and %llu values in one range; a map takes at most %llu values\n"
-                "along each side. Memory stays at a few megabytes whatever the grid, and a\n"
-                "map adds 16 bytes a cell. A throw takes some tens of microseconds on one\n"
-                "core, so the limit is a few hours of work on a single core.\n",
+                "5,503,716) and %llu values in one range; a map takes at most %llu values\n"
+                "along each side. Memory stays at a few megabytes whatever the grid (a map\n"
+                "adds 16 bytes a cell). A throw costs well under a millisecond of one core,\n"
+                "so even the largest grid is a matter of hours, not days.\n",
                 static_cast<unsigned long long>(kMostThrows), static_cast<unsigned long long>(kMostAxisValues),
                 static_cast<unsigned long long>(kMostMapValues));
   return std::string(

@@ -24,6 +24,8 @@ void catchStopSignals() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+  // A closed pipe is a failed write like any other: reported, status 1.
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 int stopSignal() { return gStopSignal.load(); }

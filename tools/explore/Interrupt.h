@@ -4,6 +4,7 @@
 
 namespace boomerang {
 
+// Also lets a write to a closed pipe fail instead of ending the program.
 void catchStopSignals();
 // The signal that asked to stop, or 0.
 int stopSignal();

@@ -17,6 +17,7 @@
 namespace boomerang {
 namespace {
 
+constexpr int kStepLimit = 10000;
 constexpr int kUsageError = 2;
 
 struct ValueOption {
