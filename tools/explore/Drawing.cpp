@@ -5,6 +5,9 @@
 
 #include <cairo-svg.h>
 #include <cairo.h>
+#ifdef BOOMERANG_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -119,6 +122,12 @@ bool render(PictureFormat format, const std::string& path, int width, int height
   cairo_surface_finish(surface);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
+  // Cairo and the font library keep caches to the end of the process; they
+  // are given back here, as a picture is the last thing a run draws.
+  cairo_debug_reset_static_data();
+#ifdef BOOMERANG_HAVE_FONTCONFIG
+  FcFini();
+#endif
   if (status != CAIRO_STATUS_SUCCESS) {
     error = "cannot write the picture: " + std::string(cairo_status_to_string(status));
     return false;

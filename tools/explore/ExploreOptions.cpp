@@ -204,11 +204,12 @@ OptionsReading parseExploreOptions(int argc, char** argv) {
 std::string exploreHelp() {
   char limits[512];
   std::snprintf(limits, sizeof limits,
-                "Limits: at most %llu throws in one run (the integer-degree grid below has\n"
+                "Limits: at most %llu throws in one run (the whole integer-degree grid has\n"
                 "5,503,716) and %llu values in one range; a map takes at most %llu values\n"
-                "along each side. Memory stays at a few megabytes whatever the grid (a map\n"
-                "adds 16 bytes a cell). A throw costs well under a millisecond of one core,\n"
-                "so even the largest grid is a matter of hours, not days.\n",
+                "along each side. Memory does not grow with the number of throws: a few\n"
+                "megabytes, and 8 bytes more for each range value and 16 for each map cell.\n"
+                "A throw costs well under a millisecond of one core, so even the largest grid\n"
+                "is a matter of hours, not days.\n",
                 static_cast<unsigned long long>(kMostThrows), static_cast<unsigned long long>(kMostAxisValues),
                 static_cast<unsigned long long>(kMostMapValues));
   return std::string(

@@ -139,7 +139,7 @@ class MapRecorder {
       map_.best = cell;
       map_.bestLabel = "best: " + std::string(kThrowValues[axes_[0]].field) + " " +
                        shortText(map_.xValues[where[axes_[0]]]) + ", " + std::string(kThrowValues[axes_[1]].field) +
-                       " " + shortText(map_.yValues[where[axes_[1]]]) + " (" + shortText(distance) + " m)";
+                       " " + shortText(map_.yValues[where[axes_[1]]]) + ", returns to " + shortText(distance) + " m";
     }
   }
   const HeatMap& map() const { return map_; }
