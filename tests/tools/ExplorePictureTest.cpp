@@ -172,7 +172,9 @@ TEST(ExplorePictureTest, AnUnwritablePictureIsRefusedBeforeTheSweepAndNoFileIsLe
       runTool(BOOMERANG_EXPLORE, {"--velocity", "0:50", "--aim", "0:45", "--map", folder.file("no/such/map.png")});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
+#ifdef BOOMERANG_HAVE_CAIRO
   EXPECT_THAT(run.err, ::testing::HasSubstr("no/such/map.png"));
+#endif
   EXPECT_EQ(run.err.find('\n'), run.err.size() - 1);
 }
 

@@ -65,7 +65,14 @@ TEST(ExploreRefusalTest, BadOptionsAreRefusedWithOneLine) {
     ASSERT_FALSE(run.err.empty());
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;  // one line
     EXPECT_THAT(run.err, ::testing::StartsWith("boomerang-explore: "));
-    for (const std::string& mention : c.mentions) EXPECT_THAT(run.err, ::testing::HasSubstr(mention));
+    std::vector<std::string> mentions = c.mentions;
+#ifndef BOOMERANG_HAVE_CAIRO
+    // A build without cairo refuses every picture first.
+    for (const std::string& a : c.arguments) {
+      if (a == "--map" || a == "--plot") mentions = {a, "draws no pictures"};
+    }
+#endif
+    for (const std::string& mention : mentions) EXPECT_THAT(run.err, ::testing::HasSubstr(mention));
   }
 }
 

@@ -266,6 +266,10 @@ std::string exploreHelp() {
              "\n") +
          limits +
          "\n"
+#ifdef BOOMERANG_NO_PICTURES
+         "This build draws no pictures: cairo was not found when it was built.\n"
+         "\n"
+#endif
          "A progress bar goes to stderr when it is a terminal. Ctrl-C stops at once; every\n"
          "row printed by then is complete.\n"
          "Exit status: 0 when done, 1 when the output or a picture cannot be written,\n"
