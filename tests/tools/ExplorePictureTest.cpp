@@ -3,9 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <regex>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,7 @@ int occurrences(const std::string& text, const std::string& what) {
 
 // Opened by a second, independent SVG reader.
 bool rendersAsSvg(const std::string& path, const TemporaryFolder& folder) {
+  EXPECT_EQ(access("/usr/bin/rsvg-convert", X_OK), 0) << "the SVG check needs rsvg-convert (librsvg2-bin)";
   const ToolRun run = runTool("/usr/bin/rsvg-convert", {path, "-o", folder.file("rendered.png")});
   return run.status == 0 && readPng(folder.file("rendered.png")).width > 0;
 }
