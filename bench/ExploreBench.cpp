@@ -4,6 +4,7 @@
 // (11 x 10 x 10 x 11 throws); the whole grid, with its time and peak memory,
 // is timed by bench-explore-grid.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -66,24 +67,41 @@ void BM_Sweep(benchmark::State& state) {
 }
 BENCHMARK(BM_Sweep)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+double processCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 // One sweep on one core and one on every core, and the ratio of their
-// speeds; on an idle machine it should reach 0.7 times the core count.
+// speeds; on an idle machine it should reach 0.7 times the core count. On a
+// shared machine the wall-clock ratio is capped by the cores the others
+// leave, so the CPU time tells the rest: "busy" is the cores the sweep got on
+// average, "efficiency" the work of one core over the CPU time of all (1 when
+// spreading the work costs nothing).
 void BM_Scaling(benchmark::State& state) {
   const Grid grid = sampleGrid();
   const int cores = allCores();
-  double one = 0, all = 0;
+  double one = 0, all = 0, oneCpu = 0, allCpu = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = processCpuSeconds();
     sweep(grid, 1);
     const auto middle = std::chrono::steady_clock::now();
+    const double cpuMiddle = processCpuSeconds();
     sweep(grid, cores);
     const auto end = std::chrono::steady_clock::now();
     one += std::chrono::duration<double>(middle - start).count();
     all += std::chrono::duration<double>(end - middle).count();
+    oneCpu += cpuMiddle - cpuStart;
+    allCpu += processCpuSeconds() - cpuMiddle;
   }
   state.counters["cores"] = cores;
   state.counters["scaling"] = one / all;
   state.counters["scaling/cores"] = one / all / cores;
+  state.counters["busy"] = allCpu / all;
+  state.counters["efficiency"] = oneCpu / allCpu;
   double load[1] = {0};
   if (getloadavg(load, 1) == 1) state.counters["load"] = load[0];
 }
