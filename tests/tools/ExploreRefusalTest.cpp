@@ -86,6 +86,34 @@ TEST(ExploreRefusalTest, AFailedWriteIsReportedWithStatusOne) {
   }
 }
 
+TEST(ExploreRefusalTest, AReaderThatGoesAwayIsAFailedWrite) {
+  int out[2], err[2];
+  ASSERT_EQ(pipe(out), 0);
+  ASSERT_EQ(pipe(err), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    for (const int fd : {out[0], out[1], err[0], err[1]}) close(fd);
+    execl(BOOMERANG_EXPLORE, BOOMERANG_EXPLORE, "--velocity", "0:50", "--aim", "0:45", "--tilt", "0:45",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  char buffer[4096];
+  EXPECT_GT(read(out[0], buffer, sizeof buffer), 0);
+  close(out[0]);  // as `| head -1` does
+  std::string message;
+  for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<std::size_t>(n));
+  close(err[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(message, "boomerang-explore: cannot write the output: Broken pipe\n");
+}
+
 TEST(ExploreRefusalTest, CtrlCStopsAtOnceAfterWholeRows) {
   int out[2];
   ASSERT_EQ(pipe(out), 0);
