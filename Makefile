@@ -1,37 +1,131 @@
-# The user's entry point: every target sets up what it needs first.
-.PHONY: all deps build run test test-release test-asan bench clean
+# The user's entry point: every target installs the Debian packages it needs
+# first (scripts/install-deps GROUP..., groups in scripts/deps/).
+#   make run     the program only, built and started (ARGS="..." passes options)
+#   make test    the whole suite, then the same suite under the sanitizers
+#   make web     the browser page, build-web/boomerang.html
+#   make fuzz    the fuzzers (clang), each run for FUZZ_SECONDS on its corpus
+.PHONY: all deps deps-build deps-test deps-fuzz build run test test-release test-asan fuzz web test-web bench clean
+# One apt-get at a time; ninja and ctest run things in parallel themselves.
+.NOTPARALLEL:
 
 CMAKE ?= cmake
+CTEST ?= ctest
 ARGS ?=
+FUZZ_SECONDS ?= 20
+INSTALL_DEPS = scripts/install-deps
+FUZZERS = $(notdir $(wildcard fuzz/corpus/*))
+
+# Configures a preset quietly but for the summary of what is built and why
+# a part is left out; all of CMake's output when it fails.
+# $(call configure,PRESET,BINARY-DIR)
+define configure
+	@mkdir -p $(2)
+	@if $(CMAKE) --preset $(1) >$(2)/configure.log 2>&1; then \
+	  grep -E '^-- boomerang:' $(2)/configure.log || true; \
+	else \
+	  cat $(2)/configure.log; exit 1; \
+	fi
+endef
 
 all: build
 
-deps:
-	@scripts/install-deps
+deps: deps-test
+deps-build:
+	@$(INSTALL_DEPS) build
+deps-test:
+	@$(INSTALL_DEPS) build test
+deps-fuzz:
+	@$(INSTALL_DEPS) build fuzz
 
-build/build.ninja: CMakeLists.txt CMakePresets.json | deps
-	@$(CMAKE) --preset release >/dev/null
+build/build.ninja: CMakeLists.txt CMakePresets.json | deps-build
+	$(call configure,release,build)
 
-build-asan/build.ninja: CMakeLists.txt CMakePresets.json | deps
-	@$(CMAKE) --preset asan >/dev/null
+build-asan/build.ninja: CMakeLists.txt CMakePresets.json | deps-build
+	$(call configure,asan,build-asan)
 
-build: deps build/build.ninja
+build-fuzz/build.ninja: CMakeLists.txt CMakePresets.json | deps-fuzz
+	$(call configure,fuzz,build-fuzz)
+
+build: deps-build build/build.ninja
 	@$(CMAKE) --build --preset release
 
-run: build
+run: deps-build build/build.ninja
+	@$(CMAKE) --build --preset release --target boomerang
 	@build/bin/boomerang $(ARGS)
 
-test: test-release test-asan
+test: test-release test-asan test-web
 
-test-release: build
-	@ctest --preset release -j4
+test-release: deps-test build/build.ninja
+	@$(CMAKE) --build --preset release
+	@$(CTEST) --preset release -j4
 
-test-asan: deps build-asan/build.ninja
+test-asan: deps-test build-asan/build.ninja
 	@$(CMAKE) --build --preset asan
-	@ctest --preset asan -j4
+	@$(CTEST) --preset asan -j4
+
+# New inputs go to build-fuzz/corpus/NAME, the committed seeds stay as they
+# are; a crash leaves its input in build-fuzz/crashes/.
+fuzz: deps-fuzz build-fuzz/build.ninja
+	@$(CMAKE) --build --preset fuzz --target $(addprefix fuzz-,$(FUZZERS))
+	@mkdir -p build-fuzz/crashes
+	@for name in $(FUZZERS); do \
+	  mkdir -p build-fuzz/corpus/$$name; \
+	  log=build-fuzz/fuzz-$$name.log; \
+	  if build-fuzz/bin/fuzz-$$name -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	       -artifact_prefix=build-fuzz/crashes/$$name- build-fuzz/corpus/$$name fuzz/corpus/$$name >$$log 2>&1; then \
+	    echo "fuzz-$$name: $$(sed -n 's/^stat::number_of_executed_units: *//p' $$log) runs in $(FUZZ_SECONDS) s, no fault"; \
+	  else \
+	    tail -n 40 $$log; echo "fuzz-$$name: fault found (input in build-fuzz/crashes/, log in $$log)"; exit 1; \
+	  fi; \
+	done
+
+# The browser page, build-web/boomerang.html (src/host/web/), and its tests
+# in headless Chromium against the headless front-end's pictures.
+build-web/build.ninja: CMakeLists.txt CMakePresets.json
+	@scripts/install-deps web
+	@emcmake $(CMAKE) --preset web >/dev/null
+
+web: build-web/build.ninja
+	@scripts/install-deps web
+	@$(CMAKE) --build --preset web
+
+node_modules/.package-lock.json: package.json package-lock.json
+	@command -v npm >/dev/null || { echo "test-web: npm is missing (Debian: apt-get install npm)" >&2; exit 1; }
+	@PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+
+test-web: build web node_modules/.package-lock.json
+	@node --test tests/web/
 
 bench: build
 	@for b in build/bin/bench-*; do "$$b"; done
 
 clean:
-	rm -rf build build-debug build-asan build-fuzz
+	rm -rf build build-debug build-asan build-fuzz build-web
+
+# Installing, and the Debian package. PREFIX and DESTDIR as usual:
+#   make install PREFIX=/usr/local DESTDIR=/tmp/stage
+# `make uninstall` (same DESTDIR) removes what the last install put in place,
+# as build/install_manifest.txt lists it.
+.PHONY: install uninstall deb test-package package-deps
+PREFIX ?= /usr/local
+
+package-deps:
+	@scripts/install-deps package
+
+# umask 022: folders the install creates are 755 whatever the caller's umask.
+install: build
+	@umask 022 && DESTDIR="$(DESTDIR)" $(CMAKE) --install build --prefix "$(PREFIX)"
+
+uninstall:
+	@test -f build/install_manifest.txt || \
+	  { echo "uninstall: nothing to remove: build/install_manifest.txt (written by make install) is missing" >&2; exit 1; }
+	@DESTDIR="$(DESTDIR)" $(CMAKE) -DMANIFEST=build/install_manifest.txt -P packaging/Uninstall.cmake
+
+deb: build package-deps
+	@packaging/build-deb build build
+
+test-package: build package-deps
+	@ctest --preset release -L package -j4
+
+# The package tests in make test need the packaging tools.
+test-release test-asan: package-deps

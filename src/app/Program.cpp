@@ -4,13 +4,12 @@
 #include "app/InstructionPages.h"
 #include "app/MainMenu.h"
 #include "console/Console.h"
-#include "flight/FlightParameters.h"
 
 namespace boomerang {
 
 namespace {
 
-[[noreturn]] void startUp(Console& console) {
+[[noreturn]] void startUp(Console& console, FlightParameters parameters) {
   TextScreen& t = console.text;
   t.clearScreen();
   t.hideKeyLegend();
@@ -18,19 +17,18 @@ namespace {
   t.setWidth(80);
   t.setColours(7, 1);
   t.clearScreen();
-  FlightParameters parameters;
   showInstructionPages(console);
   runMenu(console, parameters);
 }
 
 }  // namespace
 
-ProgramOutcome runProgram(Host& host) {
+ProgramOutcome runProgram(Host& host, const FlightParameters& start) {
   Console console(host);
   ProgramOutcome outcome;
   try {
     try {
-      startUp(console);
+      startUp(console, start);
     } catch (const Fault& fault) {
       console.text.raiseFault(fault);
     }

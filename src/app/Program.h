@@ -3,11 +3,13 @@
 #pragma once
 
 #include "console/Host.h"
+#include "flight/FlightParameters.h"
 
 namespace boomerang {
 
 // Runs the whole program on the host; returns how it ended, after telling the
-// host through programEnded.
-ProgramOutcome runProgram(Host& host);
+// host through programEnded. The menu starts with `start`: the defaults
+// unless the user asked for other launch values on the command line.
+ProgramOutcome runProgram(Host& host, const FlightParameters& start = FlightParameters{});
 
 }  // namespace boomerang

@@ -1,8 +1,11 @@
-// The boomerang executable's options. None of them changes what the program
-// computes: they choose and tune the front-end that shows it.
+// The boomerang executable's options. Apart from the launch values the menu
+// starts with, none of them changes what the program computes: they choose
+// and tune the front-end that shows it.
 #pragma once
 
 #include <string>
+
+#include "flight/FlightParameters.h"
 
 namespace boomerang {
 
@@ -16,10 +19,14 @@ struct HostOptions {
   std::string keysFile;            // the --keys-file the script came from, for messages; empty for --keys
   std::string dumpPath;            // headless --dump FILE
   std::string pngPath;             // headless --png FILE
+  bool pngDisplaySize = false;     // --png-size display: the 4:3 saved picture, not the screen's own pixels
   bool instant = false;            // --speed instant: each plot at once instead of at 60 frames a second
   std::string screenshotDir = "."; // window: where Print Screen and Ctrl+F5 save PNG files
   bool fullscreen = false;         // window: start in fullscreen
+  bool integerScaling = false;     // window: --scale integer instead of sharp
   std::string colour = "auto";     // terminal: "auto", "truecolor" or "16"
+  std::string pixels = "auto";     // terminal: plot cells, "auto", "blocks", "quadrants", "sextants" or "braille"
+  FlightParameters launch;         // the values on the menu at the start (--velocity ... --view-angle)
 };
 
 }  // namespace boomerang

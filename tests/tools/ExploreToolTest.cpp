@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/FlightRun.h"
-#include "common/LaunchValue.h"
+#include "host/common/LaunchValue.h"
 #include "console/Console.h"
 #include "console/NumberReader.h"
 #include "host/headless/DisplayDump.h"

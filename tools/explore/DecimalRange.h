@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/LaunchValue.h"
+#include "host/common/LaunchValue.h"
 #include "console/Single.h"
 
 namespace boomerang {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <thread>
 
-#include "common/LaunchValue.h"
+#include "host/common/LaunchValue.h"
 #include "tools/explore/DecimalRange.h"
 
 namespace boomerang {

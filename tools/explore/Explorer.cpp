@@ -13,7 +13,7 @@
 #include <queue>
 #include <thread>
 
-#include "common/LaunchValue.h"
+#include "host/common/LaunchValue.h"
 #include "tools/explore/Interrupt.h"
 #include "tools/explore/Output.h"
 #include "tools/explore/PictureFile.h"

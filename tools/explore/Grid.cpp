@@ -1,7 +1,7 @@
 // Throws of the grid by number.
 #include "tools/explore/Grid.h"
 
-#include "common/LaunchValue.h"
+#include "host/common/LaunchValue.h"
 
 namespace boomerang {
 

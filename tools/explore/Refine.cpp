@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/LaunchValue.h"
+#include "host/common/LaunchValue.h"
 #include "tools/explore/Interrupt.h"
 
 namespace boomerang {

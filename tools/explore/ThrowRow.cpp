@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "common/LaunchValue.h"
+#include "host/common/LaunchValue.h"
 
 namespace boomerang {
 

@@ -1,9 +1,7 @@
 // boomerang-trace: flies one throw with the flight model and prints the
 // numbers behind it, every state as CSV or a summary as one JSON object.
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,35 +11,15 @@
 #include "flight/FlightParameters.h"
 #include "flight/FlightState.h"
 #include "flight/FlightStep.h"
+#include "host/common/CheckedOutput.h"
+#include "host/common/LaunchValue.h"
+#include "host/common/TextEscape.h"
 
 namespace boomerang {
 namespace {
 
 constexpr int kStepLimit = 10000;
 constexpr int kUsageError = 2;
-
-struct ValueOption {
-  std::string_view name;
-  Single FlightParameters::*field;
-  double lowest, highest;
-  std::string_view meaning;
-};
-
-// Meanings are pre-wrapped for the help text.
-constexpr ValueOption kValueOptions[] = {
-    {"--velocity", &FlightParameters::velocity, 0, 50, "speed at launch, in metres per second"},
-    {"--aim", &FlightParameters::aim, 0, 45, "elevation of the throw above the horizon, in degrees"},
-    {"--tilt", &FlightParameters::tilt, 0, 45,
-     "elevation at launch of the sideways axis of the plane of travel, in\n"
-     "      degrees; 0 keeps it level (the boomerang is launched vertically)"},
-    {"--lay-down", &FlightParameters::layDown, 0, 50,
-     "the angle, in degrees, that splits the turn between turning the direction\n"
-     "      of travel and laying the boomerang over; the larger, the faster it lies\n"
-     "      over"},
-    {"--view-angle", &FlightParameters::viewAngle, 0, 90,
-     "elevation of the viewpoint of the 3D views, in degrees; it does not change\n"
-     "      the flight"},
-};
 
 void printHelp() {
   std::puts(
@@ -55,11 +33,11 @@ void printHelp() {
       "\n"
       "Launch values (decimal numbers, rounded to the nearest single-precision value;\n"
       "the ends of each range are accepted):");
-  for (const ValueOption& option : kValueOptions) {
+  for (const LaunchValue& option : kLaunchValues) {
     const FlightParameters defaults;
     std::printf("  %s V\n      %.*s.\n      From %g to %g, default %g.\n", std::string(option.name).c_str(),
                 static_cast<int>(option.meaning.size()), option.meaning.data(), option.lowest, option.highest,
-                (defaults.*option.field).toDouble());
+                (defaults.*option.member).toDouble());
   }
   std::puts(
       "\n"
@@ -76,54 +54,13 @@ void printHelp() {
       "\n"
       "A throw that the flight model cannot carry on (a velocity of 0, for one) stops at\n"
       "the failing step: the rows so far are printed and the fault is reported on stderr.\n"
-      "Exit status: 0 when the flight was traced, 2 for bad options.");
+      "Exit status: 0 when the flight was traced, 1 when the output could not be written\n"
+      "(a full disk, a closed pipe), 2 for bad options.");
 }
 
 bool refuse(const std::string& message) {
   std::fprintf(stderr, "boomerang-trace: %s\n", message.c_str());
   return false;
-}
-
-std::string rangeOf(const ValueOption& option) {
-  char text[64];
-  std::snprintf(text, sizeof text, "a number from %g to %g", option.lowest, option.highest);
-  return text;
-}
-
-// A plain decimal: optional sign, digits with at most one point, optional exponent.
-bool isDecimal(std::string_view text) {
-  std::size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  int digits = 0;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    if (text[i] >= '0' && text[i] <= '9') {
-      ++digits;
-    } else if (text[i] == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (digits == 0) return false;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    const std::size_t exponentStart = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-    if (i == exponentStart) return false;
-  }
-  return i == text.size();
-}
-
-// The decimal rounded once to the nearest single value; nullopt beyond the
-// range. Within the host float's normal range strtof rounds correctly; below
-// it the double reading is near enough to round from.
-std::optional<Single> readDecimal(const std::string& text) {
-  const double wide = std::strtod(text.c_str(), nullptr);
-  if (!(std::fabs(wide) <= Single::kLargest)) return std::nullopt;
-  if (std::fabs(wide) < 0x1p-125) return Single::fromDouble(wide);
-  return Single::fromDouble(std::strtof(text.c_str(), nullptr));
 }
 
 struct Options {
@@ -153,10 +90,9 @@ bool parseOptions(int argc, char** argv, Options& options) {
       inlineValue = argument.substr(equals + 1);
       argument = argument.substr(0, equals);
     }
-    const auto* option = std::find_if(std::begin(kValueOptions), std::end(kValueOptions),
-                                      [&](const ValueOption& o) { return o.name == argument; });
-    if (option == std::end(kValueOptions)) {
-      return refuse("unknown option " + std::string(argv[i]) + " (see --help)");
+    const LaunchValue* option = findLaunchValue(argument);
+    if (option == nullptr) {
+      return refuse("unknown option " + escapeControls(argv[i]) + " (see --help)");
     }
     const std::string name(option->name);
     std::string_view text;
@@ -165,16 +101,12 @@ bool parseOptions(int argc, char** argv, Options& options) {
     } else if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) {
       text = argv[++i];
     } else {
-      return refuse(name + ": missing value, expected " + rangeOf(*option));
+      return refuse(name + ": missing value, expected " + rangeText(*option));
     }
-    if (!isDecimal(text)) {
-      return refuse(name + ": \"" + std::string(text) + "\" is not a number, expected " + rangeOf(*option));
-    }
-    const std::optional<Single> value = readDecimal(std::string(text));
-    if (!value || value->toDouble() < option->lowest || value->toDouble() > option->highest) {
-      return refuse(name + ": " + std::string(text) + " is out of range, expected " + rangeOf(*option));
-    }
-    options.parameters.*(option->field) = *value;
+    std::string error;
+    const std::optional<Single> value = readLaunchValue(*option, text, error);
+    if (!value) return refuse(error);
+    options.parameters.*(option->member) = *value;
   }
   return true;
 }
@@ -240,11 +172,12 @@ void reportStop(const Trace& trace) {
 
 int main(int argc, char** argv) {
   using namespace boomerang;
+  ignoreBrokenPipes();
   Options options;
-  if (!parseOptions(argc, argv, options)) return kUsageError;
+  if (!parseOptions(argc, argv, options)) return finishOutput("boomerang-trace", kUsageError);
   if (options.help) {
     printHelp();
-    return 0;
+    return finishOutput("boomerang-trace", 0);
   }
   const Trace trace = flyThrow(options);
   if (options.summary) {
@@ -253,5 +186,5 @@ int main(int argc, char** argv) {
     printRows(trace);
     reportStop(trace);
   }
-  return 0;
+  return finishOutput("boomerang-trace", 0);
 }

@@ -8,7 +8,8 @@
 namespace boomerang {
 
 // Both return false with a message in `error` when the file cannot be
-// written or read, or is no PNG; neither ever ends the process.
+// written or read, or is no PNG; neither ever ends the process. The file is
+// written as writeFileSafely writes it: a failure leaves `path` as it was.
 bool writePng(const std::string& path, const RgbImage& image, std::string& error);
 // Any PNG that libpng reads, converted to 8-bit RGB.
 bool readPng(const std::string& path, RgbImage& image, std::string& error);

@@ -2,13 +2,14 @@
 #include "host/headless/HeadlessFrontEnd.h"
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <utility>
 
 #include "app/Program.h"
+#include "host/common/PictureScale.h"
 #include "host/common/PngFile.h"
 #include "host/common/RgbImage.h"
+#include "host/common/SafeFile.h"
 #include "host/headless/DisplayDump.h"
 #include "host/headless/HeadlessHost.h"
 
@@ -21,14 +22,9 @@ constexpr int kOutputFailed = 1;
 
 void complain(const std::string& message) { std::fprintf(stderr, "boomerang: %s\n", message.c_str()); }
 
-bool writeText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out << text;
-  if (!out) {
-    complain("cannot write the dump " + path);
-    return false;
-  }
-  return true;
+bool written(bool ok, const std::string& error) {
+  if (!ok) complain(error);
+  return ok;
 }
 
 }  // namespace
@@ -41,19 +37,20 @@ int runHeadlessFrontEnd(const HostOptions& options) {
     return kBadScript;
   }
   HeadlessHost host(std::move(script.keys));
-  const ProgramOutcome outcome = runProgram(host);
+  const ProgramOutcome outcome = runProgram(host, options.launch);
 
-  bool written = true;
-  if (!options.dumpPath.empty()) written = writeText(options.dumpPath, dumpDisplay(host.finalDisplay())) && written;
+  bool allWritten = true;
+  std::string error;
+  if (!options.dumpPath.empty()) {
+    allWritten = written(writeTextFileSafely(options.dumpPath, dumpDisplay(host.finalDisplay()), error), error);
+  }
   if (!options.pngPath.empty()) {
-    std::string error;
-    if (!writePng(options.pngPath, renderDisplay(host.finalDisplay()), error)) {
-      complain(error);
-      written = false;
-    }
+    const RgbImage screen = renderDisplay(host.finalDisplay());
+    allWritten = written(writePng(options.pngPath, options.pngDisplaySize ? displayPicture(screen) : screen, error), error) &&
+                 allWritten;
   }
   if (!outcome.report.empty()) std::fprintf(stderr, "%s\n", outcome.report.c_str());
-  return written ? outcome.exitStatus() : kOutputFailed;
+  return allWritten ? outcome.exitStatus() : kOutputFailed;
 }
 
 }  // namespace boomerang

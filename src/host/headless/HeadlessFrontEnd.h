@@ -8,7 +8,8 @@
 //    waits for a key) a text dump of the display (--dump FILE) and a PNG of
 //    what a screen would show (--png FILE);
 //  - a fault report or "*Break*" repeated on stderr;
-//  - the program's exit status; 1 when a requested file cannot be written.
+//  - the program's exit status; 1 when a requested file cannot be written,
+//    which leaves its path as it was (SafeFile.h).
 #pragma once
 
 #include "host/HostOptions.h"

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <utility>
 
+#include "host/common/TextEscape.h"
+
 namespace boomerang {
 
 namespace {
@@ -70,7 +72,7 @@ std::optional<long long> numberUpTo(std::string_view digits, long long limit) {
 std::string quoted(std::string_view name) {
   constexpr std::size_t kShown = 24;
   std::string text(1, '<');
-  text.append(name.substr(0, kShown));
+  text.append(escapeControls(name.substr(0, kShown)));
   text.append(name.size() > kShown ? "..." : ">");
   return text;
 }
@@ -186,7 +188,7 @@ class Parser {
 std::string KeyScriptError::describe(const std::string& fileName) const {
   const std::string character = "character " + std::to_string(offset + 1);
   if (fileName.empty()) return character + ": " + message;
-  return fileName + ":" + std::to_string(line) + ":" + std::to_string(column) + " (" + character + "): " + message;
+  return escapeControls(fileName) + ":" + std::to_string(line) + ":" + std::to_string(column) + " (" + character + "): " + message;
 }
 
 ParsedKeyScript parseKeyScript(std::string_view text) { return Parser(text).run(); }

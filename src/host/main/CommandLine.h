@@ -12,12 +12,19 @@ struct CommandLine {
   enum class Action { Run, Help, Version, Error };
   Action action = Action::Run;
   HostOptions options;
-  std::string error;  // for Action::Error: what was wrong, without the usage
+  // For Action::Error: one line saying what was wrong, with control
+  // characters from the arguments escaped; without the program's name.
+  std::string error;
 };
 
-// Reads the options; --keys-file is read here, so that the options carry the
-// script itself. --keys, --keys-file, --dump and --png choose the headless
-// front-end when none is named.
+// Reads the options and checks them before anything runs: a value that is
+// not accepted, an option given twice, options that exclude each other, an
+// output file (--dump, --png) or folder (--screenshot-dir) that cannot be
+// written, and a key script file that cannot be read are all errors. The
+// key script file is read here (a regular file of at most 16 MiB, or "-" for
+// standard input), so that the options carry the script itself. --keys,
+// --keys-file, --dump and --png choose the headless front-end when none is
+// named.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
 std::string usageText();

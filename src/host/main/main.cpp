@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/HostOptions.h"
+#include "host/common/CheckedOutput.h"
 #include "host/headless/HeadlessFrontEnd.h"
 #include "host/main/CommandLine.h"
 #ifdef BOOMERANG_HAVE_WINDOW
@@ -94,7 +95,7 @@ int run(const std::vector<std::string>& arguments) {
       std::printf("boomerang %s\n", BOOMERANG_VERSION);
       return 0;
     case CommandLine::Action::Error:
-      std::fprintf(stderr, "boomerang: %s\n\n%s", line.error.c_str(), usageText().c_str());
+      std::fprintf(stderr, "boomerang: %s; try 'boomerang --help'\n", line.error.c_str());
       return kUsageError;
     case CommandLine::Action::Run: break;
   }
@@ -112,10 +113,12 @@ int run(const std::vector<std::string>& arguments) {
 }  // namespace boomerang
 
 int main(int argc, char** argv) {
+  boomerang::ignoreBrokenPipes();
+  int status = EXIT_FAILURE;
   try {
-    return boomerang::run(std::vector<std::string>(argv + 1, argv + argc));
+    status = boomerang::run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "boomerang: %s\n", error.what());
-    return EXIT_FAILURE;
   }
+  return boomerang::finishOutput("boomerang", status);
 }

@@ -1,14 +1,15 @@
 // What the terminal shows for one state of the display: a grid of terminal
 // cells with PC colours, the emulated screen centred in it. The text screen
-// maps one cell to one cell; the graphics screen is drawn with half blocks
-// (two pixels a cell) when the terminal is large enough, else scaled down with
-// quadrant blocks that keep every lit pixel visible.
+// maps one cell to one cell (on a terminal of 24 rows, the 24 of the 25 that
+// hold what matters); the graphics screen is drawn with several pixels a cell
+// in the chosen glyph set, at 4:3, and its text is shown as characters.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "console/Display.h"
+#include "host/terminal/CellEncoder.h"
 
 namespace boomerang {
 
@@ -36,19 +37,21 @@ struct TerminalFrame {
   const TerminalCell& at(int row, int column) const { return cells[row * columns + column]; }
 };
 
-// The smallest terminal that shows the graphics screen, scaled.
-inline constexpr int kMinGraphicsColumns = 40;
-inline constexpr int kMinGraphicsRows = 15;
+// The smallest terminal that shows every screen of the program.
+inline constexpr int kMinColumns = 80;
+inline constexpr int kMinRows = 24;
+inline bool terminalFits(int columns, int rows) { return columns >= kMinColumns && rows >= kMinRows; }
 
-// The cells of the graphics screen when scaled to fit: 4:3 on cells that are
-// about twice as tall as wide.
+// The cells of the graphics screen: 4:3 on cells that are about twice as tall
+// as wide, or, where the dots are square and the terminal holds them all, one
+// dot for each pixel.
 struct GraphicsArea {
   int columns = 0;
   int rows = 0;
-  bool halfBlocks = false;  // full size: two pixels a cell, exact
+  bool exact = false;
 };
-GraphicsArea graphicsArea(int terminalColumns, int terminalRows);
+GraphicsArea graphicsArea(int terminalColumns, int terminalRows, PixelMode mode);
 
-TerminalFrame composeFrame(const Display& display, int terminalColumns, int terminalRows);
+TerminalFrame composeFrame(const Display& display, int terminalColumns, int terminalRows, PixelMode mode);
 
 }  // namespace boomerang

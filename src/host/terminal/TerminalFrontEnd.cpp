@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/Program.h"
+#include "host/common/TextEscape.h"
 #include "host/terminal/TerminalHost.h"
 
 namespace boomerang {
@@ -22,17 +23,18 @@ int runTerminalFrontEnd(const HostOptions& options) {
   std::string error;
   std::optional<TerminalCapabilities> caps = loadTerminalCapabilities(STDOUT_FILENO, error);
   if (!caps) {
-    std::fprintf(stderr, "boomerang: cannot use this terminal: %s\n", error.c_str());
+    std::fprintf(stderr, "boomerang: cannot use this terminal: %s\n", escapeControls(error).c_str());
     return kFrontEndUnavailable;
   }
   const char* colorTerm = std::getenv("COLORTERM");
   const ColourMode mode = chooseColourMode(options.colour, colorTerm ? colorTerm : "", *caps);
+  const PixelMode pixels = choosePixelMode(options.pixels, characterLocale(), caps->name).value_or(PixelMode::Blocks);
 
-  TerminalHost host(std::move(*caps), mode, options.instant);
+  TerminalHost host(std::move(*caps), mode, pixels, options.instant);
   ProgramOutcome outcome;
   try {
     host.start();
-    outcome = runProgram(host);
+    outcome = runProgram(host, options.launch);
   } catch (const std::exception& e) {
     host.stop();
     std::fprintf(stderr, "boomerang: %s\n", e.what());

@@ -86,8 +86,12 @@ void setHandler(int signal, void (*handler)(int)) {
 
 }  // namespace
 
-TerminalHost::TerminalHost(TerminalCapabilities caps, ColourMode mode, bool instant)
-    : caps_(std::move(caps)), writer_(caps_, mode), instant_(instant), shown_(std::make_unique<Display>()) {}
+TerminalHost::TerminalHost(TerminalCapabilities caps, ColourMode mode, PixelMode pixels, bool instant)
+    : caps_(std::move(caps)),
+      writer_(caps_, mode),
+      pixels_(pixels),
+      instant_(instant),
+      shown_(std::make_unique<Display>()) {}
 
 TerminalHost::~TerminalHost() { stop(); }
 
@@ -99,6 +103,10 @@ void TerminalHost::start() {
   if (::pipe(gRestore.pipe) != 0) {
     throw std::runtime_error(std::string("cannot make a pipe for signals: ") + std::strerror(errno));
   }
+  // Raw mode keeps these characters from making signals; they are acted on as read.
+  if (gRestore.saved.c_cc[VSUSP] != _POSIX_VDISABLE) suspendKey_ = static_cast<char>(gRestore.saved.c_cc[VSUSP]);
+  if (gRestore.saved.c_cc[VQUIT] != _POSIX_VDISABLE) quitKey_ = static_cast<char>(gRestore.saved.c_cc[VQUIT]);
+  if (gRestore.saved.c_cc[VINTR] != _POSIX_VDISABLE) interruptKey_ = static_cast<char>(gRestore.saved.c_cc[VINTR]);
   for (const int fd : gRestore.pipe) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
@@ -146,7 +154,8 @@ void TerminalHost::enterTerminal() {
   raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   raw.c_cflag |= CS8;
-  // No echo, no line editing, and Ctrl-C, Ctrl-Z, Ctrl-\ arrive as keys.
+  // No echo, no line editing, and Ctrl-C, Ctrl-Z, Ctrl-\ arrive as bytes:
+  // Ctrl-C is a key of the program, the other two are handled here.
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
@@ -183,6 +192,7 @@ void TerminalHost::updateSize() {
     columns_ = caps_.columns;
     rows_ = caps_.lines;
   }
+  fits_ = terminalFits(columns_, rows_);
 }
 
 void TerminalHost::redraw() {
@@ -192,7 +202,7 @@ void TerminalHost::redraw() {
 
 void TerminalHost::show() {
   if (!active_) return;
-  writeOut(writer_.render(composeFrame(*shown_, columns_, rows_)));
+  writeOut(writer_.render(composeFrame(*shown_, columns_, rows_, pixels_)));
 }
 
 void TerminalHost::paceFrame() {
@@ -214,7 +224,8 @@ void TerminalHost::present(const Display& display) {
 
 std::optional<KeyString> TerminalHost::takeKey() {
   if (stopSignal_ != 0) stopProgram();
-  if (!keys_.empty()) {
+  // Keys typed before the terminal shrank wait until the screen is seen again.
+  if (!keys_.empty() && fits_) {
     KeyString key = std::move(keys_.front());
     keys_.pop_front();
     return key;
@@ -276,10 +287,33 @@ void TerminalHost::decodeInput() {
   while (used < input_.size()) {
     const DecodedKey decoded = decodeKey(std::string_view(input_).substr(used), caps_.keys, paused);
     if (decoded.length == 0) break;
-    if (!decoded.key.empty() && keys_.size() < kKeyBufferLimit) keys_.push_back(decoded.key);
     used += decoded.length;
+    if (decoded.key.empty()) continue;
+    // The control characters as typed, not a typed glyph of the same code.
+    const char byte = decoded.length == 1 ? input_[used - 1] : '\0';
+    if (byte != '\0' && byte == suspendKey_) {
+      // The rest is read after the resume, on the screen as it is then.
+      input_.erase(0, used);
+      used = 0;
+      suspend();
+      continue;
+    }
+    if (handleControlByte(byte)) continue;
+    if (keys_.size() < kKeyBufferLimit) keys_.push_back(decoded.key);
   }
   input_.erase(0, used);
+}
+
+bool TerminalHost::handleControlByte(char byte) {
+  if (byte != '\0' && byte == quitKey_) {
+    if (stopSignal_ == 0) stopSignal_ = SIGQUIT;
+    return true;
+  }
+  if (fits_) return false;
+  // The notice of a terminal too small is up: the program sees nothing, and
+  // Ctrl-C quits as the interrupt it would be in a cooked terminal.
+  if (byte != '\0' && (byte == '\x03' || byte == interruptKey_) && stopSignal_ == 0) stopSignal_ = SIGINT;
+  return true;
 }
 
 void TerminalHost::handleSignal(int signal) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "console/Host.h"
+#include "host/terminal/CellEncoder.h"
 #include "host/terminal/FrameWriter.h"
 #include "host/terminal/Terminfo.h"
 
@@ -17,7 +18,7 @@ namespace boomerang {
 
 class TerminalHost : public Host {
  public:
-  TerminalHost(TerminalCapabilities caps, ColourMode mode, bool instant);
+  TerminalHost(TerminalCapabilities caps, ColourMode mode, PixelMode pixels, bool instant);
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
@@ -34,7 +35,8 @@ class TerminalHost : public Host {
   void beep() override;
   void programEnded(const Display& display, const ProgramOutcome& outcome) override;
 
-  // The signal (SIGINT, SIGTERM, SIGHUP) that stopped the program, or 0.
+  // The signal (SIGINT, SIGTERM, SIGHUP, or SIGQUIT for Ctrl-\\, SIGINT for
+  // the Ctrl-C that quits a terminal too small) that stopped the program, or 0.
   int stopSignal() const { return stopSignal_; }
 
  private:
@@ -52,6 +54,10 @@ class TerminalHost : public Host {
   void handleEvents(int timeoutMs);
   void readInput();
   void decodeInput();
+  // What a typed byte that a cooked terminal would turn into a signal does
+  // here, and the dropping of keys while the terminal is too small; false for
+  // a key that goes on to the program. `byte` is 0 for a key of several bytes.
+  bool handleControlByte(char byte);
   void handleSignal(int signal);
   [[noreturn]] void stopProgram();
   // The next buffered key; stops the program on a signal or closed input.
@@ -60,11 +66,16 @@ class TerminalHost : public Host {
 
   TerminalCapabilities caps_;
   FrameWriter writer_;
+  PixelMode pixels_;
   bool instant_;
   bool started_ = false;
   bool active_ = false;
   int columns_ = 80;
   int rows_ = 24;
+  bool fits_ = true;                // the terminal is large enough: keys reach the program
+  char suspendKey_ = '\x1A';        // the terminal's suspend, quit and interrupt characters
+  char quitKey_ = '\x1C';
+  char interruptKey_ = '\x03';
   std::unique_ptr<Display> shown_;  // what was last presented, for redraws
   std::deque<KeyString> keys_;
   std::string input_;               // bytes not yet decoded

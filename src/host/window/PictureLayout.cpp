@@ -5,17 +5,42 @@
 
 namespace boomerang {
 
-PictureRect pictureRect(int drawableWidth, int drawableHeight) {
-  if (drawableWidth <= 0 || drawableHeight <= 0) return {};
-  // The tallest 4:3 picture that fits, then down to whole rows when that leaves any.
-  int height = std::min(drawableHeight, drawableWidth * 3 / 4);
-  if (height >= kScreenRows) height -= height % kScreenRows;
-  const int width = std::min(drawableWidth, (height * 4 + 1) / 3);
-  return {(drawableWidth - width) / 2, (drawableHeight - height) / 2, width, height};
+namespace {
+
+PictureLayout sharpLayout(int drawableWidth, int drawableHeight, int sourceWidth, int sourceHeight) {
+  PictureLayout layout;
+  layout.rect = fourByThreeRect(drawableWidth, drawableHeight);
+  layout.repeatX = preScaleFactor(sourceWidth, layout.rect.width);
+  layout.repeatY = preScaleFactor(sourceHeight, layout.rect.height);
+  return layout;
+}
+
+}  // namespace
+
+PictureLayout pictureLayout(int drawableWidth, int drawableHeight, int sourceWidth, int sourceHeight,
+                            bool integerScaling) {
+  if (drawableWidth <= 0 || drawableHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return {};
+  if (integerScaling) {
+    // The tallest whole row height whose nearest 4:3 column width fits.
+    for (int repeatY = drawableHeight / sourceHeight; repeatY >= 1; --repeatY) {
+      const long long width43 = 4LL * sourceHeight * repeatY;  // three times the 4:3 width
+      const int repeatX = std::max(1, static_cast<int>((2 * width43 + 3LL * sourceWidth) / (6LL * sourceWidth)));
+      const int width = repeatX * sourceWidth;
+      const int height = repeatY * sourceHeight;
+      if (width > drawableWidth) continue;
+      PictureLayout layout;
+      layout.rect = {(drawableWidth - width) / 2, (drawableHeight - height) / 2, width, height};
+      layout.repeatX = repeatX;
+      layout.repeatY = repeatY;
+      layout.smooth = false;
+      return layout;
+    }
+  }
+  return sharpLayout(drawableWidth, drawableHeight, sourceWidth, sourceHeight);
 }
 
 int defaultWindowHeight(int desktopHeight) {
-  const int wanted = std::max(desktopHeight * 3 / 4, 240);
+  const int wanted = std::max(desktopHeight * 3 / 4, kMinimumWindowHeight);
   const int rounded = (wanted + kScreenRows / 2) / kScreenRows * kScreenRows;
   if (rounded >= kScreenRows && rounded <= desktopHeight * 9 / 10) return rounded;
   const int below = wanted - wanted % kScreenRows;

@@ -1,6 +1,14 @@
-// Draws the screen's RGB picture into an SDL renderer: one streaming texture
-// at the screen's own size, scaled nearest-neighbour into the 4:3 picture of
-// the output, black around it.
+// Draws the screen's RGB picture into an SDL renderer: a streaming texture at
+// the screen's own size, repeated nearest-neighbour into a target texture of
+// the whole pre-scale, then scaled smoothly into the 4:3 picture of the output
+// (integer scaling: the screen texture straight into its blocks), black
+// around it. The output size is asked of the renderer at every frame, so
+// that HiDPI drawables and fullscreen changes are always drawn at their size.
+//
+// The last two whole frames are kept as textures at the output's size, so
+// that a picture seen before (the other phase of a blink) costs one copy,
+// and on a renderer that keeps its frame between presents (SDL's software
+// renderer) a copy of only the part that differs.
 #pragma once
 
 #include <SDL.h>
@@ -14,7 +22,7 @@ namespace boomerang {
 
 class ScreenPainter {
  public:
-  explicit ScreenPainter(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ScreenPainter(SDL_Renderer* renderer, bool integerScaling = false);
   ScreenPainter(const ScreenPainter&) = delete;
   ScreenPainter& operator=(const ScreenPainter&) = delete;
   ~ScreenPainter();
@@ -23,18 +31,50 @@ class ScreenPainter {
   bool paint(const RgbImage& image, std::string& error);
   // Draws and presents an all-black frame.
   void paintBlack();
-  // Forgets the texture, after the renderer has lost it.
+  // Forgets the textures, after the renderer has lost them.
   void reset();
 
-  // Where the picture went in the last frame, in output pixels.
-  PictureRect lastPicture() const { return picture_; }
+  // Where the picture went in the last frame, and how, in output pixels.
+  PictureLayout lastLayout() const { return layout_; }
+  PictureRect lastPicture() const { return layout_.rect; }
+  // The output pixels the last frame drew afresh (all of them, or the part
+  // of a kept frame that differs from the one shown before).
+  SDL_Rect lastDrawn() const { return drawn_; }
 
  private:
+  struct KeptFrame {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    RgbImage image;  // what it shows
+  };
+
+  bool upload(const RgbImage& image, std::string& error);
+  // The screen repeated into the target texture; false when the renderer
+  // cannot draw into textures (the picture is then scaled directly).
+  bool preScale(int width, int height);
+  // The whole frame of `image`, bars included, into the render target.
+  bool drawPicture(const RgbImage& image, int width, int height, std::string& error);
+  // The whole frame of `image` into a kept frame; false when the renderer
+  // cannot keep frames.
+  bool compose(KeptFrame& frame, const RgbImage& image, int width, int height, std::string& error);
+  bool paintDirectly(const RgbImage& image, int width, int height, std::string& error);
+  // The output pixels that change between the pictures of two kept frames.
+  SDL_Rect changedArea(const RgbImage& before, const RgbImage& after, int width, int height) const;
+
   SDL_Renderer* renderer_;
+  bool integerScaling_;
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0;
   int textureHeight_ = 0;
-  PictureRect picture_;
+  SDL_Texture* target_ = nullptr;
+  int targetWidth_ = 0;
+  int targetHeight_ = 0;
+  bool targetsUnavailable_ = false;
+  bool keepsFrame_ = false;  // the renderer's output survives a present
+  KeptFrame kept_[2];
+  int shownKept_ = -1;       // the kept frame on screen, -1 for none
+  PictureLayout layout_;
+  SDL_Rect drawn_{};
 };
 
 }  // namespace boomerang

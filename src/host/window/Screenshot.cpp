@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "host/common/PngFile.h"
+#include "host/common/TextEscape.h"
 
 namespace boomerang {
 
@@ -17,23 +18,7 @@ constexpr int kMaxAttempts = 100000;
 
 }  // namespace
 
-RgbImage screenshotImage(const RgbImage& screen) {
-  RgbImage shot;
-  shot.width = kScreenshotWidth;
-  shot.height = kScreenshotHeight;
-  shot.pixels.resize(static_cast<std::size_t>(kScreenshotWidth) * kScreenshotHeight);
-  if (screen.width <= 0 || screen.height <= 0) return shot;
-  for (int y = 0; y < kScreenshotHeight; ++y) {
-    // Sampled at pixel centres.
-    const int sy = (2 * y + 1) * screen.height / (2 * kScreenshotHeight);
-    for (int x = 0; x < kScreenshotWidth; ++x) {
-      const int sx = (2 * x + 1) * screen.width / (2 * kScreenshotWidth);
-      shot.pixels[static_cast<std::size_t>(y) * kScreenshotWidth + x] =
-          screen.pixels[static_cast<std::size_t>(sy) * screen.width + sx];
-    }
-  }
-  return shot;
-}
+RgbImage screenshotImage(const RgbImage& screen) { return displayPicture(screen); }
 
 std::string screenshotName(int number) {
   char name[32];
@@ -46,22 +31,24 @@ std::string saveScreenshot(const RgbImage& screen, const std::string& dir, int& 
   for (int attempt = 0; attempt < kMaxAttempts; ++attempt, ++number) {
     const std::string path = (folder / screenshotName(number)).string();
     // "x": create the file or fail if it exists, so that no file is ever overwritten.
+    // The reserved name is then replaced by the finished picture, renamed
+    // into place; a failed write removes the reservation again.
     std::FILE* reserved = std::fopen(path.c_str(), "wbx");
     if (reserved == nullptr) {
       if (errno == EEXIST) continue;
-      error = "cannot save a screenshot in " + folder.string() + ": " + std::strerror(errno);
+      error = "cannot save a screenshot in " + escapeControls(folder.string()) + ": " + std::strerror(errno);
       return {};
     }
     std::fclose(reserved);
     if (!writePng(path, screenshotImage(screen), error)) {
       std::remove(path.c_str());
-      error = "cannot save screenshot " + path + ": " + error;
+      error = "cannot save a screenshot: " + error;
       return {};
     }
     ++number;
     return path;
   }
-  error = "cannot save a screenshot in " + folder.string() + ": no free file name";
+  error = "cannot save a screenshot in " + escapeControls(folder.string()) + ": no free file name";
   return {};
 }
 

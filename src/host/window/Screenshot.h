@@ -1,18 +1,20 @@
-// Screenshots of the window: the screen as the user sees it, a 4:3 picture of
-// 640 x 480 pixels whatever the screen kind, saved as a PNG file under the
-// next free numbered name, never over an existing file.
+// Screenshots of the window: the screen as the user sees it, the 4:3 picture
+// of 1600 x 1200 pixels whatever the screen kind (every screen row six pixel
+// rows, every column five or two and a half pixels, sharply scaled), saved as
+// a PNG file under the next free numbered name, never over an existing file.
 #pragma once
 
 #include <string>
 
+#include "host/common/PictureScale.h"
 #include "host/common/RgbImage.h"
 
 namespace boomerang {
 
-inline constexpr int kScreenshotWidth = 640;
-inline constexpr int kScreenshotHeight = 480;
+inline constexpr int kScreenshotWidth = kDisplayPictureWidth;
+inline constexpr int kScreenshotHeight = kDisplayPictureHeight;
 
-// The screen's picture scaled nearest-neighbour to 640 x 480.
+// The screen's picture as a saved picture of the display.
 RgbImage screenshotImage(const RgbImage& screen);
 
 // The file name of screenshot `number`: "boomerang-001.png".

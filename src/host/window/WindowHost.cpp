@@ -7,9 +7,13 @@
 #include <cstring>
 
 #include "host/common/RgbImage.h"
+#include "host/common/TextEscape.h"
+#include "host/window/EndNotice.h"
 #include "host/window/KeyMapping.h"
 #include "host/window/PictureLayout.h"
 #include "host/window/Screenshot.h"
+#include "host/window/StopSignals.h"
+#include "host/window/WindowManager.h"
 
 namespace boomerang {
 
@@ -30,24 +34,62 @@ bool hasBlinking(const Display& display) {
 
 bool isFullscreen(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
+// Whether an OpenGL renderer draws through a GL that rasterises on the CPU
+// (a virtual display, a machine without a graphics driver). SDL's own
+// software renderer is then cheaper: it keeps its frame, so that a blink
+// redraws one character cell instead of every pixel of the window.
+bool drawsWithSoftwareGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
+  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return false;
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+  if (name == nullptr) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+    if (std::strstr(name, soft) != nullptr) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<WindowHost> WindowHost::open(const HostOptions& options, std::string& error) {
   SDL_SetMainReady();
+  // The stop signals are the front-end's (StopSignals), not SDL's.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "boomerang");
+  // Unless the user chose SDL's driver, only the display that is named is
+  // tried, and not at all when none is: a driver tried in vain prints its own
+  // complaint (Wayland's about XDG_RUNTIME_DIR) before ours.
+  const bool chosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!chosen) {
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const bool x11 = SDL_getenv("DISPLAY") != nullptr && SDL_getenv("DISPLAY")[0] != '\0';
+    const bool waylandReachable = wayland != nullptr && wayland[0] != '\0' &&
+                                  (wayland[0] == '/' || (runtime != nullptr && runtime[0] == '/'));
+    if (!x11 && !waylandReachable) {
+      error = wayland != nullptr && wayland[0] != '\0' ? "WAYLAND_DISPLAY is set but XDG_RUNTIME_DIR is not"
+                                                        : "neither DISPLAY nor WAYLAND_DISPLAY is set";
+      return nullptr;
+    }
+    if (!waylandReachable) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
+    error = chosen ? SDL_GetError() : "the display could not be opened";
     return nullptr;
   }
   // With no reachable display SDL falls back to drivers that show nothing:
   // a window nobody sees would wait for keys that never come.
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool invisible = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-  if (invisible && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-    const bool named = SDL_getenv("DISPLAY") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr;
-    error = named ? "the display could not be opened" : "neither DISPLAY nor WAYLAND_DISPLAY is set";
+  if (invisible && !chosen) {
+    error = "the display could not be opened";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
@@ -55,8 +97,8 @@ std::unique_ptr<WindowHost> WindowHost::open(const HostOptions& options, std::st
   if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) SDL_GetDisplayBounds(0, &desktop);
   const int height = defaultWindowHeight(desktop.h > 0 ? desktop.h : 768);
   const int width = (height * 4 + 1) / 3;
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // --fullscreen is set once the window exists, when it can be asked who does it.
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   SDL_Window* window =
       SDL_CreateWindow("boomerang", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (window == nullptr) {
@@ -65,6 +107,12 @@ std::unique_ptr<WindowHost> WindowHost::open(const HostOptions& options, std::st
     return nullptr;
   }
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer != nullptr && SDL_getenv("SDL_RENDER_DRIVER") == nullptr && drawsWithSoftwareGl(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    // Else the software renderer's frames would go to the window through that same GL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (renderer == nullptr) {
     error = SDL_GetError();
@@ -72,14 +120,14 @@ std::unique_ptr<WindowHost> WindowHost::open(const HostOptions& options, std::st
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(window, 160, 120);
-  if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+  SDL_SetWindowMinimumSize(window, kMinimumWindowWidth, kMinimumWindowHeight);
   SDL_StartTextInput();
   return std::unique_ptr<WindowHost>(new WindowHost(options, window, renderer));
 }
 
 WindowHost::WindowHost(const HostOptions& options, SDL_Window* window, SDL_Renderer* renderer)
-    : options_(options), window_(window), renderer_(renderer), painter_(renderer) {
+    : options_(options), window_(window), renderer_(renderer), painter_(renderer, options.integerScaling) {
+  if (options.fullscreen) setFullscreen(true);
   painter_.paintBlack();
 }
 
@@ -150,7 +198,13 @@ void WindowHost::programEnded(const Display& display, const ProgramOutcome& outc
       outcome.kind == ProgramOutcome::Kind::Fault || outcome.kind == ProgramOutcome::Kind::Break;
   if (!reportStays) return;
   if (!outcome.report.empty()) std::fprintf(stderr, "%s\n", outcome.report.c_str());
-  // The report stays until a key typed after it, or until the window is closed.
+  // The report stays until a key typed after it, or until the window is
+  // closed; the window says so.
+  if (!closed_) {
+    ended_ = true;
+    SDL_SetWindowTitle(window_, kEndedTitle);
+    redraw();
+  }
   keys_.clear();
   while (!closed_ && keys_.empty()) pump(Clock::time_point::max(), true);
 }
@@ -159,6 +213,7 @@ void WindowHost::pump(std::optional<Clock::time_point> deadline, bool untilKey) 
   for (;;) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) handle(event);
+    if (StopSignals::received() != 0) closed_ = true;
     const Clock::time_point now = Clock::now();
     tick(now);
     if (closed_ || (untilKey && !keys_.empty())) return;
@@ -259,8 +314,10 @@ void WindowHost::redraw() {
     painter_.paintBlack();
     return;
   }
+  RgbImage picture = renderDisplay(shown_, blinkOn_);
+  if (ended_) drawEndNotice(picture);
   std::string error;
-  if (!painter_.paint(renderDisplay(shown_, blinkOn_), error) && !paintFailed_) {
+  if (!painter_.paint(picture, error) && !paintFailed_) {
     // Said once: a renderer that fails keeps failing, and the keys still work.
     std::fprintf(stderr, "boomerang: cannot draw the window (%s)\n", error.c_str());
     paintFailed_ = true;
@@ -283,14 +340,38 @@ void WindowHost::takeScreenshot() {
   if (path.empty()) {
     std::fprintf(stderr, "boomerang: %s\n", error.c_str());
   } else {
-    std::fprintf(stderr, "saved screenshot to %s\n", path.c_str());
+    std::fprintf(stderr, "saved screenshot to %s\n", escapeControls(path).c_str());
   }
 }
 
-void WindowHost::toggleFullscreen() {
-  const bool toFullscreen = !isFullscreen(window_);
-  SDL_SetWindowFullscreen(window_, toFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  SDL_ShowCursor(toFullscreen ? SDL_DISABLE : SDL_ENABLE);
+bool WindowHost::fullscreen() const { return coverFullscreen_ || isFullscreen(window_); }
+
+void WindowHost::toggleFullscreen() { setFullscreen(!fullscreen()); }
+
+void WindowHost::setFullscreen(bool on) {
+  if (on == fullscreen()) return;
+  if (coverFullscreen_) {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    coverFullscreen_ = false;
+  } else if (!on) {
+    SDL_SetWindowFullscreen(window_, 0);
+  } else if (windowManagerHandlesFullscreen(window_)) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    // Nobody would act on the request (SDL would then draw for a size the
+    // window never gets): the window covers its display itself.
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) return;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    coverFullscreen_ = true;
+  }
+  SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
   stale_ = true;
 }
 

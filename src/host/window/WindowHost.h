@@ -2,6 +2,8 @@
 // calls in; the host pumps SDL's events inside pollKey, waitKey and present,
 // keeps typed keys in a PC-like keyboard buffer, blinks the cursor, paces the
 // graphics screen's drawings to one frame each, saves screenshots and beeps.
+// It paints only when the picture changes: a new display, a blink edge, a
+// window event; in between it sleeps in SDL's event wait.
 #pragma once
 
 #include <SDL.h>
@@ -64,7 +66,10 @@ class WindowHost : public Host {
   // The next buffered key; stops the program once the window is closed.
   std::optional<KeyString> takeKey();
   void takeScreenshot();
+  // Whether the window covers the display, by the window manager or by itself.
+  bool fullscreen() const;
   void toggleFullscreen();
+  void setFullscreen(bool on);
 
   HostOptions options_;
   SDL_Window* window_;
@@ -86,6 +91,9 @@ class WindowHost : public Host {
   bool closed_ = false;
   bool stopThrown_ = false;
   bool paintFailed_ = false;
+  bool ended_ = false;          // the program is over; the end notice shows
+  bool coverFullscreen_ = false;  // fullscreen done by covering the display, with no window manager
+  SDL_Rect windowed_{};         // where the window was before that
   int screenshotNumber_ = 1;
 };
 

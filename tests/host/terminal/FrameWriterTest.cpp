@@ -43,16 +43,16 @@ TEST(FrameWriter, WritesOnlyTheCellsThatChanged) {
   FrameWriter writer(caps, ColourMode::Sixteen);
   Display d;
   for (int column = 1; column <= 80; ++column) d.cell(1, column) = {'a', 0x17};
-  EXPECT_EQ(withoutSequences(writer.render(composeFrame(d, 80, 25))).find(std::string(80, 'a')), 0u);
-  EXPECT_EQ(writer.render(composeFrame(d, 80, 25)), "");
+  EXPECT_EQ(withoutSequences(writer.render(composeFrame(d, 80, 25, PixelMode::Blocks))).find(std::string(80, 'a')), 0u);
+  EXPECT_EQ(writer.render(composeFrame(d, 80, 25, PixelMode::Blocks)), "");
 
   d.cell(3, 7) = {'Q', 0x17};
-  const std::string out = writer.render(composeFrame(d, 80, 25));
+  const std::string out = writer.render(composeFrame(d, 80, 25, PixelMode::Blocks));
   EXPECT_EQ(withoutSequences(out), "Q");
   EXPECT_NE(out.find("\x1B[3;7H"), std::string::npos);
 
   writer.invalidate();
-  EXPECT_NE(writer.render(composeFrame(d, 80, 25)).find(caps.clearScreen), std::string::npos);
+  EXPECT_NE(writer.render(composeFrame(d, 80, 25, PixelMode::Blocks)).find(caps.clearScreen), std::string::npos);
 }
 
 TEST(FrameWriter, EveryCharacterCodeReachesTheTerminalAsAGlyph) {
@@ -63,7 +63,7 @@ TEST(FrameWriter, EveryCharacterCodeReachesTheTerminalAsAGlyph) {
     for (int code = 0; code < 256; ++code) {
       d.cell(1 + code / 80, 1 + code % 80) = {static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(code)};
     }
-    const std::string text = withoutSequences(writer.render(composeFrame(d, 80, 25)));
+    const std::string text = withoutSequences(writer.render(composeFrame(d, 80, 25, PixelMode::Blocks)));
     for (const char c : text) {
       const auto byte = static_cast<unsigned char>(c);
       EXPECT_TRUE(byte >= 0x20 && byte != 0x7F) << "control byte " << int{byte};
@@ -78,13 +78,13 @@ TEST(FrameWriter, ShowsTheCursorInTheShapeOfTheMode) {
   d.cursorVisible = true;
   d.cursorRow = 9;
   d.cursorColumn = 45;
-  std::string out = writer.render(composeFrame(d, 80, 25));
+  std::string out = writer.render(composeFrame(d, 80, 25, PixelMode::Blocks));
   EXPECT_NE(out.find("\x1B[9;45H\x1B[3 q\x1B[?25h"), std::string::npos);
   d.cursorShape = CursorShape::LowerHalf;
-  out = writer.render(composeFrame(d, 80, 25));
+  out = writer.render(composeFrame(d, 80, 25, PixelMode::Blocks));
   EXPECT_NE(out.find("\x1B[1 q"), std::string::npos);
   d.cursorVisible = false;
-  out = writer.render(composeFrame(d, 80, 25));
+  out = writer.render(composeFrame(d, 80, 25, PixelMode::Blocks));
   EXPECT_EQ(out, caps.hideCursor);
 }
 

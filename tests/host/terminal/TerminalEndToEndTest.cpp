@@ -15,7 +15,11 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <span>
+#include <string_view>
 #include <thread>
+
+#include "app/InstructionPages.h"
 
 namespace boomerang {
 namespace {
@@ -62,15 +66,19 @@ std::string programScript(const std::string& arguments) {
                            " exec sleep 60");
 }
 
-// An interactive shell with job control, for stopping and continuing the program.
-std::string interactiveShell() { return "env PS1='$ ' bash --norc --noprofile -i"; }
+// An interactive shell with job control, for stopping and continuing the
+// program; an empty HISTFILE keeps its history out of every file.
+std::string interactiveShell() { return "env PS1='$ ' HISTFILE= bash --norc --noprofile -i"; }
 
-// One tmux server on its own socket with one pane of a fixed size.
+// One tmux server on its own socket with one pane of a fixed size, in a
+// folder of its own that is also the home of everything it runs.
 class TmuxSession {
  public:
   TmuxSession(int columns, int rows, const std::string& paneCommand) {
     static int counter = 0;
     socket_ = "boomerang-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    std::string folder = (std::filesystem::temp_directory_path() / "boomerang-tmux-XXXXXX").string();
+    if (::mkdtemp(folder.data()) != nullptr) home_ = folder;
     run(tmux("-f /dev/null new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
              " -s main " + quoted("env -u COLORTERM TERM=tmux-256color LC_ALL=C.UTF-8 " + paneCommand)));
     run(tmux("set-option -g window-size manual"));
@@ -82,6 +90,7 @@ class TmuxSession {
     // The server leaves its socket behind.
     std::error_code ignored;
     if (!socketPath_.empty()) std::filesystem::remove(socketPath_, ignored);
+    if (!home_.empty()) std::filesystem::remove_all(home_, ignored);
   }
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
@@ -123,18 +132,41 @@ class TmuxSession {
   }
 
  private:
-  std::string tmux(const std::string& arguments) const { return "env -u TMUX tmux -u -L " + socket_ + " " + arguments; }
+  // The server takes its environment from the first client: none of the
+  // user's displays, session bus, files or shell history reach the panes.
+  std::string tmux(const std::string& arguments) const {
+    const std::string home = quoted(home_.empty() ? "/nonexistent" : home_);
+    return "env -u TMUX -u DISPLAY -u WAYLAND_DISPLAY -u XAUTHORITY -u DBUS_SESSION_BUS_ADDRESS HISTFILE= HOME=" + home +
+           " XDG_CONFIG_HOME=" + home + "/.config XDG_CACHE_HOME=" + home + "/.cache XDG_DATA_HOME=" + home +
+           "/.local/share XDG_STATE_HOME=" + home + "/.local/state TMUX_TMPDIR=" + home + " tmux -u -L " + socket_ +
+           " " + arguments;
+  }
+  std::string home_;
   std::string socket_;
   std::string socketPath_;
   std::string last_;
 };
 
-bool hasBlocks(const std::string& screen) {
-  for (const char* block : {"\u2580", "\u2584", "\u2588", "\u258C", "\u2590", "\u2596", "\u2597", "\u2598",
-                            "\u2599", "\u259A", "\u259B", "\u259C", "\u259D", "\u259E", "\u259F"}) {
-    if (screen.find(block) != std::string::npos) return true;
+// Whether the screen holds the glyphs that plots are drawn with: blocks,
+// braille patterns or sextants.
+bool hasPlotGlyphs(const std::string& screen) {
+  // The UTF-8 leads of U+2580-U+25BF, U+2800-U+28FF and U+1FB00-U+1FB3F.
+  for (const char* lead : {"\xE2\x96", "\xE2\xA0", "\xE2\xA1", "\xE2\xA2", "\xE2\xA3", "\xF0\x9F\xAC"}) {
+    if (screen.find(lead) != std::string::npos) return true;
   }
   return false;
+}
+
+bool contains(const std::string& screen, std::string_view text) { return screen.find(text) != std::string::npos; }
+
+// Every line of the text, without its leading and trailing blanks, is on the screen.
+bool showsAll(const std::string& screen, std::span<const std::string_view> lines) {
+  for (std::string_view line : lines) {
+    line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    if (!line.empty() && !contains(screen, line)) return false;
+  }
+  return true;
 }
 
 class TerminalEndToEnd : public ::testing::Test {
@@ -164,7 +196,7 @@ TEST_F(TerminalEndToEnd, PagesMenuEntryPlotAndExit) {
   ASSERT_TRUE(tmux.waitFor("VELOCITY       ( 40 )")) << tmux.lastScreen();
 
   tmux.text("6");
-  ASSERT_TRUE(tmux.waitFor(hasBlocks)) << tmux.lastScreen();
+  ASSERT_TRUE(tmux.waitFor(hasPlotGlyphs)) << tmux.lastScreen();
   EXPECT_EQ(tmux.lastScreen().find("BOOMERANG FLIGHT PERAMETERS"), std::string::npos);
   tmux.keys("Space");
   ASSERT_TRUE(tmux.waitFor("BOOMERANG FLIGHT PERAMETERS")) << tmux.lastScreen();
@@ -198,17 +230,83 @@ TEST_F(TerminalEndToEnd, ShowsWhiteOnBlueInTheColoursTheTerminalHas) {
   }
 }
 
-TEST_F(TerminalEndToEnd, ASmallTerminalSaysSoUntilItGrows) {
+TEST_F(TerminalEndToEnd, EveryScreenIsReadableFromEightyByTwentyFour) {
+  const std::string_view menu[] = {"BOOMERANG FLIGHT PERAMETERS", "1.  VELOCITY       ( 32 )", "2.  AIM            ( 15 )",
+                                   "3.  TILT           ( 10 )",   "4.  LAY DOWN       ( 7 )",   "5.  VIEW ANGLE     ( 30 )",
+                                   "6.  PLOT 3D FLIGHT PATH",     "7.  PLOT 4 VIEW FLIGHT PATH", "9.  EXIT"};
+  const std::string_view labels[] = {"V= 32", "A= 15", "T= 10", "L= 7", "E= 30"};
+  for (const auto& [columns, rows] : {std::pair{80, 24}, {100, 30}, {200, 60}}) {
+    SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
+    TmuxSession tmux(columns, rows, programScript("--speed instant"));
+    const auto shows = [](std::span<const std::string_view> lines) {
+      return [lines](const std::string& s) { return showsAll(s, lines); };
+    };
+    ASSERT_TRUE(tmux.waitFor(shows(instructionPage1()))) << tmux.lastScreen();
+    tmux.text("x");
+    ASSERT_TRUE(tmux.waitFor(shows(instructionPage2()))) << tmux.lastScreen();
+    tmux.text("x");
+    ASSERT_TRUE(tmux.waitFor(shows(menu))) << tmux.lastScreen();
+
+    tmux.text("1");
+    ASSERT_TRUE(tmux.waitFor("NEW VELOCITY?")) << tmux.lastScreen();
+    tmux.text("0");
+    ASSERT_TRUE(tmux.waitFor("NEW VELOCITY? 0")) << tmux.lastScreen();
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.waitFor("VELOCITY       ( 0 )")) << tmux.lastScreen();
+    // A throw with no speed cannot start: the plot stops at once and says so.
+    tmux.text("7");
+    ASSERT_TRUE(tmux.waitFor("This throw cannot fly on. Press a key.")) << tmux.lastScreen();
+    EXPECT_TRUE(contains(tmux.lastScreen(), "V= 0")) << tmux.lastScreen();
+    tmux.text("x");
+    ASSERT_TRUE(tmux.waitFor("VELOCITY       ( 0 )")) << tmux.lastScreen();
+
+    tmux.text("1");
+    ASSERT_TRUE(tmux.waitFor("NEW VELOCITY?")) << tmux.lastScreen();
+    tmux.text("32");
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.waitFor(shows(menu))) << tmux.lastScreen();
+    tmux.text("6");
+    ASSERT_TRUE(tmux.waitFor(hasPlotGlyphs)) << tmux.lastScreen();
+    tmux.text("x");
+    ASSERT_TRUE(tmux.waitFor(shows(menu))) << tmux.lastScreen();
+    tmux.text("7");
+    ASSERT_TRUE(tmux.waitFor([&](const std::string& s) { return showsAll(s, labels) && hasPlotGlyphs(s); }))
+        << tmux.lastScreen();
+    tmux.text("x");
+    ASSERT_TRUE(tmux.waitFor(shows(menu))) << tmux.lastScreen();
+  }
+}
+
+TEST_F(TerminalEndToEnd, ASmallTerminalTakesNoKeysButTheQuitUntilItGrows) {
   TmuxSession tmux(60, 20, programScript(""));
-  ASSERT_TRUE(tmux.waitFor("terminal too small: need 80 x 25, have 60 x 20")) << tmux.lastScreen();
+  ASSERT_TRUE(tmux.waitFor("need 80 x 24, have 60 x 20")) << tmux.lastScreen();
+  EXPECT_TRUE(contains(tmux.lastScreen(), "Ctrl-C to quit")) << tmux.lastScreen();
+  // Keys typed blind do nothing: no page turns, nothing starts, nothing quits,
+  // not even the characters whose code page codes are those of Ctrl-C and Ctrl-\.
+  tmux.text("x9q\u2665\u221F");
+  tmux.keys("Enter");
+  tmux.keys("Escape");
+  std::this_thread::sleep_for(300ms);
   tmux.resize(90, 28);
   ASSERT_TRUE(tmux.waitFor("The flight path is worked out")) << tmux.lastScreen();
-  // Keys were taken all along: the one typed while too small turned the page.
-  tmux.resize(60, 20);
-  ASSERT_TRUE(tmux.waitFor("have 60 x 20")) << tmux.lastScreen();
   tmux.text("x");
-  tmux.resize(90, 28);
   ASSERT_TRUE(tmux.waitFor("The velocity is in meters per second")) << tmux.lastScreen();
+
+  tmux.resize(79, 24);
+  ASSERT_TRUE(tmux.waitFor("have 79 x 24")) << tmux.lastScreen();
+  tmux.keys("C-c");
+  ASSERT_TRUE(tmux.waitFor("COOKED=")) << tmux.lastScreen();
+  EXPECT_TRUE(contains(tmux.lastScreen(), "EXIT=130")) << tmux.lastScreen();
+  EXPECT_TRUE(contains(tmux.lastScreen(), "COOKED=2")) << tmux.lastScreen();
+}
+
+TEST_F(TerminalEndToEnd, CtrlBackslashQuitsWithTheTerminalRestored) {
+  TmuxSession tmux(80, 24, programScript(""));
+  ASSERT_TRUE(tmux.waitFor("The flight path is worked out")) << tmux.lastScreen();
+  tmux.keys("'C-\\'");
+  ASSERT_TRUE(tmux.waitFor("COOKED=")) << tmux.lastScreen();
+  EXPECT_TRUE(contains(tmux.lastScreen(), "EXIT=131")) << tmux.lastScreen();
+  EXPECT_TRUE(contains(tmux.lastScreen(), "COOKED=2")) << tmux.lastScreen();
 }
 
 TEST_F(TerminalEndToEnd, BreakInNumberEntryRestoresTheTerminalAndReports) {
@@ -236,24 +334,33 @@ TEST_F(TerminalEndToEnd, TerminationRestoresTheTerminal) {
 }
 
 TEST_F(TerminalEndToEnd, ASuspendedProgramGivesTheScreenBackAndRedrawsOnResume) {
-  TmuxSession tmux(100, 30, interactiveShell());
+  TmuxSession tmux(80, 24, interactiveShell());
   ASSERT_TRUE(tmux.waitFor("$")) << tmux.lastScreen();
   tmux.text(programCommand(""));
   tmux.keys("Enter");
   ASSERT_TRUE(tmux.waitFor("The flight path is worked out")) << tmux.lastScreen();
   const int pid = tmux.programPid();
   ASSERT_GT(pid, 0);
-  ::kill(pid, SIGTSTP);
-  ASSERT_TRUE(tmux.waitFor("Stopped")) << tmux.lastScreen();
-  EXPECT_EQ(tmux.lastScreen().find("The flight path"), std::string::npos) << tmux.lastScreen();
-  tmux.text("fg");
-  tmux.keys("Enter");
-  ASSERT_TRUE(tmux.waitFor("The flight path is worked out")) << tmux.lastScreen();
+  // Suspended by Ctrl-Z typed to it, then by the signal from elsewhere.
+  for (const bool byKey : {true, false}) {
+    SCOPED_TRACE(byKey ? "Ctrl-Z" : "SIGTSTP");
+    if (byKey) {
+      tmux.keys("C-z");
+    } else {
+      ::kill(pid, SIGTSTP);
+    }
+    ASSERT_TRUE(tmux.waitFor("Stopped")) << tmux.lastScreen();
+    EXPECT_FALSE(contains(tmux.lastScreen(), "The flight path")) << tmux.lastScreen();
+    tmux.keys("C-l");
+    tmux.text("fg");
+    tmux.keys("Enter");
+    ASSERT_TRUE(tmux.waitFor("The flight path is worked out")) << tmux.lastScreen();
+    EXPECT_FALSE(contains(tmux.lastScreen(), "Stopped")) << tmux.lastScreen();
+  }
   tmux.text("x");
   ASSERT_TRUE(tmux.waitFor("The velocity is in meters per second")) << tmux.lastScreen();
   ::kill(pid, SIGTERM);
-  ASSERT_TRUE(tmux.waitFor([](const std::string& s) { return s.find("The velocity") == std::string::npos; }))
-      << tmux.lastScreen();
+  ASSERT_TRUE(tmux.waitFor([](const std::string& s) { return !contains(s, "The velocity"); })) << tmux.lastScreen();
 }
 
 #else

@@ -1,20 +1,23 @@
-// Composing terminal frames: the text screen centred, the graphics screen in
-// half blocks at full size and in quadrant blocks when scaled down.
+// Composing terminal frames: the text screen centred, or on 24 rows the 24
+// that matter; the graphics screen at 4:3 in each glyph set, thin lines kept,
+// its text as characters; the notice of a terminal too small.
 #include "host/terminal/TerminalFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "console/Console.h"
 #include "host/common/Cp437.h"
 
 namespace boomerang {
 namespace {
 
+constexpr PixelMode kAllModes[] = {PixelMode::Blocks, PixelMode::Quadrants, PixelMode::Sextants, PixelMode::Braille};
+
 Display graphicsDisplay() {
   Display d;
-  d.screenKind = ScreenKind::Graphics;
-  d.width = 40;
+  GraphicsScreen(d).selectGraphicsScreen();
   d.graphicsBackground = 1;
   d.palette = 3;
   return d;
@@ -26,11 +29,23 @@ std::string rowText(const TerminalFrame& frame, int row) {
   return text;
 }
 
-// The cells of the frame that show anything but colour 0 (blue).
-int litCells(const TerminalFrame& frame) {
-  int lit = 0;
-  for (const TerminalCell& cell : frame.cells) lit += !cell.plain && (cell.glyph != U' ' || cell.background != 1);
-  return lit;
+std::string frameText(const TerminalFrame& frame) {
+  std::string text;
+  for (int row = 0; row < frame.rows; ++row) text += rowText(frame, row) + "\n";
+  return text;
+}
+
+// Where the text is in the frame: row and column, or -1, -1.
+std::pair<int, int> find(const TerminalFrame& frame, const std::string& text) {
+  for (int row = 0; row < frame.rows; ++row) {
+    std::string line;
+    for (int column = 0; column < frame.columns; ++column) {
+      const char32_t glyph = frame.at(row, column).glyph;
+      line += glyph < 0x80 ? static_cast<char>(glyph) : '?';
+    }
+    if (const std::size_t at = line.find(text); at != std::string::npos) return {row, static_cast<int>(at)};
+  }
+  return {-1, -1};
 }
 
 TEST(TerminalFrame, CentresTheTextScreenWithItsGlyphsColoursAndCursor) {
@@ -41,7 +56,7 @@ TEST(TerminalFrame, CentresTheTextScreenWithItsGlyphsColoursAndCursor) {
   d.cursorRow = 9;
   d.cursorColumn = 45;
   d.cursorShape = CursorShape::LowerHalf;
-  const TerminalFrame frame = composeFrame(d, 100, 30);
+  const TerminalFrame frame = composeFrame(d, 100, 30, PixelMode::Blocks);
   EXPECT_TRUE(frame.at(0, 0).plain);
   EXPECT_EQ(frame.at(2, 10), (TerminalCell{U'\u263A', 7, 1, false, false}));
   EXPECT_EQ(frame.at(26, 89), (TerminalCell{U'\u2554', 14, 1, true, false}));
@@ -52,69 +67,175 @@ TEST(TerminalFrame, CentresTheTextScreenWithItsGlyphsColoursAndCursor) {
   EXPECT_EQ(frame.cursorShape, CursorShape::LowerHalf);
 
   d.cursorVisible = false;
-  EXPECT_FALSE(composeFrame(d, 80, 25).cursorVisible);
+  EXPECT_FALSE(composeFrame(d, 80, 25, PixelMode::Blocks).cursorVisible);
 }
 
-TEST(TerminalFrame, ATerminalTooSmallShowsWhatItNeeds) {
-  Display d;
-  d.cell(1, 1) = {'X', 0x17};
-  const TerminalFrame frame = composeFrame(d, 60, 20);
-  EXPECT_NE(rowText(frame, 10).find("terminal too small: need 80 x 25, have 60 x 20"), std::string::npos);
-  EXPECT_FALSE(frame.cursorVisible);
-  for (const TerminalCell& cell : frame.cells) EXPECT_TRUE(cell.plain);
-
-  d.width = 40;
-  EXPECT_EQ(composeFrame(d, 40, 25).at(0, 0).glyph, U'X');
-  EXPECT_NE(rowText(composeFrame(graphicsDisplay(), 60, 10), 5).find("need 40 x 15"), std::string::npos);
+TEST(TerminalFrame, OnTwentyFourRowsTheTextScreenLeavesOutARowThatHoldsNothing) {
+  const struct {
+    bool lastRowUsed;
+    int cursorRow;      // 0: no cursor
+    int firstShownRow;  // the screen row on terminal row 0
+  } cases[] = {
+      {false, 0, 1},
+      {false, 24, 1},
+      {true, 0, 2},
+      {true, 12, 2},
+      {true, 1, 1},  // the cursor's row wins over the last row
+  };
+  for (const auto& c : cases) {
+    Display d;
+    for (int row = 1; row <= kRows; ++row) d.cell(row, 3) = {static_cast<std::uint8_t>('A' + row - 1), 0x17};
+    d.cell(kRows, 3) = {' ', 0x17};
+    if (c.lastRowUsed) d.cell(kRows, 40) = {'*', 0x17};
+    d.cursorVisible = c.cursorRow != 0;
+    d.cursorRow = c.cursorRow == 0 ? 1 : c.cursorRow;
+    d.cursorColumn = 5;
+    const TerminalFrame frame = composeFrame(d, 80, 24, PixelMode::Blocks);
+    EXPECT_EQ(frame.at(0, 2).glyph, static_cast<char32_t>('A' + c.firstShownRow - 1)) << frameText(frame);
+    EXPECT_EQ(frame.at(23, 39).glyph, c.firstShownRow == 2 ? U'*' : U' ');
+    EXPECT_EQ(frame.cursorVisible, c.cursorRow != 0);
+    if (c.cursorRow != 0) {
+      EXPECT_EQ(frame.cursorRow, c.cursorRow - c.firstShownRow);
+    }
+  }
 }
 
-TEST(TerminalFrame, FullSizeGraphicsPutsTwoPixelsInACell) {
+TEST(TerminalFrame, ATerminalTooSmallSaysWhatItNeedsAndHowToQuit) {
+  Display text;
+  text.cell(1, 1) = {'X', 0x17};
+  for (const Display& d : {text, graphicsDisplay()}) {
+    for (const auto& [columns, rows] : {std::pair{60, 20}, {79, 24}, {80, 23}}) {
+      const TerminalFrame frame = composeFrame(d, columns, rows, PixelMode::Braille);
+      const std::string shown = frameText(frame);
+      EXPECT_NE(shown.find("terminal too small: need 80 x 24, have " + std::to_string(columns) + " x " +
+                           std::to_string(rows)),
+                std::string::npos)
+          << shown;
+      EXPECT_NE(shown.find("Ctrl-C to quit"), std::string::npos) << shown;
+      EXPECT_FALSE(frame.cursorVisible);
+      for (const TerminalCell& cell : frame.cells) EXPECT_TRUE(cell.plain);
+    }
+  }
+  // Narrower than the notice: it wraps at words.
+  const std::string narrow = frameText(composeFrame(text, 30, 10, PixelMode::Blocks));
+  EXPECT_NE(narrow.find("have 30 x 10"), std::string::npos) << narrow;
+  EXPECT_NE(narrow.find("Ctrl-C to quit."), std::string::npos) << narrow;
+  EXPECT_EQ(composeFrame(text, 80, 24, PixelMode::Blocks).at(0, 0).glyph, U'X');
+}
+
+TEST(TerminalFrame, LargeEnoughGraphicsGetOneDotForEachPixel) {
   Display d = graphicsDisplay();
   d.pixel(0, 0) = 3;   // upper pixel white, lower blue
   d.pixel(5, 3) = 2;   // lower pixel magenta
   d.pixel(7, 8) = 3;
   d.pixel(7, 9) = 3;   // both white
-  const TerminalFrame frame = composeFrame(d, 330, 110);
+  const TerminalFrame frame = composeFrame(d, 330, 110, PixelMode::Blocks);
   const int top = 5, left = 5;
   EXPECT_EQ(frame.at(top, left), (TerminalCell{U'\u2580', 7, 1, false, false}));
-  EXPECT_EQ(frame.at(top + 1, left + 5), (TerminalCell{U'\u2580', 1, 5, false, false}));
+  EXPECT_EQ(frame.at(top + 1, left + 5), (TerminalCell{U'\u2584', 5, 1, false, false}));
   EXPECT_EQ(frame.at(top + 4, left + 7), (TerminalCell{U' ', 7, 7, false, false}));
   EXPECT_EQ(frame.at(top, left + 1), (TerminalCell{U' ', 1, 1, false, false}));
-  EXPECT_EQ(litCells(frame), 3);
+
+  const GraphicsArea braille = graphicsArea(200, 60, PixelMode::Braille);
+  EXPECT_TRUE(braille.exact);
+  EXPECT_EQ(braille.columns, 160);
+  EXPECT_EQ(braille.rows, 50);
+  const TerminalFrame dots = composeFrame(d, 200, 60, PixelMode::Braille);
+  EXPECT_EQ(dots.at(5, 20), (TerminalCell{U'\u2801', 7, 1, false, false}));
+  EXPECT_EQ(dots.at(5, 22), (TerminalCell{U'\u2880', 5, 1, false, false}));
 }
 
-TEST(TerminalFrame, ScaledGraphicsKeepAspectAndThinLines) {
-  const GraphicsArea area = graphicsArea(100, 30);
-  EXPECT_FALSE(area.halfBlocks);
-  EXPECT_EQ(area.columns, 80);  // 4:3 on cells twice as tall as wide
-  EXPECT_EQ(area.rows, 30);
-  EXPECT_EQ(graphicsArea(80, 25).columns, 66);
+TEST(TerminalFrame, ScaledGraphicsKeepTheAspectAndEveryThinLine) {
+  const struct {
+    int columns, rows;
+    PixelMode mode;
+    int areaColumns, areaRows;
+  } cases[] = {
+      {80, 24, PixelMode::Blocks, 64, 24},     {80, 24, PixelMode::Braille, 64, 24},
+      {100, 30, PixelMode::Quadrants, 80, 30}, {100, 30, PixelMode::Sextants, 80, 30},
+      {200, 60, PixelMode::Blocks, 160, 60},   {200, 60, PixelMode::Sextants, 160, 60},
+      {300, 60, PixelMode::Quadrants, 160, 60},
+  };
+  for (const auto& c : cases) {
+    const GraphicsArea area = graphicsArea(c.columns, c.rows, c.mode);
+    EXPECT_FALSE(area.exact);
+    EXPECT_EQ(area.columns, c.areaColumns) << c.columns << " x " << c.rows;
+    EXPECT_EQ(area.rows, c.areaRows) << c.columns << " x " << c.rows;
 
-  // A one-pixel line in each direction, and a lone magenta point.
-  Display d = graphicsDisplay();
-  for (int x = 0; x < kGraphicsWidth; ++x) d.pixel(x, 101) = 3;
-  for (int y = 0; y < kGraphicsHeight; ++y) d.pixel(161, y) = 3;
-  d.pixel(33, 33) = 2;
-  const TerminalFrame frame = composeFrame(d, 100, 30);
-  int lineCells = 0, magenta = 0;
-  for (const TerminalCell& cell : frame.cells) {
-    if (cell.plain || cell.glyph == U' ') continue;
-    EXPECT_EQ(cell.background, 1);
-    lineCells += cell.foreground == 7;
-    magenta += cell.foreground == 5;
+    // A one-pixel line in each direction, and a lone magenta point.
+    Display d = graphicsDisplay();
+    for (int x = 0; x < kGraphicsWidth; ++x) d.pixel(x, 101) = 3;
+    for (int y = 0; y < kGraphicsHeight; ++y) d.pixel(161, y) = 3;
+    d.pixel(33, 33) = 2;
+    const TerminalFrame frame = composeFrame(d, c.columns, c.rows, c.mode);
+    int lineCells = 0, magenta = 0;
+    for (const TerminalCell& cell : frame.cells) {
+      if (cell.plain) continue;
+      // A cell that the line fills is a space on its colour.
+      const int shown = cell.glyph == U' ' ? cell.background : cell.foreground;
+      if (cell.glyph != U' ') {
+        EXPECT_EQ(cell.background, 1);
+      }
+      lineCells += shown == 7;
+      magenta += shown == 5;
+    }
+    // Every cell of the row and of the column that the lines cross shows them.
+    EXPECT_EQ(lineCells, area.columns + area.rows - 1) << c.columns << " x " << c.rows;
+    EXPECT_EQ(magenta, 1);
   }
-  // Every cell of the row and of the column that the lines cross shows them.
-  EXPECT_EQ(lineCells, 80 + 30 - 1);
-  EXPECT_EQ(magenta, 1);
 }
 
-TEST(TerminalFrame, AQuadrantCellShowsWhichQuartersAreLit) {
-  // At 160 x 60 cells a quarter is two pixels wide; light only the upper left.
+TEST(TerminalFrame, TextOnTheGraphicsScreenIsShownAsCharactersInItsPlace) {
   Display d = graphicsDisplay();
-  d.pixel(0, 0) = 3;
-  const TerminalFrame frame = composeFrame(d, 160, 60);
-  EXPECT_EQ(frame.at(0, 0), (TerminalCell{U'\u2598', 7, 1, false, false}));
-  EXPECT_EQ(frame.at(0, 1).glyph, U' ');
+  TextScreen text(d);
+  GraphicsScreen graphics(d);
+  graphics.drawLine(0, 100, 319, 100);
+  for (const char* label : {"V= 32 ", "A= 15 ", "T= 10 "}) {
+    text.printText(label);
+    text.newLine();
+  }
+  text.moveCursor(25, 1);
+  text.printText("This throw cannot fly on. Press a key.");
+  // A line drawn later across a label leaves it readable.
+  graphics.drawLine(0, 12, 319, 12);
+
+  for (const PixelMode mode : kAllModes) {
+    for (const auto& [columns, rows] : {std::pair{80, 24}, {100, 30}, {200, 60}, {330, 110}}) {
+      const TerminalFrame frame = composeFrame(d, columns, rows, mode);
+      const GraphicsArea area = graphicsArea(columns, rows, mode);
+      const int top = (rows - area.rows) / 2;
+      const int left = (columns - area.columns) / 2;
+      // Each line of text on the terminal row that holds the middle of its
+      // glyphs, the lines one under the other evenly spaced.
+      const auto v = find(frame, "V= 32");
+      EXPECT_EQ(v, std::pair(top + 4 * area.rows / kGraphicsHeight, left)) << frameText(frame);
+      const int spacing = std::max(1, area.rows / kRows);
+      EXPECT_EQ(find(frame, "A= 15"), std::pair(v.first + spacing, left));
+      EXPECT_EQ(find(frame, "T= 10"), std::pair(v.first + 2 * spacing, left));
+      EXPECT_EQ(find(frame, "This throw cannot fly on. Press a key."),
+                std::pair(top + 196 * area.rows / kGraphicsHeight, left))
+          << frameText(frame);
+      EXPECT_EQ(frame.at(v.first, v.second).foreground, 7);
+      EXPECT_EQ(frame.at(v.first, v.second).background, 1);
+      // The glyphs' pixels are gone: next to the label there is only background.
+      EXPECT_EQ(frame.at(v.first, v.second + 6).glyph, U' ') << frameText(frame);
+    }
+  }
+  // A screen full of text on fewer rows than it has: the first and the last
+  // line are there, and nothing is written outside the picture.
+  Display full = graphicsDisplay();
+  for (int row = 1; row <= kRows; ++row) {
+    TextScreen(full).moveCursor(row, 1);
+    TextScreen(full).printText("line " + std::to_string(row));
+  }
+  const TerminalFrame crowded = composeFrame(full, 80, 24, PixelMode::Braille);
+  EXPECT_EQ(find(crowded, "line 1 ").first, 0) << frameText(crowded);
+  EXPECT_EQ(find(crowded, "line 25").first, 23) << frameText(crowded);
+
+  // Where nothing is written but the pixels, nothing is read into them.
+  Display drawn = graphicsDisplay();
+  for (int x = 0; x < 8; ++x) drawn.pixel(x, 3) = 3;
+  EXPECT_EQ(find(composeFrame(drawn, 80, 24, PixelMode::Braille), "-").first, -1);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Child processes for the tests that drive the real executable: start with
-// extra environment, wait with a deadline, and never outlive the test.
+// the test's own environment, wait with a deadline, and never outlive the test.
 #pragma once
 
 #include <fcntl.h>
@@ -10,8 +10,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -35,8 +38,86 @@ inline std::string findProgram(const std::string& name) {
   return {};
 }
 
+// A home of the test program's own for its children, so that nothing they
+// start (a shell, the graphics libraries' shader cache) reads or writes the
+// user's files. Made on first use, removed when the program ends.
+class PrivateHome {
+ public:
+  static const std::string& path() {
+    static PrivateHome home;
+    return home.path_;
+  }
+  PrivateHome(const PrivateHome&) = delete;
+  PrivateHome& operator=(const PrivateHome&) = delete;
+
+ private:
+  PrivateHome() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "boomerang-test-home-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    path_ = pattern;
+    std::error_code ignored;
+    std::filesystem::create_directory(path_ + "/runtime", ignored);
+    std::filesystem::permissions(path_ + "/runtime", std::filesystem::perms::owner_all, ignored);
+  }
+  ~PrivateHome() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  std::string path_;
+};
+
+// The name of a "NAME=value" entry, with its '='.
+inline std::string_view environmentName(std::string_view entry) {
+  const std::size_t equals = entry.find('=');
+  return equals == std::string_view::npos ? entry : entry.substr(0, equals + 1);
+}
+
+// What a test's child starts with: our environment without what leads to the
+// user's desktop (displays, the session bus, X authority, SDL's settings) and
+// with a private home, then the test's own settings, each in place of an
+// inherited one of the same name.
+inline std::vector<std::string> childEnvironment(const std::vector<std::string>& settings) {
+  static constexpr std::string_view kDropped[] = {"DISPLAY=", "WAYLAND_DISPLAY=", "WAYLAND_SOCKET=",
+                                                  "XAUTHORITY=", "DBUS_SESSION_BUS_ADDRESS=", "TMUX="};
+  const std::string& home = PrivateHome::path();
+  std::vector<std::string> own;
+  if (!home.empty()) {
+    own = {"HOME=" + home,
+           "XDG_CONFIG_HOME=" + home + "/.config",
+           "XDG_CACHE_HOME=" + home + "/.cache",
+           "XDG_DATA_HOME=" + home + "/.local/share",
+           "XDG_STATE_HOME=" + home + "/.local/state",
+           "XDG_RUNTIME_DIR=" + home + "/runtime",
+           "DBUS_SESSION_BUS_ADDRESS=unix:path=" + home + "/runtime/no-bus"};
+  }
+  own.push_back("HISTFILE=");
+  own.push_back("MESA_SHADER_CACHE_DISABLE=true");
+  own.insert(own.end(), settings.begin(), settings.end());
+
+  const auto replaced = [&own](std::string_view name) {
+    for (const std::string& entry : own) {
+      if (environmentName(entry) == name) return true;
+    }
+    return false;
+  };
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view name = environmentName(*e);
+    bool dropped = name.starts_with("SDL_") || replaced(name);
+    for (const std::string_view d : kDropped) dropped = dropped || name == d;
+    if (!dropped) env.emplace_back(*e);
+  }
+  // A later setting of the same name wins over an earlier one.
+  for (std::size_t i = 0; i < own.size(); ++i) {
+    bool later = false;
+    for (std::size_t j = i + 1; j < own.size() && !later; ++j) later = environmentName(own[j]) == environmentName(own[i]);
+    if (!later) env.push_back(own[i]);
+  }
+  return env;
+}
+
 struct SpawnOptions {
-  std::vector<std::string> environment;  // "NAME=value", added to ours
+  std::vector<std::string> environment;  // "NAME=value", each in place of an inherited one
   std::string directory;                 // working directory, empty: ours
   std::string output;                    // file for stdout and stderr, empty: /dev/null
   int keepFd = -1;                       // a descriptor the child inherits
@@ -78,9 +159,7 @@ class Child {
 
  private:
   void start(const std::vector<std::string>& argv, const SpawnOptions& options) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-    for (const std::string& extra : options.environment) env.push_back(extra);
+    const std::vector<std::string> env = childEnvironment(options.environment);
     std::vector<char*> args, envp;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);

@@ -9,10 +9,10 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 #include "Processes.h"
 #include "host/common/PngFile.h"
-#include "host/window/Screenshot.h"
 
 namespace boomerang {
 namespace {
@@ -26,6 +26,7 @@ using testing::SpawnOptions;
 constexpr Rgb kBlue{0x00, 0x00, 0xAA};
 constexpr Rgb kGrey{0xAA, 0xAA, 0xAA};
 constexpr Rgb kMagenta{0xAA, 0x00, 0xAA};
+constexpr Rgb kHalfGrey{0x55, 0x55, 0xAA};
 
 // How many pixels of each colour a picture has.
 std::map<std::uint32_t, int> colourCounts(const PngPicture& picture) {
@@ -70,8 +71,6 @@ class RealWindow : public ::testing::Test {
   void start() {
     SpawnOptions options = onDisplay();
     options.environment.push_back("SDL_AUDIODRIVER=dummy");
-    // The system's X and GL libraries keep memory to the end; that is theirs, not ours.
-    options.environment.push_back("ASAN_OPTIONS=detect_leaks=0");
     options.directory = dir_.string();
     options.output = (dir_ / "output.txt").string();
     program_ = std::make_unique<Child>(std::vector<std::string>{executable_, "--frontend=window"}, options);
@@ -136,10 +135,12 @@ class RealWindow : public ::testing::Test {
     return std::nullopt;
   }
 
-  // The final screen of a headless run with the key script, as a 640 x 480 screenshot.
+  // The final screen of a headless run with the key script, as its
+  // --png-size display picture: the same shape as a screenshot.
   std::optional<PngPicture> headlessPicture(const std::string& keys) const {
     const std::string path = (dir_ / ("headless-" + std::to_string(headlessRuns_++) + ".png")).string();
-    if (!testing::runCapture({executable_, "--keys", keys, "--png", path}, SpawnOptions{}, 30s)) {
+    if (!testing::runCapture({executable_, "--keys", keys, "--png", path, "--png-size", "display"}, SpawnOptions{},
+                             30s)) {
       ADD_FAILURE() << "the headless run of '" << keys << "' failed";
       return std::nullopt;
     }
@@ -149,7 +150,7 @@ class RealWindow : public ::testing::Test {
       ADD_FAILURE() << error;
       return std::nullopt;
     }
-    return screenshotImage(image);
+    return image;
   }
 
   std::string executable_, xdotool_, window_;
@@ -160,11 +161,13 @@ class RealWindow : public ::testing::Test {
   int shots_ = 0;
 };
 
-// A page of white-on-blue text: blue and light grey only, mostly blue.
+// A page of white-on-blue text: mostly blue, some light grey, and between
+// them only the half-and-half pixels of the columns' shared edges.
 bool isTextPage(const PngPicture& shot) {
   const auto counts = colourCounts(shot);
-  const int blue = countOf(counts, kBlue), grey = countOf(counts, kGrey);
-  return counts.size() == 2 && blue > 640 * 480 * 7 / 10 && grey > 640 * 480 / 200;
+  const int total = shot.width * shot.height;
+  const int blue = countOf(counts, kBlue), grey = countOf(counts, kGrey), half = countOf(counts, kHalfGrey);
+  return blue + grey + half == total && blue > total * 7 / 10 && grey > total / 200;
 }
 
 TEST_F(RealWindow, ShowsThePagesTheMenuAndAPlotAndEndsOnNine) {
@@ -174,6 +177,10 @@ TEST_F(RealWindow, ShowsThePagesTheMenuAndAPlotAndEndsOnNine) {
   const auto expectedPlot = headlessPicture("xx6");
   ASSERT_TRUE(expectedPage1 && expectedMenu && expectedPlot);
   ASSERT_TRUE(isTextPage(*expectedPage1) && isTextPage(*expectedMenu));
+  for (const auto* picture : {&*expectedPage1, &*expectedPlot}) {
+    EXPECT_EQ(picture->width, 1600);
+    EXPECT_EQ(picture->height, 1200);
+  }
   {
     const auto counts = colourCounts(*expectedPlot);
     ASSERT_GT(countOf(counts, kMagenta), 100) << "a perspective plot has magenta stalks";
@@ -195,8 +202,8 @@ TEST_F(RealWindow, ShowsThePagesTheMenuAndAPlotAndEndsOnNine) {
   };
   const auto page1 = screenshotWhen(shows(*expectedPage1));
   ASSERT_TRUE(page1);
-  EXPECT_EQ(page1->width, 640);
-  EXPECT_EQ(page1->height, 480);
+  EXPECT_EQ(page1->width, 1600);
+  EXPECT_EQ(page1->height, 1200);
   key("space");
   key("x");
   ASSERT_TRUE(screenshotWhen(shows(*expectedMenu)));
@@ -211,12 +218,55 @@ TEST_F(RealWindow, ShowsThePagesTheMenuAndAPlotAndEndsOnNine) {
   EXPECT_EQ(program_->wait(15s), std::optional<int>(0)) << output();
 }
 
-TEST_F(RealWindow, ClosingEndsTheProgramWithStatusZero) {
+TEST_F(RealWindow, StopSignalsCloseTheWindowAndEndWith128PlusTheSignal) {
+  for (const auto& [signal, status] : {std::pair{SIGTERM, 143}, {SIGINT, 130}, {SIGHUP, 129}}) {
+    SCOPED_TRACE(signal);
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(screenshotWhen(isTextPage));
+    program_->signal(signal);
+    EXPECT_EQ(program_->wait(15s), std::optional<int>(status)) << output();
+    EXPECT_FALSE(xdotool({"search", "--name", "^boomerang$"})) << "the window has gone";
+    program_.reset();
+  }
+}
+
+TEST_F(RealWindow, AltEnterCoversTheDisplayWithoutAWindowManagerAndComesBack) {
   ASSERT_NO_FATAL_FAILURE(start());
   ASSERT_TRUE(screenshotWhen(isTextPage));
-  // SDL turns the terminate signal into the same quit event as closing the window.
-  program_->signal(SIGTERM);
-  EXPECT_EQ(program_->wait(15s), std::optional<int>(0)) << output();
+  const auto geometry = [this]() -> std::pair<int, int> {
+    const auto said = xdotool({"getwindowgeometry", window_});
+    int width = 0, height = 0;
+    const std::size_t at = said ? said->find("Geometry: ") : std::string::npos;
+    if (at == std::string::npos || std::sscanf(said->c_str() + at, "Geometry: %dx%d", &width, &height) != 2) return {};
+    return {width, height};
+  };
+  const auto becomes = [&](std::pair<int, int> wanted) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (geometry() != wanted && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(50ms);
+    return geometry() == wanted;
+  };
+  const std::pair<int, int> windowed = geometry();
+  ASSERT_EQ(windowed.second, 800);
+  key("alt+Return");
+  EXPECT_TRUE(becomes({1280, 1024})) << "the virtual display's size";
+  // The picture is drawn for the size the window has: its last rows are there.
+  const std::string import = testing::findProgram("import");
+  if (!import.empty()) {
+    const std::string path = (dir_ / "root.png").string();
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(xdotool({"key", "ctrl+F5"}));  // any event: the frame is up to date
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(testing::runCapture({import, "-window", "root", path}, onDisplay(), 20s));
+    RgbImage root;
+    std::string error;
+    ASSERT_TRUE(readPng(path, root, error)) << error;
+    // 1280 x 960 at row 32: its last row is row 991, then black.
+    EXPECT_EQ(root.at(640, 985), kBlue);
+    EXPECT_EQ(root.at(640, 1000), (Rgb{0, 0, 0}));
+  }
+  key("alt+Return");
+  EXPECT_TRUE(becomes(windowed));
+  ASSERT_TRUE(screenshotWhen(isTextPage));
 }
 
 }  // namespace

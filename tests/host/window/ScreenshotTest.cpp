@@ -1,4 +1,4 @@
-// Screenshots: the 640 x 480 picture, numbered names that never overwrite,
+// Screenshots: the 1600 x 1200 picture, numbered names that never overwrite,
 // and a folder that cannot take them.
 #include "host/window/Screenshot.h"
 
@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -51,7 +52,7 @@ class ScreenshotFolder : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(ScreenshotFolder, SavesTheScreenAs640x480InItsColours) {
+TEST_F(ScreenshotFolder, SavesTheScreenAs1600x1200InItsColours) {
   int number = 1;
   std::string error;
   const std::string path = saveScreenshot(graphicsPicture(), dir_.string(), number, error);
@@ -59,26 +60,50 @@ TEST_F(ScreenshotFolder, SavesTheScreenAs640x480InItsColours) {
   EXPECT_EQ(number, 2);
   const auto png = readBack(path);
   ASSERT_TRUE(png);
-  ASSERT_EQ(png->width, 640);
-  ASSERT_EQ(png->height, 480);
+  ASSERT_EQ(png->width, 1600);
+  ASSERT_EQ(png->height, 1200);
   const Rgb blue{0x00, 0x00, 0xAA}, white{0xAA, 0xAA, 0xAA}, magenta{0xAA, 0x00, 0xAA};
-  // Pixel (10, 100) becomes columns 20-21 and rows 240-241 (rows are 2.4 tall).
-  EXPECT_EQ(png->at(20, 240), white);
-  EXPECT_EQ(png->at(21, 241), white);
-  EXPECT_EQ(png->at(19, 240), blue);
-  EXPECT_EQ(png->at(22, 240), blue);
-  EXPECT_EQ(png->at(20, 239), blue);
-  EXPECT_EQ(png->at(20, 242), blue);
-  // The last screen row is the picture's last rows, to the right edge.
-  EXPECT_EQ(png->at(639, 479), magenta);
-  EXPECT_EQ(png->at(0, 478), magenta);
-  EXPECT_EQ(png->at(0, 477), blue);
+  // Pixel (10, 100) becomes columns 50-54 and rows 600-605, with no blend.
+  for (int y = 600; y < 606; ++y) {
+    for (int x = 50; x < 55; ++x) EXPECT_EQ(png->at(x, y), white) << x << ", " << y;
+  }
+  EXPECT_EQ(png->at(49, 600), blue);
+  EXPECT_EQ(png->at(55, 600), blue);
+  EXPECT_EQ(png->at(50, 599), blue);
+  EXPECT_EQ(png->at(50, 606), blue);
+  // The last screen row is the picture's last six rows, to the right edge.
+  EXPECT_EQ(png->at(1599, 1199), magenta);
+  EXPECT_EQ(png->at(0, 1194), magenta);
+  EXPECT_EQ(png->at(0, 1193), blue);
 }
 
-TEST_F(ScreenshotFolder, TextScreensAre640x480Too) {
-  const RgbImage shot = screenshotImage(renderDisplay(Display{}, true));
-  EXPECT_EQ(shot.width, 640);
-  EXPECT_EQ(shot.height, 480);
+TEST_F(ScreenshotFolder, TextScreensHaveTheSameShapeWithEvenRows) {
+  // 80 columns: every character cell 20 pixels wide, every pixel row six rows.
+  const Rgb blue{0x00, 0x00, 0xAA}, grey{0xAA, 0xAA, 0xAA};
+  Display display;
+  TextScreen(display).setWidth(80);
+  RgbImage screen = renderDisplay(display, true);
+  ASSERT_EQ(screen.width, 640);
+  std::fill(screen.pixels.begin(), screen.pixels.end(), blue);
+  for (int y = 8; y < 16; ++y) {
+    for (int x = 16; x < 24; ++x) screen.at(x, y) = grey;  // the third cell of the second row
+    screen.at(27, y) = grey;                                // one odd pixel column
+  }
+  const RgbImage shot = screenshotImage(screen);
+  EXPECT_EQ(shot.width, 1600);
+  EXPECT_EQ(shot.height, 1200);
+  for (const int y : {48, 60, 95}) {
+    EXPECT_EQ(shot.at(39, y), blue);
+    for (int x = 40; x < 60; ++x) EXPECT_EQ(shot.at(x, y), grey) << x << ", " << y;
+    EXPECT_EQ(shot.at(60, y), blue);
+    // Pixel column 27 spans 67.5 to 70: half a pixel, then two whole ones.
+    EXPECT_EQ(shot.at(67, y), (Rgb{0x55, 0x55, 0xAA}));
+    EXPECT_EQ(shot.at(68, y), grey);
+    EXPECT_EQ(shot.at(69, y), grey);
+    EXPECT_EQ(shot.at(70, y), blue);
+  }
+  EXPECT_EQ(shot.at(45, 47), blue);
+  EXPECT_EQ(shot.at(45, 96), blue);
 }
 
 TEST_F(ScreenshotFolder, TakesTheNextFreeNumberAndNeverOverwrites) {

@@ -10,8 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
+#include "FrameMeasure.h"
 #include "app/Program.h"
+#include "console/Console.h"
+#include "host/common/RgbImage.h"
+#include "host/headless/HeadlessHost.h"
+#include "host/window/EndNotice.h"
 #include "host/window/WindowFrontEnd.h"
 
 namespace boomerang {
@@ -134,6 +140,70 @@ TEST_F(DummyWindow, AFaultReportStaysUntilAKeyAndGoesToStderr) {
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(said, "Overflow at address 2B00:0010\nOverflow at address 2B00:0010\n");
   EXPECT_EQ(fault.exitStatus(), 1);
+}
+
+// The display at the end of a headless run of the keys.
+Display displayAfter(const char* keys) {
+  ParsedKeyScript script = parseKeyScript(keys);
+  HeadlessHost host(std::move(script.keys));
+  runProgram(host);
+  return host.finalDisplay();
+}
+
+TEST_F(DummyWindow, TheFourViewDividerShowsAtEveryWindowSize) {
+  const Display fourView = displayAfter("  7");
+  ASSERT_EQ(fourView.screenKind, ScreenKind::Graphics);
+  const RgbImage screen = renderDisplay(fourView);
+  // The dividers cross at (160, 100); beside them, at (4, 100) and (160, 196), nothing else is drawn.
+  const Rgb ink = screen.at(4, 100), background = screen.at(4, 90);
+  ASSERT_FALSE(ink == background);
+  ASSERT_TRUE(screen.at(160, 196) == ink && screen.at(156, 196) == background);
+  for (const auto& [width, height] : {std::pair{1067, 800}, {1280, 720}, {1920, 1080}, {700, 300}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    SDL_SetWindowSize(host_->window(), width, height);
+    host_->pollKey();  // takes the size change
+    host_->present(fourView);
+    const RgbImage frame = testing::readFrame(host_->renderer());
+    ASSERT_EQ(frame.width, width);
+    const PictureRect r = fourByThreeRect(width, height);
+    const auto strongest = [&](bool vertical, int at, int index, int size) {
+      return testing::measureStroke(frame, r, vertical, at, index, size, background, ink).peak;
+    };
+    // The row divider, read down the frame column at screen column 4; the
+    // column divider, read along the frame row at screen row 196. Where the
+    // smooth step scales by less than 2 a one-pixel line never shows at full
+    // strength, but clearly.
+    EXPECT_GE(strongest(true, r.x + (2 * 4 + 1) * r.width / 640, 100, 200), 0.6);
+    EXPECT_GE(strongest(false, r.y + (2 * 196 + 1) * r.height / 400, 160, 320), 0.6);
+  }
+}
+
+TEST_F(DummyWindow, AfterABreakTheWindowSaysHowToQuit) {
+  ProgramOutcome end;
+  end.kind = ProgramOutcome::Kind::Break;
+  end.report = "*Break*";
+  Display display;
+  TextScreen(display).setWidth(80);
+  type("x");
+  ::testing::internal::CaptureStderr();
+  host_->programEnded(display, end);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_STREQ(SDL_GetWindowTitle(host_->window()), kEndedTitle);
+  // The notice is the host's, on the bottom text row of the picture.
+  RgbImage expected = renderDisplay(display);
+  drawEndNotice(expected);
+  const RgbImage frame = testing::readFrame(host_->renderer());
+  const PictureRect r = fourByThreeRect(frame.width, frame.height);
+  int grey = 0, dark = 0;
+  for (int x = r.x; x < r.x + r.width; ++x) {
+    const Rgb p = frame.at(x, r.y + r.height - 1 - r.height / 100);
+    if (p == kPcColours[7]) ++grey;
+    if (p == kPcColours[0]) ++dark;
+  }
+  EXPECT_GT(grey, r.width / 2);
+  EXPECT_GT(dark, 0);
+  EXPECT_TRUE(frame.at(r.x + r.width / 2, r.y + r.height / 2) == kPcColours[0]) << "the screen itself is as it was";
+  EXPECT_NE(std::string(endNoticeText(640)).find("close the window"), std::string::npos);
 }
 
 TEST(WindowFrontEnd, WithoutADisplayIsUnavailableWithOneMessage) {

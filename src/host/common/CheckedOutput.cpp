@@ -1,0 +1,28 @@
+// Checking what was written to the standard streams.
+#include "host/common/CheckedOutput.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+namespace boomerang {
+
+void ignoreBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
+
+int finishOutput(std::string_view program, int status) {
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  const int reason = errno;
+  const bool outFailed = !flushed || std::ferror(stdout) != 0;
+  bool errFailed = std::ferror(stderr) != 0;
+  if (outFailed && !errFailed) {
+    const char* why = reason != 0 ? std::strerror(reason) : "write error";
+    errFailed = std::fprintf(stderr, "%.*s: cannot write to standard output: %s\n", static_cast<int>(program.size()),
+                             program.data(), why) < 0;
+  }
+  if ((outFailed || errFailed) && status == 0) return 1;
+  return status;
+}
+
+}  // namespace boomerang

@@ -1,0 +1,19 @@
+// Standard output and standard error that never fail in silence: a full disk
+// or a closed pipe ends the program with a message and a failure status
+// instead of a cut-off output and status 0.
+#pragma once
+
+#include <string_view>
+
+namespace boomerang {
+
+// A write to a closed pipe then fails with EPIPE, which finishOutput reports,
+// instead of killing the process without a word.
+void ignoreBrokenPipes();
+
+// Flushes standard output and checks both streams. When a write failed, says
+// so in one line on standard error (when that still works) and returns 1 in
+// place of a `status` of 0; otherwise returns `status`.
+int finishOutput(std::string_view program, int status);
+
+}  // namespace boomerang

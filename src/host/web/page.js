@@ -1,0 +1,519 @@
+// The page around the program: the canvas that shows the display, the
+// keyboard buffer, the cursor's blink, the beep, the pace of plots, the end
+// notice and the page's buttons. The web host's imports (library.js) call
+// in here; everything else is driven by the browser's events, so that the
+// page does nothing at all while the program waits and nothing blinks.
+var BoomerangPage = (function () {
+  'use strict';
+
+  // The PC's keyboard buffer holds 15 keys; further keys are dropped.
+  var kKeyBufferSize = 15;
+  // One phase of the cursor's blink, as on a PC (16 frames of 60 Hz).
+  var kBlinkPhaseMs = 266.667;
+  // The line editor's beep: a square wave, one clock tick at each pitch.
+  var kBeepHighHz = 1000;
+  var kBeepLowHz = 500;
+  var kBeepToneSeconds = 0.055;
+  var kBeepGain = 6000 / 32768;
+
+  // The picture in both blink phases, one over the other: a blink only
+  // shows or hides the upper one, which costs the page no drawing at all.
+  var screen = document.getElementById('screen');
+  var screenOff = document.getElementById('screen-off');
+  var input = document.getElementById('keyboard');
+  var notice = document.getElementById('notice');
+  var fullscreenButton = document.getElementById('fullscreen');
+  var screenshotButton = document.getElementById('screenshot');
+
+  var keyBuffer = [];
+  var keyWaiter = null;
+  var endWaiter = null;
+  var picture = null;  // { width, height, on, off }: ImageData of both blink phases
+  var blinkOn = true;
+  var blinkTimer = 0;
+  var audio = null;
+  var beepEnds = 0;
+  var screenshotNumber = 1;
+  var status = { presents: 0, graphicsPresents: 0, paints: 0, beeps: 0, beepsSounded: 0, waiting: false,
+                 ended: false, firstPictureMs: -1 };
+
+  // --- Keys -----------------------------------------------------------------
+
+  function takeKey() {
+    return keyBuffer.length > 0 ? keyBuffer.shift() : null;
+  }
+
+  function whenKey(callback) {
+    keyWaiter = callback;
+    status.waiting = true;
+  }
+
+  function deliver(keys) {
+    if (keys.length === 0) return;
+    if (endWaiter) {
+      var restart = endWaiter;
+      endWaiter = null;
+      restart();
+      return;
+    }
+    for (var i = 0; i < keys.length && keyBuffer.length < kKeyBufferSize; ++i) keyBuffer.push(keys[i]);
+    if (keyWaiter && keyBuffer.length > 0) {
+      var waiter = keyWaiter;
+      keyWaiter = null;
+      status.waiting = false;
+      waiter();
+    }
+  }
+
+  function cp437(codePoint) {
+    return Module['_web_cp437_from_unicode'](codePoint);
+  }
+
+  // Text typed before the program's code is ready waits for it.
+  var ready = false;
+  var earlyText = '';
+
+  function typeText(text) {
+    if (!text) return;
+    if (!ready) {
+      earlyText += text;
+      return;
+    }
+    deliver(BoomerangKeys.keysFromText(text, cp437));
+  }
+
+  Module['onRuntimeInitialized'] = function () {
+    ready = true;
+    var text = earlyText;
+    earlyText = '';
+    typeText(text);
+  };
+
+  // Should the program's code ever fail, the page says so instead of
+  // waiting for keys that nothing will read.
+  Module['onAbort'] = function () {
+    notice.textContent = 'The program has stopped unexpectedly. Reload the page to start it again.';
+    notice.hidden = false;
+  };
+
+  function onKeyDown(e) {
+    if (e.isComposing || e.keyCode === 229) return;
+    if (document.activeElement !== input) input.focus({ preventScroll: true });
+    var action = BoomerangKeys.translateKeyDown({
+      code: e.code, key: e.key, ctrlKey: e.ctrlKey, altKey: e.altKey, shiftKey: e.shiftKey, repeat: e.repeat,
+      numLock: e.getModifierState ? e.getModifierState('NumLock') : false,
+    });
+    if (action.kind === 'none') return;  // a character comes as text input
+    e.preventDefault();
+    if (action.kind === 'screenshot') saveScreenshot();
+    else if (action.kind === 'fullscreen') toggleFullscreen();
+    else deliver(action.keys);
+  }
+
+  function onInput(e) {
+    if (e.isComposing) return;
+    var text = input.value;
+    input.value = '';
+    typeText(text);
+  }
+
+  function onCompositionEnd() {
+    var text = input.value;
+    input.value = '';
+    typeText(text);
+  }
+
+  // --- The picture ----------------------------------------------------------
+
+  // The page's size in device pixels, so that the picture is crisp on HiDPI screens.
+  function drawableSize() {
+    var ratio = window.devicePixelRatio || 1;
+    return { width: Math.round(window.innerWidth * ratio), height: Math.round(window.innerHeight * ratio), ratio: ratio };
+  }
+
+  function layout() {
+    var size = drawableSize();
+    var rect = BoomerangLayout.pictureRect(size.width, size.height);
+    [screen, screenOff].forEach(function (canvas) {
+      if (canvas.width !== rect.width) canvas.width = rect.width;
+      if (canvas.height !== rect.height) canvas.height = rect.height;
+      canvas.style.left = rect.x / size.ratio + 'px';
+      canvas.style.top = rect.y / size.ratio + 'px';
+      canvas.style.width = rect.width / size.ratio + 'px';
+      canvas.style.height = rect.height / size.ratio + 'px';
+    });
+    paint();
+  }
+
+  // One canvas on the page with the two it is drawn from: the picture at its
+  // own size, and enlarged by the whole factors.
+  function layer(target) {
+    return { target: target, source: document.createElement('canvas'), scaled: document.createElement('canvas') };
+  }
+
+  // The source pixels around `region` that a change in it can reach, within the picture.
+  function grow(region, by, width, height) {
+    var x = Math.max(0, region.x - by), y = Math.max(0, region.y - by);
+    return { x: x, y: y, width: Math.min(width, region.x + region.width + by) - x,
+             height: Math.min(height, region.y + region.height + by) - y };
+  }
+
+  // Draws `image` into the layer's canvas at that canvas's size: whole
+  // factors nearest-neighbour first, then smoothly the rest of the way. With
+  // `region` (the source pixels that changed since the layer last showed the
+  // picture) only what those pixels reach is drawn again.
+  function drawSharp(image, l, region) {
+    var source = l.source, scaledCanvas = l.scaled, target = l.target;
+    var w = image.width, h = image.height;
+    var factors = BoomerangLayout.prescale(w, h, target.width, target.height);
+    var sw = w * factors.x, sh = h * factors.y;
+    var shrinking = target.width < sw || target.height < sh;
+    if (source.width !== w || source.height !== h || scaledCanvas.width !== sw || scaledCanvas.height !== sh) {
+      source.width = w;
+      source.height = h;
+      scaledCanvas.width = sw;
+      scaledCanvas.height = sh;
+      region = null;
+    }
+    // Shrinking needs the filter that averages, so that no row is dropped;
+    // it reads further than its neighbours, so it always draws everything.
+    if (shrinking) region = null;
+    var scaled = scaledCanvas.getContext('2d');
+    scaled.imageSmoothingEnabled = false;
+    var context = target.getContext('2d');
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = shrinking ? 'high' : 'low';
+    if (!region) {
+      source.getContext('2d').putImageData(image, 0, 0);
+      scaled.drawImage(source, 0, 0, sw, sh);
+      context.drawImage(scaledCanvas, 0, 0, target.width, target.height);
+      return;
+    }
+    // The smooth step mixes neighbours, so a changed pixel reaches one source
+    // pixel further. The whole picture is drawn again with the same geometry
+    // (so every pixel comes out as in a full drawing), clipped to what changed.
+    var shown = grow(region, 1, w, h);
+    var kx = target.width / w, ky = target.height / h;
+    source.getContext('2d').putImageData(image, 0, 0, region.x, region.y, region.width, region.height);
+    scaled.drawImage(source, shown.x, shown.y, shown.width, shown.height,
+                     shown.x * factors.x, shown.y * factors.y, shown.width * factors.x, shown.height * factors.y);
+    var left = Math.floor(shown.x * kx), top = Math.floor(shown.y * ky);
+    context.save();
+    context.beginPath();
+    context.rect(left, top, Math.ceil((shown.x + shown.width) * kx) - left, Math.ceil((shown.y + shown.height) * ky) - top);
+    context.clip();
+    context.drawImage(scaledCanvas, 0, 0, target.width, target.height);
+    context.restore();
+  }
+
+  var onLayer = layer(screen);
+  var offLayer = layer(screenOff);
+
+  // The source pixels that differ between two pictures of the same size, or
+  // null when they all do or the sizes differ; an empty region when none do.
+  function changedRegion(before, after) {
+    if (!before || before.width !== after.width || before.height !== after.height) return null;
+    var a = new Uint32Array(before.data.buffer, before.data.byteOffset, before.width * before.height);
+    var b = new Uint32Array(after.data.buffer, after.data.byteOffset, after.width * after.height);
+    var left = after.width, right = -1, top = after.height, bottom = -1;
+    for (var y = 0, i = 0; y < after.height; ++y) {
+      for (var x = 0; x < after.width; ++x, ++i) {
+        if (a[i] === b[i]) continue;
+        if (x < left) left = x;
+        if (x > right) right = x;
+        if (y < top) top = y;
+        bottom = y;
+      }
+    }
+    if (right < 0) return { x: 0, y: 0, width: 0, height: 0 };
+    return { x: left, y: top, width: right - left + 1, height: bottom - top + 1 };
+  }
+
+  function paint(region) {
+    if (!picture || screen.width === 0 || screen.height === 0) return;
+    if (region && region.width === 0) return;
+    drawSharp(picture.on, onLayer, region);
+    if (picture.off) drawSharp(picture.off, offLayer, null);
+    ++status.paints;
+    showPhase();
+  }
+
+  function showPhase() {
+    screenOff.style.visibility = picture && picture.off && !blinkOn ? 'visible' : 'hidden';
+  }
+
+  function imageData(pixels, width, height) {
+    return new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length), width, height);
+  }
+
+  function show(on, off, width, height, graphics) {
+    var before = picture;
+    picture = { width: width, height: height, on: imageData(on, width, height), off: off ? imageData(off, width, height) : null };
+    ++status.presents;
+    if (graphics) ++status.graphicsPresents;
+    if (status.firstPictureMs < 0) status.firstPictureMs = performance.now();
+    // A change shows the cursor at once, so that it never hides while the user types.
+    blinkOn = true;
+    restartBlink();
+    paint(before && !before.off && !picture.off ? changedRegion(before.on, picture.on) : null);
+  }
+
+  // The pace of a plot's drawings: one an animation frame, at most 60 a
+  // second also on faster displays, on a steady grid while they come in time.
+  var kFrameMs = 1000 / 60;
+  var kFrameSlackMs = 2;
+  var lastFrame = -Infinity;
+
+  function nextFrame(callback) {
+    window.requestAnimationFrame(function frame(time) {
+      if (time < lastFrame + kFrameMs - kFrameSlackMs) {
+        window.requestAnimationFrame(frame);
+        return;
+      }
+      lastFrame = time - lastFrame < 2 * kFrameMs ? lastFrame + kFrameMs : time;
+      callback();
+    });
+  }
+
+  // --- The blink ------------------------------------------------------------
+
+  // Away from the keyboard the cursor stands still, shown, and costs nothing.
+  function blinkAllowed() {
+    return picture && picture.off && document.visibilityState === 'visible' && document.hasFocus();
+  }
+
+  function restartBlink() {
+    if (blinkTimer) window.clearTimeout(blinkTimer);
+    blinkTimer = 0;
+    if (blinkAllowed()) blinkTimer = window.setTimeout(blink, kBlinkPhaseMs);
+  }
+
+  function blink() {
+    blinkTimer = 0;
+    if (!blinkAllowed()) return;
+    blinkOn = !blinkOn;
+    showPhase();
+    blinkTimer = window.setTimeout(blink, kBlinkPhaseMs);
+  }
+
+  function onAttentionChange() {
+    blinkOn = true;
+    showPhase();
+    restartBlink();
+  }
+
+  // --- The beep -------------------------------------------------------------
+
+  // Browsers let a page make sound only after the user has done something on
+  // it, so the beep is silent before the first key. The audio starts at the
+  // first beep and is suspended again when it has been quiet for a while,
+  // so that an idle page keeps the browser's audio service asleep.
+  var kAudioIdleMs = 2000;
+  var audioIdleTimer = 0;
+
+  function audioAllowed() {
+    return !navigator.userActivation || navigator.userActivation.hasBeenActive;
+  }
+
+  function openAudio() {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context || !audioAllowed()) return null;
+    if (!audio) {
+      try {
+        audio = new Context();
+      } catch (error) {
+        return null;
+      }
+    }
+    return audio;
+  }
+
+  // A beep asked for while one is still sounding is dropped, not queued.
+  function beep() {
+    ++status.beeps;
+    var context = openAudio();
+    if (!context || context.state === 'closed') return;
+    if (context.state === 'running') {
+      sound(context);
+    } else {
+      context.resume().then(function () { sound(context); }, function () {});
+    }
+  }
+
+  function sound(context) {
+    if (context.currentTime < beepEnds) return;
+    var start = context.currentTime;
+    var oscillator = context.createOscillator();
+    var gain = context.createGain();
+    oscillator.type = 'square';
+    oscillator.frequency.setValueAtTime(kBeepHighHz, start);
+    oscillator.frequency.setValueAtTime(kBeepLowHz, start + kBeepToneSeconds);
+    gain.gain.value = kBeepGain;
+    oscillator.connect(gain);
+    gain.connect(context.destination);
+    beepEnds = start + 2 * kBeepToneSeconds;
+    oscillator.start(start);
+    oscillator.stop(beepEnds);
+    ++status.beepsSounded;
+    if (audioIdleTimer) window.clearTimeout(audioIdleTimer);
+    audioIdleTimer = window.setTimeout(function () {
+      audioIdleTimer = 0;
+      context.suspend().catch(function () {});
+    }, kAudioIdleMs);
+  }
+
+  // --- The end of the program ----------------------------------------------
+
+  // The last screen stays, with a line saying how to start again; the next
+  // key starts the program afresh (and is not passed on to it).
+  function ended(report, restart) {
+    keyBuffer = [];
+    keyWaiter = null;
+    status.waiting = false;
+    status.ended = true;
+    if (report) console.info('boomerang: ' + report);
+    notice.textContent = (report ? 'The program has ended (' + report + ').' : 'The program has ended.') +
+                         ' Press a key to start it again.';
+    notice.hidden = false;
+    endWaiter = function () {
+      notice.hidden = true;
+      status.ended = false;
+      restart();
+    };
+  }
+
+  // --- Buttons --------------------------------------------------------------
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(function () {});
+    } else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().catch(function () {});
+    }
+  }
+
+  // The screenshot: the window's saved picture of the screen, from the
+  // program's own code where the build has it, else the picture scaled here
+  // by the same rule to the same size.
+  function screenshotCanvas() {
+    var shot = document.createElement('canvas');
+    var saved = ready ? Module['_web_display_picture'](blinkOn ? 1 : 0) : 0;
+    if (saved) {
+      var width = HEAPU32[saved >> 2], height = HEAPU32[(saved >> 2) + 1], rgba = HEAPU32[(saved >> 2) + 2];
+      shot.width = width;
+      shot.height = height;
+      var pixels = HEAPU8.slice(rgba, rgba + width * height * 4);
+      shot.getContext('2d').putImageData(imageData(pixels, width, height), 0, 0);
+      return shot;
+    }
+    shot.width = BoomerangLayout.kScreenshotWidth;
+    shot.height = BoomerangLayout.kScreenshotHeight;
+    var context = shot.getContext('2d');
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, shot.width, shot.height);
+    if (picture) drawSharp(blinkOn || !picture.off ? picture.on : picture.off, layer(shot), null);
+    return shot;
+  }
+
+  function saveScreenshot() {
+    var name = 'boomerang-' + String(screenshotNumber++).padStart(3, '0') + '.png';
+    screenshotCanvas().toBlob(function (blob) {
+      if (!blob) return;
+      var link = document.createElement('a');
+      link.download = name;
+      link.href = URL.createObjectURL(blob);
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      window.setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+    }, 'image/png');
+  }
+
+  // The buttons and the mouse pointer show while the mouse moves, and get out
+  // of the picture's way while the user types or leaves the mouse alone.
+  var kQuietAfterMs = 2500;
+  var quietTimer = 0;
+
+  function quiet(soon) {
+    if (quietTimer) window.clearTimeout(quietTimer);
+    quietTimer = 0;
+    if (soon) {
+      document.body.classList.remove('quiet');
+      quietTimer = window.setTimeout(function () { quiet(false); }, kQuietAfterMs);
+    } else {
+      document.body.classList.add('quiet');
+    }
+  }
+
+  // Buttons never keep the focus: keys always go to the program.
+  function button(element, action) {
+    element.addEventListener('mousedown', function (e) { e.preventDefault(); });
+    element.addEventListener('click', function (e) {
+      e.preventDefault();
+      action();
+      input.focus({ preventScroll: true });
+    });
+  }
+
+  // --- Wiring ---------------------------------------------------------------
+
+  document.addEventListener('keydown', onKeyDown, true);
+  document.addEventListener('keydown', function () { quiet(false); });
+  document.addEventListener('pointermove', function () { quiet(true); });
+  input.addEventListener('input', onInput);
+  input.addEventListener('compositionend', onCompositionEnd);
+  document.addEventListener('pointerdown', function (e) {
+    if (e.target !== fullscreenButton && e.target !== screenshotButton) {
+      e.preventDefault();
+      input.focus({ preventScroll: true });
+    }
+  });
+  window.addEventListener('resize', layout);
+  window.addEventListener('focus', onAttentionChange);
+  window.addEventListener('blur', onAttentionChange);
+  document.addEventListener('visibilitychange', onAttentionChange);
+  document.addEventListener('fullscreenchange', function () {
+    fullscreenButton.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+    layout();
+  });
+  button(fullscreenButton, toggleFullscreen);
+  button(screenshotButton, saveScreenshot);
+  layout();
+  input.focus({ preventScroll: true });
+  quiet(true);
+
+  // For scripts and tests: the program's own picture, before any scaling.
+  function base64(bytes) {
+    var text = '';
+    for (var i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }
+
+  window.boomerang = {
+    // The last picture the program showed, in blink phase 'on' (the
+    // default) or 'off' (null when nothing blinks): RGBA, base64.
+    sourcePicture: function (phase) {
+      var shown = picture && (phase === 'off' ? picture.off : picture.on);
+      if (!shown) return null;
+      return { width: picture.width, height: picture.height, rgba: base64(shown.data) };
+    },
+    status: function () {
+      return Object.assign({}, status, { blinkOn: blinkOn, keysBuffered: keyBuffer.length,
+                                         audio: audio ? audio.state : 'none' });
+    },
+    keysFromText: function (text) { return BoomerangKeys.keysFromText(text, cp437); },
+    screenshot: function () {
+      var shot = screenshotCanvas();
+      return { width: shot.width, height: shot.height, png: shot.toDataURL('image/png') };
+    },
+  };
+
+  return {
+    takeKey: takeKey,
+    whenKey: whenKey,
+    show: show,
+    nextFrame: nextFrame,
+    beep: beep,
+    ended: ended,
+  };
+})();

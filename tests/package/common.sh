@@ -1,0 +1,77 @@
+# Shared by the package tests: the tools they need, the tree that an install
+# must give, and a private scratch folder.
+set -euo pipefail
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+finish() {
+  if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+  fi
+  echo "all checks passed"
+}
+
+# need TOOL PACKAGE: stop at once, saying what to install, when TOOL is missing.
+need() {
+  if ! command -v "$1" >/dev/null 2>&1; then
+    echo "MISSING: $1 is not installed (Debian package $2); run: scripts/install-deps package" >&2
+    exit 1
+  fi
+}
+
+# A scratch folder of the test's own, also as HOME so that no tool touches the
+# user's files; removed at the end.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/boomerang-package-test.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+export HOME=$scratch/home XDG_CACHE_HOME=$scratch/home/.cache XDG_CONFIG_HOME=$scratch/home/.config
+mkdir -p "$HOME"
+unset HISTFILE
+export LC_ALL=C.UTF-8
+
+# expected_tree PREFIX WINDOW EXECUTABLES...: every file and link an install
+# puts under PREFIX (without a leading slash), one "mode path [target]" a
+# line, in the order of `sort`. WINDOW is 1 when the window front-end is built:
+# the menu entry and its icon come with it.
+expected_tree() {
+  local prefix=$1 window=$2
+  shift 2
+  {
+    for exe in "$@"; do
+      echo "755 $prefix/bin/$exe"
+      if [ "$exe" = boomerang ]; then
+        echo "644 $prefix/share/bash-completion/completions/boomerang"
+        echo "644 $prefix/share/man/man6/boomerang.6.gz"
+      else
+        echo "777 $prefix/share/bash-completion/completions/$exe boomerang"
+        echo "644 $prefix/share/man/man1/$exe.1.gz"
+      fi
+    done
+    echo "644 $prefix/share/doc/boomerang/README.md"
+    echo "644 $prefix/share/doc/boomerang/changelog.gz"
+    echo "644 $prefix/share/doc/boomerang/copyright"
+    if [ "$window" = 1 ]; then
+      echo "644 $prefix/share/applications/boomerang.desktop"
+      echo "644 $prefix/share/icons/hicolor/scalable/apps/boomerang.svg"
+      for size in 16 22 24 32 48 64 128 256; do
+        echo "644 $prefix/share/icons/hicolor/${size}x$size/apps/boomerang.png"
+      done
+    fi
+  } | sort -k2
+}
+
+# The executables this build has: the explorer only once it is built.
+built_executables() {
+  local bin=$1/bin
+  echo boomerang boomerang-trace
+  [ -x "$bin/boomerang-explore" ] && echo boomerang-explore
+  return 0
+}
+
+# options_of EXECUTABLE: the long options that its --help names.
+options_of() {
+  "$1" --help | grep -o -- '--[a-z][a-z0-9-]*' | sort -u
+}
