@@ -221,7 +221,7 @@ std::string exploreHelp() {
              "The rows come in nested order, velocity outermost and lay down innermost, and\n"
              "are the same whatever the number of jobs. Each throw is flown as the program\n"
              "flies it, from 2 m above the ground in 0.1 s steps until it comes down, and its\n"
-             "figures are those of boomerang-trace --summary: outcome landed, unfinished\n"
+             "figures are those of the summary of boomerang-trace: outcome landed, unfinished\n"
              "(still in the air after 10000 steps) or failed:<fault> (the flight model cannot\n"
              "carry it on; fields it never reached are left empty), flips the number of\n"
              "orientation flips, maxHeight in metres, the landing point in metres (x along\n"
