@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/ThrowSummary.h"
 #include "flight/FlightParameters.h"
 #include "flight/FlightState.h"
 #include "flight/FlightStep.h"
@@ -112,7 +113,6 @@ bool parseOptions(int argc, char** argv, Options& options) {
 
 struct Trace {
   std::vector<FlightState> states;  // states[0] is the launch state
-  std::vector<int> flips;
   std::optional<Fault> fault;
   int steps() const { return static_cast<int>(states.size()) - 1; }
 };
@@ -130,7 +130,6 @@ Trace flyThrow(const Options& options) {
       trace.fault = fault;
       break;
     }
-    if (!(state.orientation == trace.states.back().orientation)) trace.flips.push_back(trace.steps() + 1);
     trace.states.push_back(state);
   }
   return trace;
@@ -151,54 +150,11 @@ void printRows(const Trace& trace) {
   }
 }
 
-double distance(const FlightState& a, const FlightState& b) {
-  const double dx = a.x.toDouble() - b.x.toDouble();
-  const double dy = a.y.toDouble() - b.y.toDouble();
-  const double dz = a.z.toDouble() - b.z.toDouble();
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 void printSummary(const Trace& trace) {
-  const bool landed = !trace.fault && !(trace.states.back().z > Single(0));
-  std::printf("{\"steps\":%d,\"outcome\":", trace.steps());
-  if (trace.fault) {
-    const std::string_view message = faultMessage(trace.fault->kind);
-    std::printf("\"failed\",\"fault\":\"%.*s\"", static_cast<int>(message.size()), message.data());
-  } else {
-    std::printf(landed ? "\"landed\"" : "\"unfinished\"");
-  }
-  std::printf(",\"flips\":[");
-  for (std::size_t i = 0; i < trace.flips.size(); ++i) std::printf(i == 0 ? "%d" : ",%d", trace.flips[i]);
-  std::printf("]");
-
-  std::size_t highest = 0;
-  std::size_t farthest = 0;
-  const FlightState& launch = trace.states.front();
-  for (std::size_t i = 1; i < trace.states.size(); ++i) {
-    if (trace.states[i].z > trace.states[highest].z) highest = i;
-    if (distance(trace.states[i], launch) > distance(trace.states[farthest], launch)) farthest = i;
-  }
-  std::printf(",\"maxHeight\":%.9g,\"maxHeightStep\":%zu", trace.states[highest].z.toDouble(), highest);
-
-  if (landed) {
-    const FlightState& last = trace.states.back();
-    std::printf(",\"landing\":{\"x\":%.9g,\"y\":%.9g,\"z\":%.9g}", last.x.toDouble(), last.y.toDouble(),
-                last.z.toDouble());
-  } else {
-    std::printf(",\"landing\":null");
-  }
-  std::printf(",\"flightTime\":%.9g", trace.steps() / 10.0);
-
-  if (farthest + 1 < trace.states.size()) {
-    std::size_t closest = farthest + 1;
-    for (std::size_t i = closest + 1; i < trace.states.size(); ++i) {
-      if (distance(trace.states[i], launch) < distance(trace.states[closest], launch)) closest = i;
-    }
-    std::printf(",\"closestReturn\":{\"distance\":%.9g,\"step\":%zu}}\n", distance(trace.states[closest], launch),
-                closest);
-  } else {
-    std::printf(",\"closestReturn\":null}\n");
-  }
+  ThrowSummarizer summarizer(trace.states.front());
+  for (std::size_t i = 1; i < trace.states.size(); ++i) summarizer.add(trace.states[i]);
+  const std::optional<FaultKind> fault = trace.fault ? std::optional(trace.fault->kind) : std::nullopt;
+  std::fputs(summaryJson(summarizer.finish(fault)).c_str(), stdout);
 }
 
 void reportStop(const Trace& trace) {

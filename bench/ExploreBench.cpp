@@ -1,0 +1,111 @@
+// The explorer's sweep: throws and flight steps per second on one thread and
+// on several, and how well it scales from one core to all of them. The grid
+// is a sample of the integer-degree grid, every fifth value of each range
+// (11 x 10 x 10 x 11 throws); the whole grid, with its time and peak memory,
+// is timed by bench-explore-grid.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tools/explore/Grid.h"
+#include "tools/explore/Sweep.h"
+
+namespace boomerang {
+namespace {
+
+Grid sampleGrid() {
+  Grid grid;
+  const int highest[4] = {50, 45, 45, 50};
+  for (std::size_t i = 0; i < 4; ++i) {
+    grid.axes[i].clear();
+    for (int v = 0; v <= highest[i]; v += 5) grid.axes[i].push_back(v);
+  }
+  return grid;
+}
+
+struct SweepCount {
+  std::uint64_t throws = 0;
+  std::uint64_t steps = 0;
+};
+
+SweepCount sweep(const Grid& grid, int jobs) {
+  SweepSettings settings;
+  settings.jobs = jobs;
+  SweepCount count;
+  sweepGrid(
+      grid, settings,
+      [&](const SweepChunk& chunk) {
+        for (const ThrowSummary& s : chunk.summaries) count.steps += static_cast<std::uint64_t>(s.steps);
+        count.throws += chunk.summaries.size();
+        return true;
+      },
+      [](std::uint64_t) {});
+  return count;
+}
+
+int allCores() { return static_cast<int>(std::max(1U, std::thread::hardware_concurrency())); }
+
+void report(benchmark::State& state, const SweepCount& perSweep) {
+  const auto sweeps = static_cast<double>(state.iterations());
+  state.counters["throws/s"] = benchmark::Counter(static_cast<double>(perSweep.throws) * sweeps,
+                                                  benchmark::Counter::kIsRate);
+  state.counters["steps/s"] = benchmark::Counter(static_cast<double>(perSweep.steps) * sweeps,
+                                                 benchmark::Counter::kIsRate);
+}
+
+// Arg: the number of jobs; 0 for every core.
+void BM_Sweep(benchmark::State& state) {
+  const Grid grid = sampleGrid();
+  const int jobs = state.range(0) == 0 ? allCores() : static_cast<int>(state.range(0));
+  SweepCount count;
+  for (auto _ : state) count = sweep(grid, jobs);
+  report(state, count);
+  state.counters["jobs"] = jobs;
+}
+BENCHMARK(BM_Sweep)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double processCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// One sweep on one core and one on every core, and the ratio of their
+// speeds; on an idle machine it should reach 0.7 times the core count. On a
+// shared machine the wall-clock ratio is capped by the cores the others
+// leave, so the CPU time tells the rest: "busy" is the cores the sweep got on
+// average, "efficiency" the work of one core over the CPU time of all (1 when
+// spreading the work costs nothing).
+void BM_Scaling(benchmark::State& state) {
+  const Grid grid = sampleGrid();
+  const int cores = allCores();
+  double one = 0, all = 0, oneCpu = 0, allCpu = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = processCpuSeconds();
+    sweep(grid, 1);
+    const auto middle = std::chrono::steady_clock::now();
+    const double cpuMiddle = processCpuSeconds();
+    sweep(grid, cores);
+    const auto end = std::chrono::steady_clock::now();
+    one += std::chrono::duration<double>(middle - start).count();
+    all += std::chrono::duration<double>(end - middle).count();
+    oneCpu += cpuMiddle - cpuStart;
+    allCpu += processCpuSeconds() - cpuMiddle;
+  }
+  state.counters["cores"] = cores;
+  state.counters["scaling"] = one / all;
+  state.counters["scaling/cores"] = one / all / cores;
+  state.counters["busy"] = allCpu / all;
+  state.counters["efficiency"] = oneCpu / allCpu;
+  double load[1] = {0};
+  if (getloadavg(load, 1) == 1) state.counters["load"] = load[0];
+}
+BENCHMARK(BM_Scaling)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace boomerang

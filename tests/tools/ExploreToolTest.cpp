@@ -1,0 +1,319 @@
+// The explorer, run as a program: its rows against the trace tool's summary,
+// the same output for any number of jobs, the best and refined throws flown
+// again through the trace tool and through the program's menu, the pictures
+// read back, and the refusals.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/FlightRun.h"
+#include "host/common/LaunchValue.h"
+#include "console/Console.h"
+#include "console/NumberReader.h"
+#include "host/headless/DisplayDump.h"
+#include "support/FakeHost.h"
+#include "tools/ToolRun.h"
+#include "tools/explore/ShortestDecimal.h"
+
+namespace boomerang {
+namespace {
+
+using testing::runTool;
+using testing::splitText;
+using testing::ToolRun;
+
+const std::string kHeader =
+    "velocity,aim,tilt,layDown,outcome,steps,flips,maxHeight,landingX,landingY,landingZ,flightTime,returnDistance,"
+    "returnStep";
+
+ToolRun explore(const std::vector<std::string>& arguments) { return runTool(BOOMERANG_EXPLORE, arguments); }
+
+using Row = std::vector<std::string>;
+
+// The rows of a CSV output, checked for its header and its shape.
+std::vector<Row> csvRows(const std::string& out) {
+  std::vector<std::string> lines = splitText(out, '\n');
+  EXPECT_FALSE(lines.empty());
+  if (lines.empty()) return {};
+  EXPECT_EQ(lines.front(), kHeader);
+  std::vector<Row> rows;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    rows.push_back(splitText(lines[i], ','));
+    EXPECT_EQ(rows.back().size(), 14U) << lines[i];
+  }
+  EXPECT_TRUE(out.empty() || out.back() == '\n');
+  return rows;
+}
+
+// The text of one field of a flat JSON object ("steps", "outcome", ...).
+std::string jsonField(const std::string& json, const std::string& name) {
+  const std::string key = "\"" + name + "\":";
+  const std::size_t start = json.find(key);
+  if (start == std::string::npos) return "<missing>";
+  const std::size_t value = start + key.size();
+  std::size_t end = std::string::npos;
+  switch (json[value]) {
+    case '[': end = json.find(']', value) + 1; break;
+    case '{': end = json.find('}', value) + 1; break;
+    case '"': end = json.find('"', value + 1) + 1; break;
+    default: end = json.find_first_of(",}", value); break;
+  }
+  return json.substr(value, end - value);
+}
+
+std::string unquoted(const std::string& text) {
+  return text.size() >= 2 && text.front() == '"' ? text.substr(1, text.size() - 2) : text;
+}
+
+// The row that the trace tool's summary gives for the throw of `launch`.
+Row traceRow(const Row& launch) {
+  const ToolRun run = runTool(BOOMERANG_TRACE, {"--velocity", launch[0], "--aim", launch[1], "--tilt", launch[2],
+                                                "--lay-down", launch[3], "--summary"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string& json = run.out;
+  Row row(launch.begin(), launch.begin() + 4);
+  const std::string outcome = unquoted(jsonField(json, "outcome"));
+  row.push_back(outcome == "failed" ? "failed:" + unquoted(jsonField(json, "fault")) : outcome);
+  row.push_back(jsonField(json, "steps"));
+  const std::string flips = jsonField(json, "flips");
+  row.push_back(flips == "[]" ? "0" : std::to_string(std::count(flips.begin(), flips.end(), ',') + 1));
+  row.push_back(jsonField(json, "maxHeight"));
+  const std::string landing = jsonField(json, "landing");
+  for (const char* axis : {"x", "y", "z"}) row.push_back(landing == "null" ? "" : jsonField(landing, axis));
+  row.push_back(jsonField(json, "flightTime"));
+  const std::string closest = jsonField(json, "closestReturn");
+  row.push_back(closest == "null" ? "" : jsonField(closest, "distance"));
+  row.push_back(closest == "null" ? "" : jsonField(closest, "step"));
+  return row;
+}
+
+double distanceOf(const Row& row) { return row[12].empty() ? INFINITY : std::stod(row[12]); }
+
+// A grid with failed throws (velocity 0), flips and long flights in it.
+const std::vector<std::string> kSampleGrid = {"--velocity", "0:50:12.5", "--aim", "0:45:15",
+                                              "--tilt",     "0:45:22.5", "--lay-down", "0:50:25"};
+
+TEST(ExploreToolTest, EveryRowIsTheTraceToolsSummaryOfItsThrow) {
+  const ToolRun run = explore(kSampleGrid);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::vector<Row> rows = csvRows(run.out);
+  ASSERT_EQ(rows.size(), 5U * 4 * 3 * 3);
+  int failed = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const bool isFailed = rows[i][4].starts_with("failed:");
+    failed += isFailed;
+    if (i % 3 != 0 && !isFailed) continue;  // a third of the rows, and every failed one
+    EXPECT_EQ(rows[i], traceRow(rows[i])) << "row " << i;
+  }
+  EXPECT_EQ(failed, 4 * 3 * 3);  // every throw at velocity 0
+  EXPECT_EQ(rows[0][4], "failed:Division by zero");
+  EXPECT_EQ(rows[0][8], "");
+  EXPECT_EQ(rows[0][12], "");
+
+  // Nested order: velocity outermost, lay down innermost.
+  EXPECT_EQ((Row{rows[0][0], rows[0][3]}), (Row{"0", "0"}));
+  EXPECT_EQ((Row{rows[1][0], rows[1][3]}), (Row{"0", "25"}));
+  EXPECT_EQ(rows[36][0], "12.5");
+  EXPECT_EQ(rows.back()[0], "50");
+}
+
+TEST(ExploreToolTest, JsonLinesCarryTheSameFields) {
+  const std::vector<Row> rows = csvRows(explore(kSampleGrid).out);
+  std::vector<std::string> arguments = kSampleGrid;
+  arguments.push_back("--json");
+  const ToolRun run = explore(arguments);
+  ASSERT_EQ(run.status, 0);
+  const std::vector<std::string> lines = splitText(run.out, '\n');
+  ASSERT_EQ(lines.size(), rows.size());
+  const std::vector<std::string> names = splitText(kHeader, ',');
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (std::size_t f = 0; f < names.size(); ++f) {
+      const std::string value = jsonField(lines[i], names[f]);
+      EXPECT_EQ(value, rows[i][f].empty() ? "null" : (f == 4 ? "\"" + rows[i][f] + "\"" : rows[i][f]))
+          << lines[i];
+    }
+  }
+}
+
+TEST(ExploreToolTest, RangeValuesAreWorkedOutInDecimal) {
+  struct Case {
+    std::string range;
+    std::vector<std::string> velocities;
+  };
+  const std::vector<Case> cases = {
+      {"0:1:0.3", {"0", "0.300000012", "0.600000024", "0.899999976"}},
+      {"29.9:30.1:0.1", {"29.8999996", "30", "30.1000004"}},
+      {"50", {"50"}},
+      {"49:50:2", {"49"}},
+      {"1e1:1.2e1", {"10", "11", "12"}},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = explore({"--velocity", c.range, "--aim", "15"});
+    ASSERT_EQ(run.status, 0) << c.range << run.err;
+    std::vector<std::string> velocities;
+    for (const Row& row : csvRows(run.out)) velocities.push_back(row[0]);
+    EXPECT_EQ(velocities, c.velocities) << c.range;
+  }
+  // Five hundred steps of a tenth reach 50 exactly: the end is included and
+  // value 300 is 30, where adding rounded tenths would have drifted.
+  const std::vector<Row> rows = csvRows(explore({"--velocity", "0:50:0.1"}).out);
+  ASSERT_EQ(rows.size(), 501U);
+  EXPECT_EQ(rows[300][0], "30");
+  EXPECT_EQ(rows[123][0], "12.3000002");  // the single nearest to 12.3
+  EXPECT_EQ(rows.back()[0], "50");
+}
+
+TEST(ExploreToolTest, TheOutputIsTheSameForAnyNumberOfJobs) {
+  const std::vector<std::string> grid = {"--velocity", "20:40:2", "--aim", "0:45:9", "--tilt", "0:45:9",
+                                         "--lay-down", "0:50:10"};
+  for (const std::vector<std::string>& extra :
+       {std::vector<std::string>{}, {"--json"}, {"--best", "7"}, {"--best", "2", "--refine"}}) {
+    std::vector<std::string> arguments = grid;
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    std::vector<std::string> outputs;
+    for (const char* jobs : {"1", "8", "3"}) {
+      std::vector<std::string> withJobs = arguments;
+      withJobs.insert(withJobs.end(), {"--jobs", jobs});
+      const ToolRun run = explore(withJobs);
+      ASSERT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.err, "");
+      outputs.push_back(run.out);
+    }
+    EXPECT_GT(outputs[0].size(), 100U);
+    EXPECT_EQ(outputs[0], outputs[1]) << ::testing::PrintToString(extra);
+    EXPECT_EQ(outputs[0], outputs[2]) << ::testing::PrintToString(extra);
+  }
+}
+
+const std::vector<std::string> kSearchGrid = {"--velocity", "24:40:4", "--aim", "0:45:15", "--tilt", "0:45:15",
+                                              "--lay-down", "0:50:10"};
+
+TEST(ExploreToolTest, BestAreTheLandedThrowsThatComeNearestBack) {
+  const std::vector<Row> all = csvRows(explore(kSearchGrid).out);
+  std::vector<Row> expected;
+  for (const Row& row : all) {
+    if (row[4] == "landed" && !row[12].empty()) expected.push_back(row);
+  }
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const Row& a, const Row& b) { return distanceOf(a) < distanceOf(b); });
+  expected.resize(6);
+
+  std::vector<std::string> arguments = kSearchGrid;
+  arguments.insert(arguments.end(), {"--best", "6"});
+  const ToolRun run = explore(arguments);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<Row> best = csvRows(run.out);
+  EXPECT_EQ(best, expected);
+  for (const Row& row : best) EXPECT_EQ(row, traceRow(row));
+
+  // More than there are: every one that comes back, still best first.
+  arguments.back() = "100000";
+  EXPECT_EQ(csvRows(explore(arguments).out).size(), std::count_if(all.begin(), all.end(), [](const Row& r) {
+              return r[4] == "landed" && !r[12].empty();
+            }));
+}
+
+// The display after a headless run of the program that types the values in
+// at the menu and asks for the perspective plot.
+std::string menuFlight(const Row& launch, const testing::TemporaryFolder& folder) {
+  std::string keys = "xx";
+  for (std::size_t i = 0; i < 4; ++i) keys += std::to_string(i + 1) + launch[i] + "<Enter>";
+  keys += "6";
+  const std::string dump = folder.file("menu.txt");
+  const ToolRun run = runTool(BOOMERANG_PROGRAM, {"--frontend=headless", "--keys", keys, "--dump", dump});
+  EXPECT_EQ(run.status, 0) << run.err;
+  return testing::readWholeFile(dump);
+}
+
+// The same plot drawn here, from the values as the trace tool reads them.
+std::string expectedFlight(const Row& launch) {
+  FlightParameters parameters;
+  for (std::size_t i = 0; i < 4; ++i) parameters.*kThrowValues[i].member = *readDecimal(launch[i]);
+  boomerang::testing::FakeHost host;
+  Console console(host);
+  try {
+    runFlight(console, parameters, PlotMode::Perspective);
+  } catch (const ProgramEnd&) {  // the wait after the landing finds no key
+  }
+  return dumpDisplay(console.display);
+}
+
+// The graphics screen of a dump, without the cursor line.
+std::string picture(const std::string& dump) {
+  std::string kept;
+  for (const std::string& line : splitText(dump, '\n')) {
+    if (!line.starts_with("cursor")) kept += line + "\n";
+  }
+  return kept;
+}
+
+TEST(ExploreToolTest, RefinedThrowsComeNearerAndFlyAgainThroughTheTraceAndTheMenu) {
+  std::vector<std::string> arguments = kSearchGrid;
+  arguments.insert(arguments.end(), {"--best", "3"});
+  const std::vector<Row> starts = csvRows(explore(arguments).out);
+  arguments.push_back("--refine");
+  const ToolRun run = explore(arguments);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<Row> refined = csvRows(run.out);
+  ASSERT_EQ(starts.size(), 3U);
+  ASSERT_EQ(refined.size(), 3U);
+  // Each refined throw is no worse than its own start, so the k-th best of
+  // them is no worse than the k-th best start; the search does find better.
+  for (std::size_t k = 0; k < 3; ++k) EXPECT_LE(distanceOf(refined[k]), distanceOf(starts[k]));
+  EXPECT_LT(distanceOf(refined[0]), distanceOf(starts[0]));
+  EXPECT_TRUE(std::is_sorted(refined.begin(), refined.end(),
+                             [](const Row& a, const Row& b) { return distanceOf(a) < distanceOf(b); }));
+
+  testing::TemporaryFolder folder;
+  for (const Row& row : refined) {
+    SCOPED_TRACE(::testing::PrintToString(row));
+    EXPECT_EQ(row[4], "landed");
+    EXPECT_EQ(row, traceRow(row));
+    for (std::size_t i = 0; i < 4; ++i) {
+      // The shortest form: the menu reads it back to the value that was flown.
+      EXPECT_EQ(row[i], shortestMenuDecimal(*readDecimal(row[i])));
+      EXPECT_EQ(readNumber(row[i]).value, *readDecimal(row[i]));
+    }
+    const std::string menu = menuFlight(row, folder);
+    ASSERT_THAT(menu, ::testing::StartsWith("mode graphics"));
+    EXPECT_EQ(picture(menu), picture(expectedFlight(row)));
+  }
+  // A throw of the grid flies the same through the menu as well.
+  EXPECT_EQ(picture(menuFlight(starts[0], folder)), picture(expectedFlight(starts[0])));
+}
+
+TEST(ExploreToolTest, ShortestMenuDecimals) {
+  struct Case {
+    float value;
+    std::string text;
+  };
+  for (const Case& c : {Case{0, "0"}, Case{32, "32"}, Case{0.1F, "0.1"}, Case{12.3F, "12.3"},
+                        Case{45, "45"}, Case{1.5F, "1.5"}, Case{0.00001F, "0.00001"},
+                        Case{4.7683716e-6F, "4.7683716e-6"}, Case{49.999996F, "49.999996"},
+                        Case{0x1.fffffep-1F, "0.99999994"}}) {
+    EXPECT_EQ(shortestMenuDecimal(Single(c.value)), c.text);
+  }
+  // Every value reads back, and one digit less never does.
+  for (std::uint32_t bits = 0x3f800000; bits < 0x42480000; bits += 0x1234D) {
+    float f = 0;
+    std::memcpy(&f, &bits, sizeof f);
+    const std::string text = shortestMenuDecimal(Single(f));
+    ASSERT_EQ(readNumber(text).value, Single(f)) << text;
+    const std::size_t digits = std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    char shorter[400];
+    std::snprintf(shorter, sizeof shorter, "%.*g", static_cast<int>(digits) - 1, static_cast<double>(f));
+    if (digits > 1) {
+      EXPECT_NE(readNumber(shorter).value, Single(f)) << text << " " << shorter;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace boomerang

@@ -1,0 +1,38 @@
+// The explorer's pictures: a heat map of one figure over two launch values,
+// and several throws compared in three flat views. Both are drawn with cairo,
+// to PNG or to SVG from the same drawing code.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/ThrowSummary.h"
+
+namespace boomerang {
+
+enum class PictureFormat { Png, Svg };
+
+struct HeatMap {
+  std::string title;                   // "Return distance (m)"
+  std::string xLabel, yLabel;          // "velocity (m/s)"
+  std::vector<double> xValues, yValues;
+  enum class Cell : std::uint8_t { Value, Failed, NoValue };
+  std::vector<Cell> cells;     // row by row, y outer: cells[y * xValues.size() + x]
+  std::vector<double> values;  // for Cell::Value
+  std::optional<std::size_t> best;  // the cell of the best throw
+  std::string bestLabel;            // "best: velocity 31, aim 14 (0.42 m)"
+};
+
+struct PlottedThrow {
+  std::string label;  // the launch values and the return distance
+  std::vector<Position> path;
+};
+
+// Each writes the picture to `path`; false with the reason in `error`.
+bool drawHeatMap(const HeatMap& map, PictureFormat format, const std::string& path, std::string& error);
+bool drawThrowPlot(const std::vector<PlottedThrow>& throws, PictureFormat format, const std::string& path,
+                   std::string& error);
+
+}  // namespace boomerang

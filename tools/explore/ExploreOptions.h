@@ -1,0 +1,55 @@
+// The explorer's command line.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "flight/FlightParameters.h"
+#include "tools/explore/Drawing.h"
+#include "tools/explore/Grid.h"
+#include "tools/explore/ThrowRow.h"
+
+namespace boomerang {
+
+inline constexpr std::uint64_t kMostThrows = 100'000'000;
+inline constexpr std::uint64_t kMostAxisValues = 1'000'000;
+inline constexpr std::uint64_t kMostMapValues = 1000;  // along each side of a map
+inline constexpr int kMostBest = 100'000;
+inline constexpr int kMostJobs = 1024;
+inline constexpr std::size_t kMostPlottedThrows = 10;
+
+enum class Metric { ReturnDistance, MaxHeight, FlightTime, Steps, LandingDistance };
+
+struct OutputPicture {
+  std::string path;
+  PictureFormat format = PictureFormat::Png;
+};
+
+struct ExploreOptions {
+  Grid grid;
+  std::array<bool, 4> given{};  // which ranges were on the command line
+  RowFormat format = RowFormat::Csv;
+  int jobs = 1;
+  std::optional<int> best;
+  bool refine = false;
+  std::optional<OutputPicture> map;
+  Metric metric = Metric::ReturnDistance;
+  std::optional<OutputPicture> plot;
+  std::vector<FlightParameters> throws;  // --throw
+  bool help = false;
+  bool version = false;
+};
+
+struct OptionsReading {
+  ExploreOptions options;
+  std::string error;  // one line, without the program's name; empty when fine
+};
+
+OptionsReading parseExploreOptions(int argc, char** argv);
+
+std::string exploreHelp();
+
+}  // namespace boomerang

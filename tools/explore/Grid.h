@@ -1,0 +1,36 @@
+// The grid of throws: every combination of the four launch values, velocity
+// outermost and lay down innermost, numbered in that nested order.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "flight/FlightParameters.h"
+
+namespace boomerang {
+
+struct Grid {
+  // In the order velocity, aim, tilt, lay down.
+  std::array<std::vector<Single>, 4> axes;
+
+  std::uint64_t size() const {
+    std::uint64_t n = 1;
+    for (const auto& axis : axes) n *= axis.size();
+    return n;
+  }
+
+  // The position of throw `index` along each axis.
+  std::array<std::size_t, 4> position(std::uint64_t index) const {
+    std::array<std::size_t, 4> at{};
+    for (std::size_t i = 4; i-- > 0;) {
+      at[i] = static_cast<std::size_t>(index % axes[i].size());
+      index /= axes[i].size();
+    }
+    return at;
+  }
+
+  FlightParameters at(std::uint64_t index) const;
+};
+
+}  // namespace boomerang

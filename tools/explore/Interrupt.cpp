@@ -1,0 +1,33 @@
+// The stop signals as a flag.
+#include "tools/explore/Interrupt.h"
+
+#include <atomic>
+#include <csignal>
+
+namespace boomerang {
+
+namespace {
+
+std::atomic<int> gStopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);  // safe in a signal handler
+
+extern "C" void noteStopSignal(int signal) {
+  int none = 0;
+  gStopSignal.compare_exchange_strong(none, signal);
+}
+
+}  // namespace
+
+void catchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = noteStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+  // A closed pipe is a failed write like any other: reported, status 1.
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+int stopSignal() { return gStopSignal.load(); }
+
+}  // namespace boomerang

@@ -1,0 +1,17 @@
+// Built in place of the drawing when cairo is missing: the options refuse
+// --map and --plot, so these are never reached.
+#include "tools/explore/Drawing.h"
+
+namespace boomerang {
+
+bool drawHeatMap(const HeatMap&, PictureFormat, const std::string&, std::string& error) {
+  error = "this build draws no pictures (cairo was not found)";
+  return false;
+}
+
+bool drawThrowPlot(const std::vector<PlottedThrow>&, PictureFormat, const std::string&, std::string& error) {
+  error = "this build draws no pictures (cairo was not found)";
+  return false;
+}
+
+}  // namespace boomerang

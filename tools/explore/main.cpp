@@ -1,0 +1,28 @@
+// boomerang-explore: flies a grid of throws on every core and prints one row
+// per throw, or the best ones, with maps and plots of them.
+#include <cstdio>
+#include <string>
+
+#include "tools/explore/ExploreOptions.h"
+#include "tools/explore/Explorer.h"
+#include "tools/explore/Interrupt.h"
+#include "tools/explore/Output.h"
+
+int main(int argc, char** argv) {
+  using namespace boomerang;
+  const OptionsReading reading = parseExploreOptions(argc, argv);
+  if (!reading.error.empty()) {
+    std::fprintf(stderr, "boomerang-explore: %s; try 'boomerang-explore --help'\n", reading.error.c_str());
+    return 2;
+  }
+  if (reading.options.help || reading.options.version) {
+    RowOutput out;
+    const std::string text =
+        reading.options.help ? exploreHelp() : std::string("boomerang-explore " BOOMERANG_VERSION "\n");
+    if (out.write(text)) return 0;
+    std::fprintf(stderr, "boomerang-explore: cannot write the output: %s\n", out.error().c_str());
+    return 1;
+  }
+  catchStopSignals();
+  return runExplorer(reading.options);
+}
