@@ -90,7 +90,7 @@ web: build-web/build.ninja
 	@$(CMAKE) --build --preset web
 
 node_modules/.package-lock.json: package.json package-lock.json
-	@command -v npm >/dev/null || { echo "test-web: npm is missing (Debian: apt-get install npm)" >&2; exit 1; }
+	@command -v npm >/dev/null || $(INSTALL_DEPS) npm
 	@PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 
 test-web: build web node_modules/.package-lock.json
