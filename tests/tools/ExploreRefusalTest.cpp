@@ -56,6 +56,9 @@ TEST(ExploreRefusalTest, BadOptionsAreRefusedWithOneLine) {
       {{"--plot", "p.png", "--best", "11"}, {"at most 10"}},
       {{"--speed", "3"}, {"unknown option --speed"}},
       {{"30"}, {"unknown option 30"}},
+      {{"--aim", "0:5", "--aim=1"}, {"--aim is given twice"}},
+      {{"--jobs", "2", "--jobs", "3"}, {"--jobs is given twice"}},
+      {{"--velocity", "1:\x1b[2J"}, {"\\x1b[2J"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -73,6 +76,8 @@ TEST(ExploreRefusalTest, BadOptionsAreRefusedWithOneLine) {
     }
 #endif
     for (const std::string& mention : mentions) EXPECT_THAT(run.err, ::testing::HasSubstr(mention));
+    EXPECT_THAT(run.err, ::testing::EndsWith("; try 'boomerang-explore --help'\n"));
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
   }
 }
 

@@ -227,6 +227,8 @@ TEST(TraceToolTest, BadOptionsAreRefusedWithOneLine) {
       {{"--speed", "3"}, {"unknown option --speed"}},
       {{"32"}, {"unknown option 32"}},
       {{"--velocity", "30", "--summary", "-x"}, {"unknown option -x"}},
+      {{"--velocity", "30", "--velocity=31"}, {"--velocity is given twice"}},
+      {{"--\x1b[2J"}, {"unknown option --\\x1b[2J"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -236,6 +238,7 @@ TEST(TraceToolTest, BadOptionsAreRefusedWithOneLine) {
     ASSERT_FALSE(run.err.empty());
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;  // one line
     for (const std::string& mention : c.mentions) EXPECT_THAT(run.err, testing::HasSubstr(mention));
+    EXPECT_THAT(run.err, testing::EndsWith("; try 'boomerang-trace --help'\n"));
   }
 }
 

@@ -166,7 +166,7 @@ RangeReading readRange(const LaunchValue& value, std::string_view text, std::uin
       if (negative || (number && number->digits.empty())) {
         return fail("the step " + std::string(part) + " must be above 0");
       }
-      if (!number) return fail("the step " + std::string(part) + " is too fine (see --help for the limits)");
+      if (!number) return fail("the step " + std::string(part) + " is too fine (--help gives the limits)");
     } else if (negative || !rounded || rounded->toDouble() < value.lowest || rounded->toDouble() > value.highest) {
       return refuse(part, "is out of range");
     } else if (!number) {
@@ -187,13 +187,13 @@ RangeReading readRange(const LaunchValue& value, std::string_view text, std::uin
   const std::string span = subtractWhole(b, a);
   const long double guess = std::floor(approximate(span) / approximate(s));
   if (guess >= static_cast<long double>(mostValues)) {
-    return fail("the range " + std::string(text) + " has too many values (see --help for the limits)");
+    return fail("the range " + std::string(text) + " has too many values (--help gives the limits)");
   }
   auto steps = static_cast<std::uint64_t>(guess);
   while (steps > 0 && compareWhole(multiplyWhole(s, steps), span) > 0) --steps;
   while (compareWhole(multiplyWhole(s, steps + 1), span) <= 0) ++steps;
   if (steps + 1 > mostValues) {
-    return fail("the range " + std::string(text) + " has too many values (see --help for the limits)");
+    return fail("the range " + std::string(text) + " has too many values (--help gives the limits)");
   }
 
   DecimalRange range;

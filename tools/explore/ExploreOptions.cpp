@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <set>
 #include <string_view>
 #include <thread>
 
 #include "host/common/LaunchValue.h"
+#include "host/common/TextEscape.h"
 #include "tools/explore/DecimalRange.h"
 
 namespace boomerang {
@@ -101,7 +103,7 @@ std::string check(const ExploreOptions& o, bool metricGiven) {
   }
   if (o.grid.size() > kMostThrows) {
     return "the grid has " + std::to_string(o.grid.size()) + " throws, more than the " +
-           std::to_string(kMostThrows) + " of one run (see --help)";
+           std::to_string(kMostThrows) + " of one run";
   }
   return {};
 }
@@ -116,6 +118,7 @@ OptionsReading parseExploreOptions(int argc, char** argv) {
   const FlightParameters defaults;
   for (std::size_t i = 0; i < 4; ++i) o.grid.axes[i] = {defaults.*kThrowValues[i].member};
   bool metricGiven = false;
+  std::set<std::string> given;
 
   const auto fail = [&](const std::string& error) {
     reading.error = error;
@@ -150,14 +153,15 @@ OptionsReading parseExploreOptions(int argc, char** argv) {
     const bool takesValue = range != std::end(kThrowValues) ||
                             (argument == "--jobs" || argument == "--best" || argument == "--map" ||
                              argument == "--metric" || argument == "--plot" || argument == "--throw");
-    if (!takesValue) return fail("unknown option " + std::string(argv[i]) + " (see --help)");
+    if (!takesValue) return fail("unknown option " + escapeControls(argv[i]));
+    if (argument != "--throw" && !given.insert(name).second) return fail(name + " is given twice");
     std::string text;
     if (inlineValue) {
       text = *inlineValue;
     } else if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) {
       text = argv[++i];
     } else {
-      return fail(name + ": missing value (see --help)");
+      return fail(name + ": missing value");
     }
 
     if (range != std::end(kThrowValues)) {
@@ -170,7 +174,7 @@ OptionsReading parseExploreOptions(int argc, char** argv) {
       const long long most = argument == "--jobs" ? kMostJobs : kMostBest;
       const std::optional<long long> n = wholeNumber(text);
       if (!n || *n < 1 || *n > most) {
-        return fail(name + ": \"" + text + "\" is not a whole number from 1 to " + std::to_string(most));
+        return fail(name + ": \"" + escapeControls(text) + "\" is not a whole number from 1 to " + std::to_string(most));
       }
       (argument == "--jobs" ? o.jobs : o.best.emplace()) = static_cast<int>(*n);
     } else if (argument == "--map" || argument == "--plot") {
@@ -178,13 +182,13 @@ OptionsReading parseExploreOptions(int argc, char** argv) {
       return fail(name + ": this build draws no pictures (cairo was not found when it was built)");
 #endif
       const std::optional<PictureFormat> format = formatOf(text);
-      if (!format) return fail(name + ": \"" + text + "\" must end in .png or .svg");
+      if (!format) return fail(name + ": \"" + escapeControls(text) + "\" must end in .png or .svg");
       (argument == "--map" ? o.map : o.plot) = OutputPicture{text, *format};
     } else if (argument == "--metric") {
       const std::optional<Metric> metric = metricNamed(text);
       if (!metric) {
         return fail("--metric must be returnDistance, maxHeight, flightTime, steps or landingDistance, not \"" +
-                    text + "\"");
+                    escapeControls(text) + "\"");
       }
       o.metric = *metric;
       metricGiven = true;
@@ -208,8 +212,8 @@ std::string exploreHelp() {
                 "5,503,716) and %llu values in one range; a map takes at most %llu values\n"
                 "along each side. Memory does not grow with the number of throws: a few\n"
                 "megabytes, and 8 bytes more for each range value and 16 for each map cell.\n"
-                "A throw costs well under a millisecond of one core, so even the largest grid\n"
-                "is a matter of hours, not days.\n",
+                "A throw costs well under a tenth of a millisecond of one core: the whole\n"
+                "integer-degree grid takes about a minute on 15 cores.\n",
                 static_cast<unsigned long long>(kMostThrows), static_cast<unsigned long long>(kMostAxisValues),
                 static_cast<unsigned long long>(kMostMapValues));
   return std::string(

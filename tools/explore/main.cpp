@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/common/TextEscape.h"
 #include "tools/explore/ExploreOptions.h"
 #include "tools/explore/Explorer.h"
 #include "tools/explore/Interrupt.h"
@@ -12,7 +13,8 @@ int main(int argc, char** argv) {
   using namespace boomerang;
   const OptionsReading reading = parseExploreOptions(argc, argv);
   if (!reading.error.empty()) {
-    std::fprintf(stderr, "boomerang-explore: %s; try 'boomerang-explore --help'\n", reading.error.c_str());
+    std::fprintf(stderr, "boomerang-explore: %s; try 'boomerang-explore --help'\n",
+                 escapeControls(reading.error).c_str());
     return 2;
   }
   if (reading.options.help || reading.options.version) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,7 +60,7 @@ void printHelp() {
 }
 
 bool refuse(const std::string& message) {
-  std::fprintf(stderr, "boomerang-trace: %s\n", message.c_str());
+  std::fprintf(stderr, "boomerang-trace: %s; try 'boomerang-trace --help'\n", message.c_str());
   return false;
 }
 
@@ -71,6 +72,7 @@ struct Options {
 };
 
 bool parseOptions(int argc, char** argv, Options& options) {
+  std::set<std::string> given;
   for (int i = 1; i < argc; ++i) {
     std::string_view argument = argv[i];
     if (argument == "--help" || argument == "-h") {
@@ -92,9 +94,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
     }
     const LaunchValue* option = findLaunchValue(argument);
     if (option == nullptr) {
-      return refuse("unknown option " + escapeControls(argv[i]) + " (see --help)");
+      return refuse("unknown option " + escapeControls(argv[i]));
     }
     const std::string name(option->name);
+    if (!given.insert(name).second) return refuse(name + " is given twice");
     std::string_view text;
     if (inlineValue) {
       text = *inlineValue;

@@ -162,6 +162,7 @@ class Reader {
       }
     }
     if (!o.dumpPath.empty() && o.dumpPath == o.pngPath) fail("--dump and --png name the same file");
+    if (given_.count("--png-size") != 0 && o.pngPath.empty()) fail("--png-size goes with --png");
   }
 
   // The run would be wasted if its files could not be written at its end.

@@ -134,6 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--colour", "16", "--color", "16"}, "--colour (or --color) is given twice"},
         BadLine{{"--velocity", "3", "--velocity", "4"}, "--velocity is given twice"},
         BadLine{{"--dump", "{dir}/same", "--png", "{dir}/same"}, "--dump and --png name the same file"},
+        BadLine{{"--png-size", "display", "--keys", "9"}, "--png-size goes with --png"},
         BadLine{{"--velocity", "50.1"}, "--velocity: 50.1 is out of range, expected a number from 0 to 50"},
         BadLine{{"--aim=-1"}, "--aim: -1 is out of range, expected a number from 0 to 45"},
         BadLine{{"--tilt", "ten"}, "--tilt: \"ten\" is not a number, expected a number from 0 to 45"},
