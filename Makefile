@@ -34,8 +34,9 @@ all: build
 deps: deps-test
 deps-build:
 	@$(INSTALL_DEPS) build
+# The package tests are part of make test: one apt-get (one sudo) for all.
 deps-test:
-	@$(INSTALL_DEPS) build test
+	@$(INSTALL_DEPS) build test package
 deps-fuzz:
 	@$(INSTALL_DEPS) build fuzz
 
@@ -134,6 +135,3 @@ deb: build package-deps
 
 test-package: build package-deps
 	@ctest --preset release -L package -j4
-
-# The package tests in make test need the packaging tools.
-test-release test-asan: package-deps
