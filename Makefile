@@ -1,10 +1,12 @@
 # The user's entry point: every target installs the Debian packages it needs
 # first (scripts/install-deps GROUP..., groups in scripts/deps/).
 #   make run     the program only, built and started (ARGS="..." passes options)
-#   make test    the whole suite, then the same suite under the sanitizers
+#   make test    the whole suite, then the same suite under the sanitizers,
+#                then the browser tests where emscripten and Chromium are installed
+#   make test-web  installs those and runs the browser tests
 #   make web     the browser page, build-web/boomerang.html
 #   make fuzz    the fuzzers (clang), each run for FUZZ_SECONDS on its corpus
-.PHONY: all deps deps-build deps-test deps-fuzz build run test test-release test-asan fuzz web test-web bench clean
+.PHONY: all deps deps-build deps-test deps-fuzz build run test test-release test-asan fuzz web test-web test-web-skipped bench clean
 # One apt-get at a time; ninja and ctest run things in parallel themselves.
 .NOTPARALLEL:
 
@@ -32,8 +34,9 @@ all: build
 deps: deps-test
 deps-build:
 	@$(INSTALL_DEPS) build
+# The package tests are part of make test: one apt-get (one sudo) for all.
 deps-test:
-	@$(INSTALL_DEPS) build test
+	@$(INSTALL_DEPS) build test package
 deps-fuzz:
 	@$(INSTALL_DEPS) build fuzz
 
@@ -53,7 +56,13 @@ run: deps-build build/build.ninja
 	@$(CMAKE) --build --preset release --target boomerang
 	@build/bin/boomerang $(ARGS)
 
-test: test-release test-asan test-web
+# emscripten brings its own clang and LLVM, and Chromium is large: make test
+# installs neither, and runs the browser tests only where both are present.
+WEB_TOOLS := $(shell command -v emcmake >/dev/null && command -v chromium >/dev/null && command -v node >/dev/null && echo yes)
+test: test-release test-asan $(if $(WEB_TOOLS),test-web,test-web-skipped)
+
+test-web-skipped:
+	@echo "test: browser tests skipped, emscripten, Chromium or Node.js is not installed ('make test-web' installs them and runs the tests)"
 
 test-release: deps-test build/build.ninja
 	@$(CMAKE) --build --preset release
@@ -126,6 +135,3 @@ deb: build package-deps
 
 test-package: build package-deps
 	@ctest --preset release -L package -j4
-
-# The package tests in make test need the packaging tools.
-test-release test-asan: package-deps

@@ -12,6 +12,9 @@ need dpkg-shlibdeps dpkg-dev
 need lintian lintian
 need readelf binutils
 need file file
+# ldconfig is in sbin, which is not on an ordinary user's PATH.
+ldconfig=$(PATH=$PATH:/usr/sbin:/sbin command -v ldconfig) ||
+  { echo "MISSING: ldconfig is not installed (Debian package libc-bin)" >&2; exit 1; }
 
 read -ra exes <<<"$(built_executables "$build" | tr '\n' ' ')"
 # A restrictive umask of the caller must not reach the package.
@@ -57,7 +60,7 @@ for exe in "${exes[@]}"; do
   program=$scratch/root/usr/bin/$exe
   file -b "$program" | grep -q ', stripped' || fail "$exe is not stripped"
   for library in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-    path=$(ldconfig -p | awk -v lib="$library" '$1 == lib && !found { print $NF; found = 1 }')
+    path=$("$ldconfig" -p | awk -v lib="$library" '$1 == lib && !found { print $NF; found = 1 }')
     [ -n "$path" ] || { fail "$exe needs $library, which ldconfig does not know"; continue; }
     # dpkg knows the library by the path it was installed as, which may be
     # the link or its target (usr-merge).

@@ -2,7 +2,8 @@
 # The decisions of scripts/install-deps, with id, sudo, dpkg-query, apt-cache
 # and apt-get replaced by stubs that log what they are asked: nothing but
 # dpkg-query when all is there; apt-get as root; sudo for a user (sudo -n
-# without a terminal); a clear message and the su command without sudo; the
+# without a terminal); a clear message and the su command without sudo or
+# outside the sudo group, before any password is asked; the
 # package lists refreshed, quietly, only when a package has no candidate.
 #   install-deps-test.sh PATH-TO-install-deps
 set -uo pipefail
@@ -22,7 +23,8 @@ ln -s "$realenv" "$work/bin/env"
 stub() { printf '#!%s\n%s\n' "$bash" "$2" >"$work/bin/$1" && chmod +x "$work/bin/$1"; }
 # Each state file holds one package a line.
 stub has 'while IFS= read -r l; do [ "$l" = "$2" ] && exit 0; done <"$FAKE/$1" 2>/dev/null; exit 1'
-stub id '[ "$1" = -u ] && echo "$FAKE_UID"'
+stub id 'case $1 in -u) echo "$FAKE_UID" ;; -nG) echo "$FAKE_GROUPS" ;; esac'
+stub true 'exit 0'
 stub dpkg-query 'echo "dpkg-query" >>"$FAKE/log"; shift 2
 for p; do if has installed "$p"; then echo "$p install ok installed"; else echo "dpkg-query: no packages found matching $p" >&2; fi; done
 exit 0'
@@ -41,13 +43,15 @@ case $1 in
              has available "$p" || { echo "E: Unable to locate package $p" >&2; exit 100; }; done
            for p; do case $p in -*) ;; *) echo "$p" >>"$FAKE/installed" ;; esac; done ;;
 esac'
-# FAKE_SUDO: nopasswd, or password (refused with -n, accepted on a terminal).
+# FAKE_SUDO: nopasswd, or password (refused with -n, accepted on a terminal),
+# or refused (a password is asked, then refused).
 stub sudo-stub 'echo "sudo $*" >>"$FAKE/log"; noninteractive=
 while [ $# -gt 0 ]; do case $1 in
   -n) noninteractive=1; shift ;;
-  -v) if [ "$FAKE_SUDO" = password ] && [ -n "$noninteractive" ]; then echo "sudo: a password is required" >&2; exit 1; fi; exit 0 ;;
+  -v) [ "$FAKE_SUDO" = refused ] && { echo "Sorry, try again." >&2; exit 1; }
+      if [ "$FAKE_SUDO" = password ] && [ -n "$noninteractive" ]; then echo "sudo: a password is required" >&2; exit 1; fi; exit 0 ;;
   *) break ;; esac; done
-if [ "$FAKE_SUDO" = password ] && [ -n "$noninteractive" ]; then echo "sudo: a password is required" >&2; exit 1; fi
+if [ "$FAKE_SUDO" != nopasswd ] && [ -n "$noninteractive" ]; then echo "sudo: a password is required" >&2; exit 1; fi
 FAKE_SUDOED=1 exec "$@"'
 
 failures=0
@@ -61,7 +65,7 @@ fail() {
 setup() {
   name=$1
   rm -f "$work/state/"* "$work/bin/sudo"
-  export FAKE="$work/state" FAKE_UID=$2 FAKE_SUDO=$3
+  export FAKE="$work/state" FAKE_UID=$2 FAKE_SUDO=$3 FAKE_GROUPS="user cdrom sudo"
   [ "$3" = none ] || ln -s sudo-stub "$work/bin/sudo"
   shift 3
   local file w
@@ -103,7 +107,7 @@ expect_no_out "Hit:1"
 setup sudo-without-password 1000 nopasswd "" "alpha beta gamma" "" ""
 run two
 expect_status 0
-expect_log "sudo -n -v"
+expect_log "sudo -n true"
 expect_log "apt-get[root] DEBIAN_FRONTEND=noninteractive install -y -q beta gamma"
 expect_out "with sudo"
 
@@ -123,6 +127,16 @@ if typescript=$(command -v script); then
   expect_log "sudo -v"
   expect_log "apt-get[root] DEBIAN_FRONTEND=noninteractive install -y -q alpha beta"
 fi
+
+# Outside the sudo group sudo would ask for the password only to refuse.
+setup not-in-sudo-group 1000 refused "" "alpha beta" "" ""
+FAKE_GROUPS="user cdrom sudoers"
+run one
+expect_status 1
+expect_out "not root and not in the sudo group"
+expect_out "su -c 'apt-get update && apt-get install alpha beta'"
+expect_no_log "sudo -v"
+expect_no_log "apt-get"
 
 setup no-sudo 1000 none "gamma" "alpha beta gamma" "" ""
 run one two
