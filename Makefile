@@ -98,9 +98,10 @@ web: build-web/build.ninja
 	@scripts/install-deps web
 	@$(CMAKE) --build --preset web
 
+# npm keeps its download cache beside the page, not in the user's home.
 node_modules/.package-lock.json: package.json package-lock.json
 	@command -v npm >/dev/null || $(INSTALL_DEPS) npm
-	@PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+	@PUPPETEER_SKIP_DOWNLOAD=1 npm_config_cache="$(CURDIR)/build-web/npm-cache" npm ci --no-audit --no-fund --no-update-notifier --loglevel=error
 
 test-web: build web node_modules/.package-lock.json
 	@node --test tests/web/
