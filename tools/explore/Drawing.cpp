@@ -167,10 +167,26 @@ void bestMark(cairo_t* cr, double x, double y) {
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
 }
 
-// Every how many cells an axis gets a labelled tick: 1, 2 or 5 times a power
-// of ten, so that the labels step through round values, at most about ten.
-std::size_t tickEvery(std::size_t cells) {
-  const std::size_t atLeast = (cells + 9) / 10;
+// Every how many cells an axis gets a labelled tick, at most about ten of
+// them: where the values go up in even steps, a count of cells that steps
+// the labels by 1, 2 or 5 times a power of ten (2, 4, 6... or 10, 20, 30),
+// else 1, 2 or 5 times a power of ten cells.
+std::size_t tickEvery(const std::vector<double>& values) {
+  const std::size_t cells = values.size();
+  const std::size_t atLeast = std::max<std::size_t>(1, (cells + 9) / 10);
+  if (cells >= 2) {
+    const double step = values[1] - values[0];
+    const auto isNice = [](double v) {
+      const double power = std::pow(10.0, std::floor(std::log10(v)));
+      for (const double m : {1.0, 2.0, 5.0, 10.0}) {
+        if (std::fabs(v - m * power) <= v * 1e-6) return true;
+      }
+      return false;
+    };
+    for (std::size_t k = atLeast; step > 0 && k <= 2 * atLeast + 10 && k < cells; ++k) {
+      if (isNice(step * static_cast<double>(k))) return k;
+    }
+  }
   for (std::size_t power = 1;; power *= 10) {
     for (const std::size_t m : {1, 2, 5}) {
       if (m * power >= atLeast) return m * power;
@@ -225,7 +241,7 @@ void drawMap(cairo_t* cr, const HeatMap& map) {
   cairo_stroke(cr);
 
   // Axes: ticks at the cell centres, labelled with the values, at most about ten.
-  const std::size_t xEvery = tickEvery(nx);
+  const std::size_t xEvery = tickEvery(map.xValues);
   for (std::size_t x = 0; x < nx; x += xEvery) {
     const double cx = left + (static_cast<double>(x) + 0.5) * cellW;
     cairo_move_to(cr, cx, bottom);
@@ -233,7 +249,7 @@ void drawMap(cairo_t* cr, const HeatMap& map) {
     cairo_stroke(cr);
     text(cr, cx, bottom + 20, numberText(map.xValues[x]), Align::Centre);
   }
-  const std::size_t yEvery = tickEvery(ny);
+  const std::size_t yEvery = tickEvery(map.yValues);
   for (std::size_t y = 0; y < ny; y += yEvery) {
     const double cy = bottom - (static_cast<double>(y) + 0.5) * cellH;
     cairo_move_to(cr, left - 5, cy);

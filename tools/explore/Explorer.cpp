@@ -72,10 +72,12 @@ class BestThrows {
   std::priority_queue<RankedThrow, std::vector<RankedThrow>, Worse> heap_;
 };
 
-std::string valueLabel(std::size_t axis) {
-  return std::string(kThrowValues[axis].field == "layDown" ? "lay down" : kThrowValues[axis].field) +
-         (axis == 0 ? " (m/s)" : " (degrees)");
+// The launch value's name in a picture's text, as the menu words it.
+std::string valueName(std::size_t axis) {
+  return std::string(kThrowValues[axis].field == "layDown" ? "lay down" : kThrowValues[axis].field);
 }
+
+std::string valueLabel(std::size_t axis) { return valueName(axis) + (axis == 0 ? " (m/s)" : " (degrees)"); }
 
 std::string shortText(double value) {
   char text[32];
@@ -140,9 +142,8 @@ class MapRecorder {
     if (distance < bestDistance_) {
       bestDistance_ = distance;
       map_.best = cell;
-      map_.bestLabel = "best: " + std::string(kThrowValues[axes_[0]].field) + " " +
-                       shortText(map_.xValues[where[axes_[0]]]) + ", " + std::string(kThrowValues[axes_[1]].field) +
-                       " " + shortText(map_.yValues[where[axes_[1]]]) + ", returns to " + shortText(distance) + " m";
+      map_.bestLabel = "best: " + valueName(axes_[0]) + " " + shortText(map_.xValues[where[axes_[0]]]) + ", " +
+                       valueName(axes_[1]) + " " + shortText(map_.yValues[where[axes_[1]]]) + ", returns to " + shortText(distance) + " m";
     }
   }
   const HeatMap& map() const { return map_; }
