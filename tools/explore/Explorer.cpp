@@ -165,6 +165,8 @@ std::string plotLabel(const LaunchTexts& texts, const ThrowSummary& summary) {
   return label + "returns to " + shortText(distance) + " m";
 }
 
+// `texts`: the launch values as the legend shows them, in the short form that
+// the user typed (32.123457, not 32.1234589).
 PlottedThrow plotted(const FlightParameters& parameters, const LaunchTexts& texts) {
   std::vector<FlightState> states;
   const ThrowSummary summary = flyThrow(parameters, PlotMode::Perspective, &states);
@@ -227,9 +229,8 @@ int plotNamedThrows(const ExploreOptions& o, PictureFile& plotFile) {
   std::string rows = o.format == RowFormat::Csv ? kCsvHeader : "";
   std::vector<PlottedThrow> throws;
   for (const FlightParameters& parameters : o.throws) {
-    const LaunchTexts texts = launchTexts(parameters);
-    throws.push_back(plotted(parameters, texts));
-    appendRow(rows, o.format, texts, flyThrow(parameters, PlotMode::Perspective));
+    throws.push_back(plotted(parameters, menuTexts(parameters)));
+    appendRow(rows, o.format, launchTexts(parameters), flyThrow(parameters, PlotMode::Perspective));
   }
   if (stopSignal() != 0) return stoppedStatus();
   if (!out.write(rows)) return complain("cannot write the output: " + out.error(), kFailure);
@@ -292,7 +293,7 @@ int runExplorer(const ExploreOptions& o) {
     for (const RankedThrow& r : ranked) {
       const LaunchTexts texts = o.refine ? menuTexts(r.parameters) : launchTexts(r.parameters);
       appendRow(rows, o.format, texts, r.summary);
-      if (o.plot) plotThrows.push_back(plotted(r.parameters, texts));
+      if (o.plot) plotThrows.push_back(plotted(r.parameters, menuTexts(r.parameters)));
     }
     if (!out.write(rows)) return complain("cannot write the output: " + out.error(), kFailure);
   }
