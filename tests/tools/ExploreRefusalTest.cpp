@@ -181,6 +181,45 @@ TEST(ExploreRefusalTest, TheProgressBarShowsOnATerminalOnly) {
   EXPECT_THAT(shown, ::testing::EndsWith("\r\033[K"));  // the bar is cleared at the end
 }
 
+TEST(ExploreRefusalTest, TheProgressBarFitsANarrowTerminal) {
+  // A line as wide as the terminal would wrap, and each redraw would leave
+  // one behind.
+  for (const unsigned short columns : {60, 40, 12}) {
+    SCOPED_TRACE(columns);
+    int terminal = -1;
+    winsize size{};
+    size.ws_col = columns;
+    size.ws_row = 24;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, &size);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const int devNull = open("/dev/null", O_WRONLY);
+      dup2(devNull, STDOUT_FILENO);
+      setenv("TERM", "xterm", 1);
+      execl(BOOMERANG_EXPLORE, BOOMERANG_EXPLORE, "--velocity", "20:40", "--aim", "0:45", "--tilt", "0:45:5",
+            "--jobs", "2", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    std::string shown;
+    char buffer[4096];
+    for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) {
+      shown.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(terminal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_THAT(shown, ::testing::HasSubstr("\033[K"));
+    for (std::string drawn : splitText(shown, '\r')) {
+      if (const std::size_t end = drawn.find("\033[K"); end != std::string::npos) drawn.resize(end);
+      EXPECT_LT(drawn.size(), columns) << drawn;
+    }
+    if (columns >= 60) {
+      EXPECT_THAT(shown, ::testing::HasSubstr("] 9660/9660 throws"));
+    }
+  }
+}
+
 TEST(ExploreRefusalTest, HelpNamesEveryOptionAndTheLimits) {
   const ToolRun run = runTool(BOOMERANG_EXPLORE, {"--help"});
   EXPECT_EQ(run.status, 0);

@@ -242,14 +242,19 @@ TEST(TraceToolTest, BadOptionsAreRefusedWithOneLine) {
   }
 }
 
-TEST(TraceToolTest, HelpExplainsEveryOption) {
+TEST(TraceToolTest, HelpExplainsEveryOptionAndVersionNamesTheTool) {
   const ToolRun run = runTrace({"--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   for (const char* mention : {"--velocity", "--aim", "--tilt", "--lay-down", "--view-angle", "--four-view",
-                              "--summary", "From 0 to 50", "From 0 to 45", "From 0 to 90", "default 32"}) {
+                              "--summary", "--version", "From 0 to 50", "From 0 to 45", "From 0 to 90",
+                              "default 32"}) {
     EXPECT_THAT(run.out, testing::HasSubstr(mention));
   }
+  const ToolRun version = runTrace({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.err, "");
+  EXPECT_THAT(version.out, testing::MatchesRegex("boomerang-trace [0-9]+\\.[0-9]+\\.[0-9]+\n"));
 }
 
 }  // namespace

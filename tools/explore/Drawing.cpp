@@ -146,20 +146,52 @@ void swatch(cairo_t* cr, double x, double y, const Colour& c, const std::string&
   text(cr, x + 22, y, label);
 }
 
+// A ring with a cross inside, each line drawn white under black, so that it
+// shows on the darkest cell (where the best return distance always is) and
+// on the lightest.
 void bestMark(cairo_t* cr, double x, double y) {
   cairo_new_path(cr);
-  cairo_set_line_width(cr, 2.5);
-  cairo_arc(cr, x, y, 7, 0, 2 * M_PI);
+  cairo_arc(cr, x, y, 9, 0, 2 * M_PI);
+  cairo_new_sub_path(cr);
+  cairo_move_to(cr, x - 5, y);
+  cairo_line_to(cr, x + 5, y);
+  cairo_move_to(cr, x, y - 5);
+  cairo_line_to(cr, x, y + 5);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_width(cr, 4);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_stroke_preserve(cr);
-  cairo_set_line_width(cr, 1.2);
+  cairo_set_line_width(cr, 1.6);
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_stroke(cr);
-  cairo_move_to(cr, x - 3, y);
-  cairo_line_to(cr, x + 3, y);
-  cairo_move_to(cr, x, y - 3);
-  cairo_line_to(cr, x, y + 3);
-  cairo_stroke(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+}
+
+// Every how many cells an axis gets a labelled tick, at most about ten of
+// them: where the values go up in even steps, a count of cells that steps
+// the labels by 1, 2 or 5 times a power of ten (2, 4, 6... or 10, 20, 30),
+// else 1, 2 or 5 times a power of ten cells.
+std::size_t tickEvery(const std::vector<double>& values) {
+  const std::size_t cells = values.size();
+  const std::size_t atLeast = std::max<std::size_t>(1, (cells + 9) / 10);
+  if (cells >= 2) {
+    const double step = values[1] - values[0];
+    const auto isNice = [](double v) {
+      const double power = std::pow(10.0, std::floor(std::log10(v)));
+      for (const double m : {1.0, 2.0, 5.0, 10.0}) {
+        if (std::fabs(v - m * power) <= v * 1e-6) return true;
+      }
+      return false;
+    };
+    for (std::size_t k = atLeast; step > 0 && k <= 2 * atLeast + 10 && k < cells; ++k) {
+      if (isNice(step * static_cast<double>(k))) return k;
+    }
+  }
+  for (std::size_t power = 1;; power *= 10) {
+    for (const std::size_t m : {1, 2, 5}) {
+      if (m * power >= atLeast) return m * power;
+    }
+  }
 }
 
 constexpr int kMapWidth = 960;
@@ -184,7 +216,9 @@ void drawMap(cairo_t* cr, const HeatMap& map) {
   setColour(cr, kInk);
   text(cr, (left + right) / 2, 30, map.title, Align::Centre, 16);
 
-  // Cells meet at whole pixels without blending, so that no seam shows.
+  // Cells meet at whole pixels without blending, so that no seam shows; each
+  // reaches half a pixel under its right and upper neighbours, drawn after
+  // it, so that no seam shows either where an SVG viewer blends the edges.
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   for (std::size_t y = 0; y < ny; ++y) {
     for (std::size_t x = 0; x < nx; ++x) {
@@ -194,8 +228,9 @@ void drawMap(cairo_t* cr, const HeatMap& map) {
         case HeatMap::Cell::Failed: setColour(cr, kFailedColour); break;
         case HeatMap::Cell::NoValue: setColour(cr, kNoValueColour); break;
       }
-      cairo_rectangle(cr, left + static_cast<double>(x) * cellW, bottom - static_cast<double>(y + 1) * cellH,
-                      cellW, cellH);
+      const double overlapX = x + 1 < nx ? 0.5 : 0, overlapY = y + 1 < ny ? 0.5 : 0;
+      cairo_rectangle(cr, left + static_cast<double>(x) * cellW,
+                      bottom - static_cast<double>(y + 1) * cellH - overlapY, cellW + overlapX, cellH + overlapY);
       cairo_fill(cr);
     }
   }
@@ -206,7 +241,7 @@ void drawMap(cairo_t* cr, const HeatMap& map) {
   cairo_stroke(cr);
 
   // Axes: ticks at the cell centres, labelled with the values, at most about ten.
-  const std::size_t xEvery = std::max<std::size_t>(1, (nx + 9) / 10);
+  const std::size_t xEvery = tickEvery(map.xValues);
   for (std::size_t x = 0; x < nx; x += xEvery) {
     const double cx = left + (static_cast<double>(x) + 0.5) * cellW;
     cairo_move_to(cr, cx, bottom);
@@ -214,7 +249,7 @@ void drawMap(cairo_t* cr, const HeatMap& map) {
     cairo_stroke(cr);
     text(cr, cx, bottom + 20, numberText(map.xValues[x]), Align::Centre);
   }
-  const std::size_t yEvery = std::max<std::size_t>(1, (ny + 9) / 10);
+  const std::size_t yEvery = tickEvery(map.yValues);
   for (std::size_t y = 0; y < ny; y += yEvery) {
     const double cy = bottom - (static_cast<double>(y) + 0.5) * cellH;
     cairo_move_to(cr, left - 5, cy);
@@ -259,9 +294,9 @@ void drawMap(cairo_t* cr, const HeatMap& map) {
   swatch(cr, barLeft, 440, kFailedColour, "failed");
   swatch(cr, barLeft, 465, kNoValueColour, returns ? "no return" : "no landing");
   if (map.best) {
-    bestMark(cr, barLeft + 7, 486);
+    bestMark(cr, barLeft + 7, 488);
     setColour(cr, kInk);
-    text(cr, barLeft + 22, 490, "best throw");
+    text(cr, barLeft + 22, 492, "best throw");
     text(cr, left, kMapHeight - 18, map.bestLabel);
   }
 }

@@ -277,7 +277,8 @@ std::string exploreHelp() {
          "A progress bar goes to stderr when it is a terminal. Ctrl-C stops at once; every\n"
          "row printed by then is complete.\n"
          "Exit status: 0 when done, 1 when the output or a picture cannot be written,\n"
-         "2 for bad options, 128 + N after signal N (130 after Ctrl-C).\n";
+         "2 for bad options (a picture file that cannot be created among them), 128 + N\n"
+         "after signal N (130 after Ctrl-C).\n";
 }
 
 }  // namespace boomerang

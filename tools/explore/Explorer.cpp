@@ -72,10 +72,12 @@ class BestThrows {
   std::priority_queue<RankedThrow, std::vector<RankedThrow>, Worse> heap_;
 };
 
-std::string valueLabel(std::size_t axis) {
-  return std::string(kThrowValues[axis].field == "layDown" ? "lay down" : kThrowValues[axis].field) +
-         (axis == 0 ? " (m/s)" : " (degrees)");
+// The launch value's name in a picture's text, as the menu words it.
+std::string valueName(std::size_t axis) {
+  return std::string(kThrowValues[axis].field == "layDown" ? "lay down" : kThrowValues[axis].field);
 }
+
+std::string valueLabel(std::size_t axis) { return valueName(axis) + (axis == 0 ? " (m/s)" : " (degrees)"); }
 
 std::string shortText(double value) {
   char text[32];
@@ -140,9 +142,8 @@ class MapRecorder {
     if (distance < bestDistance_) {
       bestDistance_ = distance;
       map_.best = cell;
-      map_.bestLabel = "best: " + std::string(kThrowValues[axes_[0]].field) + " " +
-                       shortText(map_.xValues[where[axes_[0]]]) + ", " + std::string(kThrowValues[axes_[1]].field) +
-                       " " + shortText(map_.yValues[where[axes_[1]]]) + ", returns to " + shortText(distance) + " m";
+      map_.bestLabel = "best: " + valueName(axes_[0]) + " " + shortText(map_.xValues[where[axes_[0]]]) + ", " +
+                       valueName(axes_[1]) + " " + shortText(map_.yValues[where[axes_[1]]]) + ", returns to " + shortText(distance) + " m";
     }
   }
   const HeatMap& map() const { return map_; }
@@ -164,6 +165,8 @@ std::string plotLabel(const LaunchTexts& texts, const ThrowSummary& summary) {
   return label + "returns to " + shortText(distance) + " m";
 }
 
+// `texts`: the launch values as the legend shows them, in the short form that
+// the user typed (32.123457, not 32.1234589).
 PlottedThrow plotted(const FlightParameters& parameters, const LaunchTexts& texts) {
   std::vector<FlightState> states;
   const ThrowSummary summary = flyThrow(parameters, PlotMode::Perspective, &states);
@@ -226,9 +229,8 @@ int plotNamedThrows(const ExploreOptions& o, PictureFile& plotFile) {
   std::string rows = o.format == RowFormat::Csv ? kCsvHeader : "";
   std::vector<PlottedThrow> throws;
   for (const FlightParameters& parameters : o.throws) {
-    const LaunchTexts texts = launchTexts(parameters);
-    throws.push_back(plotted(parameters, texts));
-    appendRow(rows, o.format, texts, flyThrow(parameters, PlotMode::Perspective));
+    throws.push_back(plotted(parameters, menuTexts(parameters)));
+    appendRow(rows, o.format, launchTexts(parameters), flyThrow(parameters, PlotMode::Perspective));
   }
   if (stopSignal() != 0) return stoppedStatus();
   if (!out.write(rows)) return complain("cannot write the output: " + out.error(), kFailure);
@@ -291,7 +293,7 @@ int runExplorer(const ExploreOptions& o) {
     for (const RankedThrow& r : ranked) {
       const LaunchTexts texts = o.refine ? menuTexts(r.parameters) : launchTexts(r.parameters);
       appendRow(rows, o.format, texts, r.summary);
-      if (o.plot) plotThrows.push_back(plotted(r.parameters, texts));
+      if (o.plot) plotThrows.push_back(plotted(r.parameters, menuTexts(r.parameters)));
     }
     if (!out.write(rows)) return complain("cannot write the output: " + out.error(), kFailure);
   }

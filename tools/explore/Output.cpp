@@ -1,8 +1,10 @@
 // Checked writes and the progress bar.
 #include "tools/explore/Output.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +37,13 @@ std::string clock(double seconds) {
   return text;
 }
 
+// The columns of the terminal on stderr, 0 when it does not say.
+std::size_t terminalColumns() {
+  winsize size{};
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
+}
+
 }  // namespace
 
 bool RowOutput::write(std::string_view text) {
@@ -57,15 +66,29 @@ void ProgressBar::update(std::uint64_t done) {
   lastDrawn_ = now;
   const double seconds = std::chrono::duration<double>(now - start_).count();
   const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
-  const int filled = total_ == 0 ? kBarWidth : static_cast<int>(kBarWidth * done / total_);
-  std::string line = "\r[" + std::string(static_cast<std::size_t>(filled), '#') +
-                     std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] ";
   char numbers[160];
   std::snprintf(numbers, sizeof numbers, "%llu/%llu throws, %.0f throws/s, %s left",
                 static_cast<unsigned long long>(done), static_cast<unsigned long long>(total_), rate,
                 rate > 0 ? clock(static_cast<double>(total_ - done) / rate).c_str() : "?");
-  line += numbers;
-  line += "\033[K";
+  std::string text = numbers;
+  // The line stays within the terminal's width, short of the last column,
+  // or it would wrap and every redraw would leave a line behind: the bar
+  // narrows first, then goes, then the figures are cut.
+  const std::size_t columns = terminalColumns();
+  const std::size_t room = columns == 0 ? text.size() + kBarWidth + 3 : columns - 1;
+  const std::size_t barWidth = std::min<std::size_t>(kBarWidth, room > text.size() + 3 ? room - text.size() - 3 : 0);
+  if (barWidth >= 10) {
+    const std::size_t filled = total_ == 0 ? barWidth : static_cast<std::size_t>(barWidth * done / total_);
+    std::string bar = "[";
+    bar.append(filled, '#');
+    bar.append(barWidth - filled, '.');
+    bar.append("] ");
+    text.insert(0, bar);
+  }
+  if (text.size() > room) text.resize(room);
+  std::string line = "\r";
+  line.append(text);
+  line.append("\033[K");
   // The bar is a convenience: a failed write to the terminal is not an error.
   shown_ = writeAll(STDERR_FILENO, line);
 }
