@@ -250,6 +250,9 @@ TEST(TraceToolTest, HelpExplainsEveryOption) {
                               "--summary", "From 0 to 50", "From 0 to 45", "From 0 to 90", "default 32"}) {
     EXPECT_THAT(run.out, testing::HasSubstr(mention));
   }
+  const ToolRun version = runTrace({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_THAT(version.out, testing::MatchesRegex("boomerang-trace [0-9]+\\.[0-9]+\\.[0-9]+\n"));
 }
 
 }  // namespace

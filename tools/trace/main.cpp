@@ -52,6 +52,7 @@ void printHelp() {
       "               after the point farthest from it (distance in metres and step; null\n"
       "               if no state follows the farthest one)\n"
       "  --help       show this text\n"
+      "  --version    show the version\n"
       "\n"
       "A throw that the flight model cannot carry on (a velocity of 0, for one) stops at\n"
       "the failing step: the rows so far are printed and the fault is reported on stderr.\n"
@@ -69,6 +70,7 @@ struct Options {
   PlotMode plotMode = PlotMode::Perspective;
   bool summary = false;
   bool help = false;
+  bool version = false;
 };
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -77,6 +79,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
     std::string_view argument = argv[i];
     if (argument == "--help" || argument == "-h") {
       options.help = true;
+      continue;
+    }
+    if (argument == "--version") {
+      options.version = true;
       continue;
     }
     if (argument == "--summary") {
@@ -180,6 +186,10 @@ int main(int argc, char** argv) {
   if (!parseOptions(argc, argv, options)) return finishOutput("boomerang-trace", kUsageError);
   if (options.help) {
     printHelp();
+    return finishOutput("boomerang-trace", 0);
+  }
+  if (options.version) {
+    std::puts("boomerang-trace " BOOMERANG_VERSION);
     return finishOutput("boomerang-trace", 0);
   }
   const Trace trace = flyThrow(options);
