@@ -189,11 +189,11 @@ TEST_F(ExecutableTest, AFailedWriteToStandardOutputEndsWithAMessageAndStatusOne)
 TEST_F(ExecutableTest, RefusesABadKeyScriptWithItsPositionAndEscapedText) {
   const ChildRun text = run({"--keys", "xx<Nope>"});
   EXPECT_EQ(text.status, 2);
-  EXPECT_EQ(text.err, "boomerang: bad key script: --keys: character 3: unknown key name <Nope>\n");
+  EXPECT_EQ(text.err, "boomerang: bad key script: --keys: character 3: unknown key name <Nope>; try 'boomerang --help'\n");
 
   const ChildRun escaped = run({"--keys", "<\x1b[2J\x9b>"});
   EXPECT_EQ(escaped.status, 2);
-  EXPECT_EQ(escaped.err, "boomerang: bad key script: --keys: character 1: unknown key name <\\x1b[2J\\x9b>\n");
+  EXPECT_EQ(escaped.err, "boomerang: bad key script: --keys: character 1: unknown key name <\\x1b[2J\\x9b>; try 'boomerang --help'\n");
 
   std::ofstream(path("files/keys.txt")) << "xx\n<code 300>\n";
   const ChildRun file = run({"--keys-file", "{dir}/keys.txt"});
