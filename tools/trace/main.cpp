@@ -181,7 +181,7 @@ void reportStop(const Trace& trace) {
 
 int main(int argc, char** argv) {
   using namespace boomerang;
-  ignoreBrokenPipes();
+  ignoreWriteSignals();
   Options options;
   if (!parseOptions(argc, argv, options)) return finishOutput("boomerang-trace", kUsageError);
   if (options.help) {
