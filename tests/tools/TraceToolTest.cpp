@@ -250,6 +250,8 @@ TEST(TraceToolTest, HelpExplainsEveryOption) {
                               "--summary", "From 0 to 50", "From 0 to 45", "From 0 to 90", "default 32"}) {
     EXPECT_THAT(run.out, testing::HasSubstr(mention));
   }
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80U) << line;
   const ToolRun version = runTrace({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_THAT(version.out, testing::MatchesRegex("boomerang-trace [0-9]+\\.[0-9]+\\.[0-9]+\n"));
