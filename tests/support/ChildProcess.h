@@ -33,7 +33,7 @@ struct ChildSetup {
   std::string stdoutPath;          // a file, or a device such as /dev/full
   bool stdoutClosedPipe = false;   // stdout a pipe whose reading end is closed
   std::string stderrPath;
-  std::optional<rlim_t> fileSizeLimit;  // RLIMIT_FSIZE in bytes, SIGXFSZ ignored
+  std::optional<rlim_t> fileSizeLimit;  // RLIMIT_FSIZE in bytes
   std::vector<std::string> unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
   std::vector<std::pair<std::string, std::string>> set;
 };
@@ -84,12 +84,13 @@ inline ChildRun runChild(const std::string& program, const std::vector<std::stri
     dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
-    // As a shell would start it: a closed pipe kills unless the program itself says otherwise.
+    // As a shell would start it: a closed pipe or the file size limit kills
+    // unless the program itself says otherwise.
     std::signal(SIGPIPE, SIG_DFL);
+    std::signal(SIGXFSZ, SIG_DFL);
     if (setup.fileSizeLimit) {
       const rlimit limit{*setup.fileSizeLimit, *setup.fileSizeLimit};
       setrlimit(RLIMIT_FSIZE, &limit);
-      std::signal(SIGXFSZ, SIG_IGN);
     }
     execve(program.c_str(), argv.data(), envp.data());
     _exit(127);

@@ -166,6 +166,23 @@ TEST(ExplorePictureTest, TheBestThrowsCanBePlotted) {
   EXPECT_EQ(occurrences(svg, "stroke:rgb(100%,49.803922%,5.490196%)"), 4);
 }
 
+TEST(ExplorePictureTest, APictureCutShortLeavesTheOldFileAndSaysWhy) {
+  TemporaryFolder folder;
+  for (const char* name : {"map.png", "map.svg"}) {
+    const std::string path = folder.file(name);
+    { std::ofstream(path) << "old"; }
+    testing::ToolSettings limited;
+    limited.stdoutPath = "/dev/null";
+    limited.fileSizeLimit = 200;  // either picture is larger
+    const ToolRun run = runTool(BOOMERANG_EXPLORE, {"--velocity", "30:32", "--aim", "0:2", "--map", path}, limited);
+    EXPECT_EQ(run.status, 1) << name;
+    EXPECT_EQ(run.err, "boomerang-explore: cannot write " + path + ": File too large\n");
+    EXPECT_EQ(testing::readWholeFile(path), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "no temporary file";
+    std::filesystem::remove(path);
+  }
+}
+
 #endif
 
 TEST(ExplorePictureTest, AnUnwritablePictureIsRefusedBeforeTheSweepAndNoFileIsLeft) {

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@ struct ToolRun {
 
 struct ToolSettings {
   std::string stdoutPath;  // instead of a pipe, e.g. "/dev/full"
+  rlim_t fileSizeLimit = RLIM_INFINITY;  // RLIMIT_FSIZE in bytes, as ulimit -f sets it
 };
 
 inline ToolRun runTool(const std::string& program, const std::vector<std::string>& arguments,
@@ -47,6 +49,11 @@ inline ToolRun runTool(const std::string& program, const std::vector<std::string
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    if (settings.fileSizeLimit != RLIM_INFINITY) {
+      const rlimit limit{settings.fileSizeLimit, settings.fileSizeLimit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    signal(SIGXFSZ, SIG_DFL);
     setenv("LC_ALL", "C", 1);
     unsetenv("TERM");
     execv(program.c_str(), argv.data());

@@ -20,8 +20,8 @@ TEST(TraceOutputTest, AFailedWriteEndsWithAMessageAndStatusOne) {
   ASSERT_GE(errFile, 0);
   close(errFile);
   // The rows outgrow the output buffer, so writes fail while they are still
-  // printed; the summary and the help fail only when they are flushed.
-  const std::vector<std::vector<std::string>> runs = {{}, {"--summary"}, {"--help"}};
+  // printed; the summary, the help and the version fail only when they are flushed.
+  const std::vector<std::vector<std::string>> runs = {{}, {"--summary"}, {"--help"}, {"--version"}};
   for (const std::vector<std::string>& arguments : runs) {
     SCOPED_TRACE(::testing::PrintToString(arguments));
     testing::ChildSetup full;

@@ -251,6 +251,8 @@ TEST(TraceToolTest, HelpExplainsEveryOptionAndVersionNamesTheTool) {
                               "default 32"}) {
     EXPECT_THAT(run.out, testing::HasSubstr(mention));
   }
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80U) << line;
   const ToolRun version = runTrace({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.err, "");

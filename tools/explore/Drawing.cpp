@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -116,11 +118,15 @@ bool render(PictureFormat format, const std::string& path, int width, int height
   draw(cr);
   cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
+  // Cairo's write error does not say why; the C library's reason (a full
+  // disk, the file size limit) is still in errno when it comes back.
+  errno = 0;
   if (status == CAIRO_STATUS_SUCCESS && format == PictureFormat::Png) {
     status = cairo_surface_write_to_png(surface, path.c_str());
   }
   cairo_surface_finish(surface);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
+  const int writeReason = errno;
   cairo_surface_destroy(surface);
   // Cairo and the font library keep caches to the end of the process; they
   // are given back here, as a picture is the last thing a run draws.
@@ -129,7 +135,8 @@ bool render(PictureFormat format, const std::string& path, int width, int height
   FcFini();
 #endif
   if (status != CAIRO_STATUS_SUCCESS) {
-    error = "cannot write the picture: " + std::string(cairo_status_to_string(status));
+    error = status == CAIRO_STATUS_WRITE_ERROR && writeReason != 0 ? std::strerror(writeReason)
+                                                                    : cairo_status_to_string(status);
     return false;
   }
   return true;

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "host/common/LaunchValue.h"
+#include "host/common/TextEscape.h"
 #include "tools/explore/Interrupt.h"
 #include "tools/explore/Output.h"
 #include "tools/explore/PictureFile.h"
@@ -212,8 +213,12 @@ std::vector<RankedThrow> refineAll(const std::vector<RankedThrow>& starts, const
 
 bool drawPicture(const OutputPicture& picture, PictureFile& file, const std::function<bool(std::string&)>& draw) {
   std::string error;
-  if (draw(error) && file.commit(error)) return true;
-  complain(error.empty() ? "cannot write " + picture.path : error, kFailure);
+  if (!draw(error)) {
+    complain("cannot write " + escapeControls(picture.path) + (error.empty() ? "" : ": " + error), kFailure);
+    return false;
+  }
+  if (file.commit(error)) return true;
+  complain(error, kFailure);
   return false;
 }
 

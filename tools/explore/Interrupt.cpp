@@ -24,8 +24,10 @@ void catchStopSignals() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
-  // A closed pipe is a failed write like any other: reported, status 1.
+  // A closed pipe or the file size limit is a failed write like any other:
+  // reported, status 1.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 int stopSignal() { return gStopSignal.load(); }

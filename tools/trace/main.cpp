@@ -44,20 +44,22 @@ void printHelp() {
       "\n"
       "Other options:\n"
       "  --four-view  start at x = 40, as the four-view plot does, instead of x = 0\n"
-      "  --summary    print one JSON object instead of the rows: steps, outcome (\"landed\",\n"
-      "               \"failed\" with the fault, or \"unfinished\" after 10000 steps), flips\n"
-      "               (the steps that flipped the orientation), maxHeight and maxHeightStep,\n"
-      "               landing (x, y, z; null unless landed), flightTime in seconds, and\n"
-      "               closestReturn: the nearest the path comes back to the launch point\n"
-      "               after the point farthest from it (distance in metres and step; null\n"
-      "               if no state follows the farthest one)\n"
+      "  --summary    print one JSON object instead of the rows: steps, outcome\n"
+      "               (\"landed\", \"failed\" with the fault, or \"unfinished\" after\n"
+      "               10000 steps), flips (the steps that flipped the orientation),\n"
+      "               maxHeight and maxHeightStep, landing (x, y, z; null unless\n"
+      "               landed), flightTime in seconds, and closestReturn: the nearest\n"
+      "               the path comes back to the launch point after the point\n"
+      "               farthest from it (distance in metres and step; null if no\n"
+      "               state follows the farthest one)\n"
       "  --help       show this text\n"
       "  --version    show the version\n"
       "\n"
-      "A throw that the flight model cannot carry on (a velocity of 0, for one) stops at\n"
-      "the failing step: the rows so far are printed and the fault is reported on stderr.\n"
-      "Exit status: 0 when the flight was traced, 1 when the output could not be written\n"
-      "(a full disk, a closed pipe), 2 for bad options.");
+      "A throw that the flight model cannot carry on (a velocity of 0, for one) stops\n"
+      "at the failing step: the rows so far are printed and the fault is reported on\n"
+      "stderr.\n"
+      "Exit status: 0 when the flight was traced, 1 when the output could not be\n"
+      "written (a full disk, a closed pipe), 2 for bad options.");
 }
 
 bool refuse(const std::string& message) {
@@ -181,7 +183,7 @@ void reportStop(const Trace& trace) {
 
 int main(int argc, char** argv) {
   using namespace boomerang;
-  ignoreBrokenPipes();
+  ignoreWriteSignals();
   Options options;
   if (!parseOptions(argc, argv, options)) return finishOutput("boomerang-trace", kUsageError);
   if (options.help) {

@@ -8,7 +8,10 @@
 
 namespace boomerang {
 
-void ignoreBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
+void ignoreWriteSignals() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
 
 int finishOutput(std::string_view program, int status) {
   errno = 0;

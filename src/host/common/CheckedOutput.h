@@ -7,9 +7,11 @@
 
 namespace boomerang {
 
-// A write to a closed pipe then fails with EPIPE, which finishOutput reports,
-// instead of killing the process without a word.
-void ignoreBrokenPipes();
+// A write to a closed pipe then fails with EPIPE, and one past the file size
+// limit (ulimit -f) with EFBIG, which finishOutput and the file writers
+// report, instead of the signal killing the process without a word and
+// leaving a half-written temporary file behind.
+void ignoreWriteSignals();
 
 // Flushes standard output and checks both streams. When a write failed, says
 // so in one line on standard error (when that still works) and returns 1 in

@@ -33,7 +33,7 @@ int runHeadlessFrontEnd(const HostOptions& options) {
   ParsedKeyScript script = parseKeyScript(options.keys);
   if (!script.ok()) {
     const std::string where = options.keysFile.empty() ? "--keys: " : "";
-    complain("bad key script: " + where + script.error->describe(options.keysFile));
+    complain("bad key script: " + where + script.error->describe(options.keysFile) + "; try 'boomerang --help'");
     return kBadScript;
   }
   HeadlessHost host(std::move(script.keys));

@@ -161,8 +161,19 @@ class Reader {
         return fail("--keys, --keys-file, --dump and --png are for --frontend=headless, not --frontend=" + o.frontend);
       }
     }
-    if (!o.dumpPath.empty() && o.dumpPath == o.pngPath) fail("--dump and --png name the same file");
-    if (given_.count("--png-size") != 0 && o.pngPath.empty()) fail("--png-size goes with --png");
+    if (!o.dumpPath.empty() && o.dumpPath == o.pngPath) return fail("--dump and --png name the same file");
+    if (given_.count("--png-size") != 0 && o.pngPath.empty()) return fail("--png-size goes with --png");
+    // With no front-end named, whichever one starts takes what it can use;
+    // a named one that would leave an option unused says so.
+    if (o.frontend.empty()) return;
+    const bool windowAsked = o.fullscreen || given_.count("--scale") != 0 || given_.count("--screenshot-dir") != 0;
+    if (windowAsked && o.frontend != "window") {
+      return fail("--fullscreen, --scale and --screenshot-dir are for --frontend=window, not --frontend=" + o.frontend);
+    }
+    const bool terminalAsked = given_.count("--colour") != 0 || given_.count("--pixels") != 0;
+    if (terminalAsked && o.frontend != "terminal") {
+      fail("--colour and --pixels are for --frontend=terminal, not --frontend=" + o.frontend);
+    }
   }
 
   // The run would be wasted if its files could not be written at its end.
@@ -251,6 +262,7 @@ std::string usageText() {
   text +=
       "\n"
       "--keys, --keys-file, --dump and --png choose the headless front-end.\n"
+      "An option marked for one front-end is an error with another one named.\n"
       "Files are written whole or not at all: a failed write leaves the file as\n"
       "it was.\n"
       "Exit status: 0 at a normal end, 1 after a fault report or when a file or\n"

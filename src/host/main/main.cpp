@@ -113,7 +113,7 @@ int run(const std::vector<std::string>& arguments) {
 }  // namespace boomerang
 
 int main(int argc, char** argv) {
-  boomerang::ignoreBrokenPipes();
+  boomerang::ignoreWriteSignals();
   int status = EXIT_FAILURE;
   try {
     status = boomerang::run(std::vector<std::string>(argv + 1, argv + argc));

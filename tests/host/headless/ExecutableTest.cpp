@@ -128,6 +128,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"menu"}, "unexpected argument \"menu\" (the program takes options only)"},
         BadLine{{"--frontend=window", "--dump", "d.txt"},
                 "--keys, --keys-file, --dump and --png are for --frontend=headless, not --frontend=window"},
+        BadLine{{"--frontend=terminal", "--fullscreen"},
+                "--fullscreen, --scale and --screenshot-dir are for --frontend=window, not --frontend=terminal"},
+        BadLine{{"--keys", "9", "--screenshot-dir", "{dir}"},
+                "--fullscreen, --scale and --screenshot-dir are for --frontend=window, not --frontend=headless"},
+        BadLine{{"--frontend=window", "--pixels", "braille"},
+                "--colour and --pixels are for --frontend=terminal, not --frontend=window"},
+        BadLine{{"--frontend=headless", "--color=16"},
+                "--colour and --pixels are for --frontend=terminal, not --frontend=headless"},
         BadLine{{"--keys", "x", "--keys-file", "/dev/null"}, "--keys and --keys-file cannot be used together"},
         BadLine{{"--dump", "{dir}/a", "--dump", "{dir}/b"}, "--dump is given twice"},
         BadLine{{"--speed", "paced", "--speed=instant"}, "--speed is given twice"},
@@ -189,11 +197,11 @@ TEST_F(ExecutableTest, AFailedWriteToStandardOutputEndsWithAMessageAndStatusOne)
 TEST_F(ExecutableTest, RefusesABadKeyScriptWithItsPositionAndEscapedText) {
   const ChildRun text = run({"--keys", "xx<Nope>"});
   EXPECT_EQ(text.status, 2);
-  EXPECT_EQ(text.err, "boomerang: bad key script: --keys: character 3: unknown key name <Nope>\n");
+  EXPECT_EQ(text.err, "boomerang: bad key script: --keys: character 3: unknown key name <Nope>; try 'boomerang --help'\n");
 
   const ChildRun escaped = run({"--keys", "<\x1b[2J\x9b>"});
   EXPECT_EQ(escaped.status, 2);
-  EXPECT_EQ(escaped.err, "boomerang: bad key script: --keys: character 1: unknown key name <\\x1b[2J\\x9b>\n");
+  EXPECT_EQ(escaped.err, "boomerang: bad key script: --keys: character 1: unknown key name <\\x1b[2J\\x9b>; try 'boomerang --help'\n");
 
   std::ofstream(path("files/keys.txt")) << "xx\n<code 300>\n";
   const ChildRun file = run({"--keys-file", "{dir}/keys.txt"});
