@@ -24,6 +24,7 @@
 namespace boomerang {
 namespace {
 
+using testing::jsonField;
 using testing::runTool;
 using testing::splitText;
 using testing::ToolRun;
@@ -49,22 +50,6 @@ std::vector<Row> csvRows(const std::string& out) {
   }
   EXPECT_TRUE(out.empty() || out.back() == '\n');
   return rows;
-}
-
-// The text of one field of a flat JSON object ("steps", "outcome", ...).
-std::string jsonField(const std::string& json, const std::string& name) {
-  const std::string key = "\"" + name + "\":";
-  const std::size_t start = json.find(key);
-  if (start == std::string::npos) return "<missing>";
-  const std::size_t value = start + key.size();
-  std::size_t end = std::string::npos;
-  switch (json[value]) {
-    case '[': end = json.find(']', value) + 1; break;
-    case '{': end = json.find('}', value) + 1; break;
-    case '"': end = json.find('"', value + 1) + 1; break;
-    default: end = json.find_first_of(",}", value); break;
-  }
-  return json.substr(value, end - value);
 }
 
 std::string unquoted(const std::string& text) {

@@ -100,6 +100,22 @@ inline std::vector<std::string> splitText(const std::string& text, char separato
   return parts;
 }
 
+// The text of one field of a flat JSON object ("steps", "outcome", ...).
+inline std::string jsonField(const std::string& json, const std::string& name) {
+  const std::string key = "\"" + name + "\":";
+  const std::size_t start = json.find(key);
+  if (start == std::string::npos) return "<missing>";
+  const std::size_t value = start + key.size();
+  std::size_t end = std::string::npos;
+  switch (json[value]) {
+    case '[': end = json.find(']', value) + 1; break;
+    case '{': end = json.find('}', value) + 1; break;
+    case '"': end = json.find('"', value + 1) + 1; break;
+    default: end = json.find_first_of(",}", value); break;
+  }
+  return json.substr(value, end - value);
+}
+
 inline std::string readWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;

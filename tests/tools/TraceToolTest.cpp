@@ -2,65 +2,25 @@
 // against the flight model, and the refusal of bad options.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "flight/FlightStep.h"
+#include "tools/ToolRun.h"
 
 namespace boomerang {
 namespace {
 
-struct ToolRun {
-  int status = -1;
-  std::string out, err;
-};
+using testing::jsonField;
+using testing::ToolRun;
 
 ToolRun runTrace(const std::vector<std::string>& arguments) {
-  char errPath[] = "/tmp/boomerang-trace-test-XXXXXX";
-  const int errFile = mkstemp(errPath);
-  if (errFile < 0) return {};
-  close(errFile);
-  std::string command = "'" BOOMERANG_TRACE "'";
-  for (const std::string& argument : arguments) command += " '" + argument + "'";
-  command += " 2>" + std::string(errPath);
-
-  ToolRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(errPath);
-  run.err.assign(std::istreambuf_iterator<char>(err), {});
-  std::remove(errPath);
-  return run;
+  return testing::runTool(BOOMERANG_TRACE, arguments);
 }
 
-// The text of one field of the flat JSON summary ("steps", "outcome", ...).
-std::string field(const std::string& json, const std::string& name) {
-  const std::string key = "\"" + name + "\":";
-  const std::size_t start = json.find(key);
-  if (start == std::string::npos) return "<missing>";
-  const std::size_t value = start + key.size();
-  std::size_t end = std::string::npos;
-  switch (json[value]) {
-    case '[': end = json.find(']', value) + 1; break;
-    case '{': end = json.find('}', value) + 1; break;
-    case '"': end = json.find('"', value + 1) + 1; break;
-    default: end = json.find_first_of(",}", value); break;
-  }
-  return json.substr(value, end - value);
-}
-
-double number(const std::string& json, const std::string& name) { return std::stod(field(json, name)); }
+double number(const std::string& json, const std::string& name) { return std::stod(jsonField(json, name)); }
 
 std::vector<std::string> split(const std::string& text, char separator) {
   std::vector<std::string> parts;
@@ -89,19 +49,19 @@ TEST(TraceToolTest, SummaryReproducesKnownThrows) {
     std::vector<std::string> arguments = c.arguments;
     arguments.push_back("--summary");
     const ToolRun run = runTrace(arguments);
-    SCOPED_TRACE(testing::PrintToString(arguments));
+    SCOPED_TRACE(::testing::PrintToString(arguments));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const std::string& json = run.out;
     EXPECT_EQ(json.front(), '{');
     EXPECT_EQ(json.back(), '\n');
-    EXPECT_EQ(field(json, "outcome"), "\"landed\"");
+    EXPECT_EQ(jsonField(json, "outcome"), "\"landed\"");
     EXPECT_EQ(number(json, "steps"), c.steps);
-    EXPECT_EQ(field(json, "flips"), c.flips);
+    EXPECT_EQ(jsonField(json, "flips"), c.flips);
     EXPECT_NEAR(number(json, "maxHeight"), c.maxHeight, 5e-3);
     EXPECT_EQ(number(json, "maxHeightStep"), c.maxHeightStep);
     EXPECT_NEAR(number(json, "flightTime"), c.steps / 10.0, 1e-9);
-    const std::string landing = field(json, "landing");
+    const std::string landing = jsonField(json, "landing");
     EXPECT_NEAR(number(landing, "x"), c.landingX, 5e-3);
     EXPECT_NEAR(number(landing, "y"), c.landingY, 5e-3);
     EXPECT_LE(number(landing, "z"), 0);
@@ -110,13 +70,13 @@ TEST(TraceToolTest, SummaryReproducesKnownThrows) {
 
 TEST(TraceToolTest, ClosestReturnOfTheDefaultThrow) {
   const std::string json = runTrace({"--summary"}).out;
-  const std::string closest = field(json, "closestReturn");
+  const std::string closest = jsonField(json, "closestReturn");
   // The default throw comes back to within a little over a metre of the
   // launch point, eight steps before it lands.
   EXPECT_NEAR(number(closest, "distance"), 1.19, 0.01);
   EXPECT_EQ(number(closest, "step"), 66);
   // A throw that ends at its farthest point has no return.
-  EXPECT_EQ(field(runTrace({"--summary", "--aim", "0", "--tilt", "0"}).out, "closestReturn"), "null");
+  EXPECT_EQ(jsonField(runTrace({"--summary", "--aim", "0", "--tilt", "0"}).out, "closestReturn"), "null");
 }
 
 TEST(TraceToolTest, FailedThrowsSayWhatIsKnown) {
@@ -126,17 +86,17 @@ TEST(TraceToolTest, FailedThrowsSayWhatIsKnown) {
     summary.push_back("--summary");
     const ToolRun run = runTrace(summary);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(field(run.out, "outcome"), "\"failed\"");
-    EXPECT_EQ(field(run.out, "fault"), "\"Division by zero\"");
+    EXPECT_EQ(jsonField(run.out, "outcome"), "\"failed\"");
+    EXPECT_EQ(jsonField(run.out, "fault"), "\"Division by zero\"");
     EXPECT_EQ(number(run.out, "steps"), 0);
     EXPECT_EQ(number(run.out, "maxHeight"), 2);
-    EXPECT_EQ(field(run.out, "landing"), "null");
-    EXPECT_EQ(field(run.out, "closestReturn"), "null");
+    EXPECT_EQ(jsonField(run.out, "landing"), "null");
+    EXPECT_EQ(jsonField(run.out, "closestReturn"), "null");
 
     const ToolRun rows = runTrace(arguments);
     EXPECT_EQ(rows.status, 0);
     EXPECT_EQ(split(rows.out, '\n').size(), 2U);  // the header and the launch state
-    EXPECT_THAT(rows.err, testing::HasSubstr("step 1: Division by zero"));
+    EXPECT_THAT(rows.err, ::testing::HasSubstr("step 1: Division by zero"));
   }
 }
 
@@ -158,7 +118,7 @@ TEST(TraceToolTest, RowsAreTheFlightModelsStatesToTheLastBit) {
       {{"--aim", "45", "--tilt", "45", "--lay-down", "50", "--four-view"}, steep, PlotMode::FourView},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
     const ToolRun run = runTrace(c.arguments);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
@@ -194,7 +154,7 @@ TEST(TraceToolTest, RangeEndsAreAccepted) {
         {"--velocity", "1", "--aim", "0", "--tilt", "45", "--lay-down", "50", "--view-angle", "0"},
         {"--velocity", "+2.5E1", "--aim", "45.000001"}}) {  // rounds to 45
     const ToolRun run = runTrace(arguments);
-    EXPECT_EQ(run.status, 0) << testing::PrintToString(arguments) << run.err;
+    EXPECT_EQ(run.status, 0) << ::testing::PrintToString(arguments) << run.err;
     EXPECT_FALSE(run.out.empty());
   }
 }
@@ -231,14 +191,14 @@ TEST(TraceToolTest, BadOptionsAreRefusedWithOneLine) {
       {{"--\x1b[2J"}, {"unknown option --\\x1b[2J"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
     const ToolRun run = runTrace(c.arguments);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     ASSERT_FALSE(run.err.empty());
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;  // one line
-    for (const std::string& mention : c.mentions) EXPECT_THAT(run.err, testing::HasSubstr(mention));
-    EXPECT_THAT(run.err, testing::EndsWith("; try 'boomerang-trace --help'\n"));
+    for (const std::string& mention : c.mentions) EXPECT_THAT(run.err, ::testing::HasSubstr(mention));
+    EXPECT_THAT(run.err, ::testing::EndsWith("; try 'boomerang-trace --help'\n"));
   }
 }
 
@@ -249,14 +209,14 @@ TEST(TraceToolTest, HelpExplainsEveryOptionAndVersionNamesTheTool) {
   for (const char* mention : {"--velocity", "--aim", "--tilt", "--lay-down", "--view-angle", "--four-view",
                               "--summary", "--version", "From 0 to 50", "From 0 to 45", "From 0 to 90",
                               "default 32"}) {
-    EXPECT_THAT(run.out, testing::HasSubstr(mention));
+    EXPECT_THAT(run.out, ::testing::HasSubstr(mention));
   }
   std::istringstream lines(run.out);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80U) << line;
   const ToolRun version = runTrace({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.err, "");
-  EXPECT_THAT(version.out, testing::MatchesRegex("boomerang-trace [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+  EXPECT_THAT(version.out, ::testing::MatchesRegex("boomerang-trace [0-9]+\\.[0-9]+\\.[0-9]+\n"));
 }
 
 }  // namespace
