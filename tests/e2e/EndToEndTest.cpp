@@ -12,18 +12,12 @@
 #include "host/headless/DisplayDump.h"
 #include "host/headless/HeadlessHost.h"
 #include "support/ScreenText.h"
+#include "support/WholeFile.h"
 
 namespace boomerang {
 namespace {
 
 using Kind = ProgramOutcome::Kind;
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Compares the dump with its golden file line by line, so that a failure
 // names the first row that differs.
@@ -34,7 +28,7 @@ void expectGolden(const std::string& name, const Display& display) {
     std::ofstream(path, std::ios::binary) << actual;
     return;
   }
-  const std::string expected = readFile(path);
+  const std::string expected = testing::readWholeFile(path);
   ASSERT_FALSE(expected.empty()) << "no golden dump " << path;
   std::istringstream a(actual);
   std::istringstream e(expected);

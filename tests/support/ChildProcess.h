@@ -11,12 +11,12 @@
 
 #include <cerrno>
 #include <csignal>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "support/WholeFile.h"
 
 extern char** environ;
 
@@ -37,13 +37,6 @@ struct ChildSetup {
   std::vector<std::string> unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
   std::vector<std::pair<std::string, std::string>> set;
 };
-
-inline std::string readWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Runs `program` with `arguments`; stdout and stderr are read back from their
 // files unless they went elsewhere.

@@ -12,10 +12,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/WholeFile.h"
 
 namespace boomerang::testing {
 
@@ -114,13 +114,6 @@ inline std::string jsonField(const std::string& json, const std::string& name) {
     default: end = json.find_first_of(",}", value); break;
   }
   return json.substr(value, end - value);
-}
-
-inline std::string readWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // A folder of its own under the system's temporary folder, removed at the end.

@@ -11,20 +11,16 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <vector>
+
+#include "support/WholeFile.h"
 
 namespace boomerang {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::readWholeFile;
 
 class SafeFileTest : public ::testing::Test {
  protected:
@@ -61,7 +57,7 @@ TEST_F(SafeFileTest, AWriterThatFailsLeavesTheFileAndNoTemporaryFile) {
       error);
   EXPECT_FALSE(written);
   EXPECT_EQ(error, "cannot write " + target.string() + ": the picture was not ready");
-  EXPECT_EQ(contents(target), "before");
+  EXPECT_EQ(readWholeFile(target), "before");
   EXPECT_EQ(entries(), std::vector<std::string>{"out.txt"});
 }
 
@@ -73,7 +69,7 @@ TEST_F(SafeFileTest, ALinkIsFollowedAndKept) {
   std::string error;
   ASSERT_TRUE(writeTextFileSafely(link.string(), "new", error)) << error;
   EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(contents(real), "new");
+  EXPECT_EQ(readWholeFile(real), "new");
 
   fs::create_symlink(dir_ / "nowhere.txt", dir_ / "dangling.txt");
   EXPECT_FALSE(writeTextFileSafely((dir_ / "dangling.txt").string(), "new", error));

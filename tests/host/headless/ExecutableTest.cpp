@@ -290,10 +290,7 @@ TEST_F(ExecutableTest, WritesDevicesAndPipesInPlaceAndNeverReplacesThem) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   std::string received;
   std::thread reader([&] {
-    std::ifstream in(fifo, std::ios::binary);  // waits for the writer
-    std::ostringstream text;
-    text << in.rdbuf();
-    received = text.str();
+    received = readWholeFile(fifo);  // waits for the writer
   });
   const ChildRun r = run({"--keys", "xx7", "--dump", "{dir}/pipe"});
   // Should the run never have opened the pipe, this lets the reader go.
