@@ -116,22 +116,23 @@ describe('the page in Chromium', { skip }, () => {
   });
 
   // Each script ends where the program waits for the next key; the browser
-  // types the same keys (characters as text input, named keys as key presses).
+  // types the same keys (characters as text input, named keys as key presses),
+  // and the native run takes them as they are unless its script is given.
   const screens = [
-    ['the first instruction page', '', ''],
-    ['the second instruction page', 'x', 'x'],
-    ['the menu', 'xx', 'xx'],
-    ['an entry, overwrite cursor', 'xx241<Left>', 'xx241<Left>'],
-    ['an entry, insert cursor', 'xx241<Left><Ins>', 'xx241<Left><Ins>'],
-    ['an entry redone after a bad value', 'xx3abc<Enter>1E39<Enter>', 'xx3abc<Enter>1E39<Enter>'],
+    ['the first instruction page', ''],
+    ['the second instruction page', 'x'],
+    ['the menu', 'xx'],
+    ['an entry, overwrite cursor', 'xx241<Left>'],
+    ['an entry, insert cursor', 'xx241<Left><Ins>'],
+    ['an entry redone after a bad value', 'xx3abc<Enter>1E39<Enter>'],
     ['a code page 437 character in an entry', 'xx3ab<text \u00e9>', 'xx3ab<code 130>'],
-    ['the menu after entries', 'xx112.5<Enter>2-1<Enter>0<Enter>5<Enter>', 'xx112.5<Enter>2-1<Enter>0<Enter>5<Enter>'],
-    ['the perspective plot', 'xx6', 'xx6'],
-    ['the four-view plot', 'xx245<Enter>345<Enter>450<Enter>7', 'xx245<Enter>345<Enter>450<Enter>7'],
-    ['the stopped-flight notice', 'xx10<Enter>6', 'xx10<Enter>6'],
-    ['the menu after a plot', 'xx6x', 'xx6x'],
+    ['the menu after entries', 'xx112.5<Enter>2-1<Enter>0<Enter>5<Enter>'],
+    ['the perspective plot', 'xx6'],
+    ['the four-view plot', 'xx245<Enter>345<Enter>450<Enter>7'],
+    ['the stopped-flight notice', 'xx10<Enter>6'],
+    ['the menu after a plot', 'xx6x'],
   ];
-  for (const [name, keys, script] of screens) {
+  for (const [name, keys, script = keys] of screens) {
     test(name, () => run(keys, async (page) => {
       assertSamePicture(await sourcePicture(page), nativePicture(script), name);
     }));

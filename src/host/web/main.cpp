@@ -6,10 +6,8 @@
 
 #include "app/Program.h"
 #include "host/common/Cp437.h"
-#include "host/web/WebHost.h"
-#ifdef BOOMERANG_WEB_DISPLAY_PICTURE
 #include "host/common/PictureScale.h"
-#endif
+#include "host/web/WebHost.h"
 
 namespace {
 
@@ -30,10 +28,8 @@ int web_cp437_from_unicode(unsigned codePoint) {
 
 // The screenshot of the last picture in a blink phase, in the saved shape of
 // the window's screenshots: width, height and the address of its RGBA bytes,
-// as three 32-bit words; null before the first picture, or where the build
-// has no saved shape (the page then scales the picture itself).
+// as three 32-bit words; null before the first picture.
 const std::uint32_t* web_display_picture(int on) {
-#ifdef BOOMERANG_WEB_DISPLAY_PICTURE
   static std::vector<std::uint8_t> rgba;
   static std::uint32_t words[3];
   if (currentHost == nullptr || currentHost->shown(on != 0).pixels.empty()) return nullptr;
@@ -43,10 +39,6 @@ const std::uint32_t* web_display_picture(int on) {
   words[1] = static_cast<std::uint32_t>(picture.height);
   words[2] = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(rgba.data()));
   return words;
-#else
-  (void)on;
-  return nullptr;
-#endif
 }
 
 }  // extern "C"

@@ -393,8 +393,7 @@ var BoomerangPage = (function () {
   }
 
   // The screenshot: the window's saved picture of the screen, from the
-  // program's own code where the build has it, else the picture scaled here
-  // by the same rule to the same size.
+  // program's own code; black in the same size before the first picture.
   function screenshotCanvas() {
     var shot = document.createElement('canvas');
     var saved = ready ? Module['_web_display_picture'](blinkOn ? 1 : 0) : 0;
@@ -411,7 +410,6 @@ var BoomerangPage = (function () {
     var context = shot.getContext('2d');
     context.fillStyle = '#000';
     context.fillRect(0, 0, shot.width, shot.height);
-    if (picture) drawSharp(blinkOn || !picture.off ? picture.on : picture.off, layer(shot), null);
     return shot;
   }
 

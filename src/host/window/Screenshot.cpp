@@ -1,4 +1,4 @@
-// Screenshot scaling and numbered, exclusive file creation.
+// Screenshots: numbered, exclusive file creation.
 #include "host/window/Screenshot.h"
 
 #include <cerrno>
@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "host/common/PictureScale.h"
 #include "host/common/PngFile.h"
 #include "host/common/TextEscape.h"
 
@@ -17,8 +18,6 @@ namespace {
 constexpr int kMaxAttempts = 100000;
 
 }  // namespace
-
-RgbImage screenshotImage(const RgbImage& screen) { return displayPicture(screen); }
 
 std::string screenshotName(int number) {
   char name[32];
@@ -40,7 +39,7 @@ std::string saveScreenshot(const RgbImage& screen, const std::string& dir, int& 
       return {};
     }
     std::fclose(reserved);
-    if (!writePng(path, screenshotImage(screen), error)) {
+    if (!writePng(path, displayPicture(screen), error)) {
       std::remove(path.c_str());
       error = "cannot save a screenshot: " + error;
       return {};

@@ -6,16 +6,9 @@
 
 #include <string>
 
-#include "host/common/PictureScale.h"
 #include "host/common/RgbImage.h"
 
 namespace boomerang {
-
-inline constexpr int kScreenshotWidth = kDisplayPictureWidth;
-inline constexpr int kScreenshotHeight = kDisplayPictureHeight;
-
-// The screen's picture as a saved picture of the display.
-RgbImage screenshotImage(const RgbImage& screen);
 
 // The file name of screenshot `number`: "boomerang-001.png".
 std::string screenshotName(int number);

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "console/Console.h"
+#include "host/common/PictureScale.h"
 #include "host/common/PngFile.h"
 
 namespace boomerang {
@@ -89,7 +90,7 @@ TEST_F(ScreenshotFolder, TextScreensHaveTheSameShapeWithEvenRows) {
     for (int x = 16; x < 24; ++x) screen.at(x, y) = grey;  // the third cell of the second row
     screen.at(27, y) = grey;                                // one odd pixel column
   }
-  const RgbImage shot = screenshotImage(screen);
+  const RgbImage shot = displayPicture(screen);
   EXPECT_EQ(shot.width, 1600);
   EXPECT_EQ(shot.height, 1200);
   for (const int y : {48, 60, 95}) {
