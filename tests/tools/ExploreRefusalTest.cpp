@@ -153,12 +153,18 @@ TEST(ExploreRefusalTest, CtrlCStopsAtOnceAfterWholeRows) {
   for (const std::string& line : lines) ASSERT_EQ(splitText(line, ',').size(), 14U) << line;
 }
 
-TEST(ExploreRefusalTest, TheProgressBarShowsOnATerminalOnly) {
-  // In a pipe (every other test) stderr stays empty; on a terminal the bar
-  // counts the throws.
+struct TerminalRun {
+  bool succeeded = false;  // exited with status 0
+  std::string shown;       // all it wrote to the terminal
+};
+
+// A sweep of 9660 throws with stderr on a terminal of `size` (none given:
+// the terminal's own) and the rows on /dev/null.
+TerminalRun sweepOnTerminal(const winsize* size) {
+  TerminalRun run;
   int terminal = -1;
-  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-  ASSERT_GE(child, 0);
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, size);
+  if (child < 0) return run;
   if (child == 0) {
     const int devNull = open("/dev/null", O_WRONLY);
     dup2(devNull, STDOUT_FILENO);
@@ -167,18 +173,27 @@ TEST(ExploreRefusalTest, TheProgressBarShowsOnATerminalOnly) {
           "--jobs", "2", static_cast<char*>(nullptr));
     _exit(127);
   }
-  std::string shown;
   char buffer[4096];
-  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) {
+    run.shown.append(buffer, static_cast<std::size_t>(n));
+  }
   close(terminal);
   int status = 0;
   waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_THAT(shown, ::testing::HasSubstr("/9660 throws"));
-  EXPECT_THAT(shown, ::testing::HasSubstr("9660/9660 throws"));
-  EXPECT_THAT(shown, ::testing::HasSubstr("throws/s"));
-  EXPECT_THAT(shown, ::testing::HasSubstr("left"));
-  EXPECT_THAT(shown, ::testing::EndsWith("\r\033[K"));  // the bar is cleared at the end
+  run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return run;
+}
+
+TEST(ExploreRefusalTest, TheProgressBarShowsOnATerminalOnly) {
+  // In a pipe (every other test) stderr stays empty; on a terminal the bar
+  // counts the throws.
+  const TerminalRun run = sweepOnTerminal(nullptr);
+  EXPECT_TRUE(run.succeeded);
+  EXPECT_THAT(run.shown, ::testing::HasSubstr("/9660 throws"));
+  EXPECT_THAT(run.shown, ::testing::HasSubstr("9660/9660 throws"));
+  EXPECT_THAT(run.shown, ::testing::HasSubstr("throws/s"));
+  EXPECT_THAT(run.shown, ::testing::HasSubstr("left"));
+  EXPECT_THAT(run.shown, ::testing::EndsWith("\r\033[K"));  // the bar is cleared at the end
 }
 
 TEST(ExploreRefusalTest, TheProgressBarFitsANarrowTerminal) {
@@ -186,36 +201,18 @@ TEST(ExploreRefusalTest, TheProgressBarFitsANarrowTerminal) {
   // one behind.
   for (const unsigned short columns : {60, 40, 12}) {
     SCOPED_TRACE(columns);
-    int terminal = -1;
     winsize size{};
     size.ws_col = columns;
     size.ws_row = 24;
-    const pid_t child = forkpty(&terminal, nullptr, nullptr, &size);
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      const int devNull = open("/dev/null", O_WRONLY);
-      dup2(devNull, STDOUT_FILENO);
-      setenv("TERM", "xterm", 1);
-      execl(BOOMERANG_EXPLORE, BOOMERANG_EXPLORE, "--velocity", "20:40", "--aim", "0:45", "--tilt", "0:45:5",
-            "--jobs", "2", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    std::string shown;
-    char buffer[4096];
-    for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) {
-      shown.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(terminal);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    ASSERT_THAT(shown, ::testing::HasSubstr("\033[K"));
-    for (std::string drawn : splitText(shown, '\r')) {
+    const TerminalRun run = sweepOnTerminal(&size);
+    EXPECT_TRUE(run.succeeded);
+    ASSERT_THAT(run.shown, ::testing::HasSubstr("\033[K"));
+    for (std::string drawn : splitText(run.shown, '\r')) {
       if (const std::size_t end = drawn.find("\033[K"); end != std::string::npos) drawn.resize(end);
       EXPECT_LT(drawn.size(), columns) << drawn;
     }
     if (columns >= 60) {
-      EXPECT_THAT(shown, ::testing::HasSubstr("] 9660/9660 throws"));
+      EXPECT_THAT(run.shown, ::testing::HasSubstr("] 9660/9660 throws"));
     }
   }
 }

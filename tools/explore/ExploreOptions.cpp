@@ -8,6 +8,7 @@
 #include <string_view>
 #include <thread>
 
+#include "common/OptionArgument.h"
 #include "host/common/LaunchValue.h"
 #include "host/common/TextEscape.h"
 #include "tools/explore/DecimalRange.h"
@@ -142,11 +143,8 @@ OptionsReading parseExploreOptions(int argc, char** argv) {
       o.refine = true;
       continue;
     }
-    std::optional<std::string_view> inlineValue;
-    if (const std::size_t equals = argument.find('='); argument.starts_with("--") && equals != argument.npos) {
-      inlineValue = argument.substr(equals + 1);
-      argument = argument.substr(0, equals);
-    }
+    const OptionArgument option = splitOption(argument);
+    argument = option.name;
     const std::string name(argument);
     const auto* range = std::find_if(std::begin(kThrowValues), std::end(kThrowValues),
                                      [&](const LaunchValue& v) { return v.name == argument; });
@@ -155,14 +153,9 @@ OptionsReading parseExploreOptions(int argc, char** argv) {
                              argument == "--metric" || argument == "--plot" || argument == "--throw");
     if (!takesValue) return fail("unknown option " + escapeControls(argv[i]));
     if (argument != "--throw" && !given.insert(name).second) return fail(name + " is given twice");
-    std::string text;
-    if (inlineValue) {
-      text = *inlineValue;
-    } else if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) {
-      text = argv[++i];
-    } else {
-      return fail(name + ": missing value");
-    }
+    const std::optional<std::string_view> value = takeOptionValue(option, argc, argv, i);
+    if (!value) return fail(name + ": missing value");
+    const std::string text(*value);
 
     if (range != std::end(kThrowValues)) {
       const RangeReading values = readRange(*range, text, kMostAxisValues);

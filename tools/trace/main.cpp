@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/OptionArgument.h"
 #include "common/ThrowSummary.h"
 #include "flight/FlightParameters.h"
 #include "flight/FlightState.h"
@@ -78,7 +79,7 @@ struct Options {
 bool parseOptions(int argc, char** argv, Options& options) {
   std::set<std::string> given;
   for (int i = 1; i < argc; ++i) {
-    std::string_view argument = argv[i];
+    const std::string_view argument = argv[i];
     if (argument == "--help" || argument == "-h") {
       options.help = true;
       continue;
@@ -95,27 +96,17 @@ bool parseOptions(int argc, char** argv, Options& options) {
       options.plotMode = PlotMode::FourView;
       continue;
     }
-    std::optional<std::string_view> inlineValue;
-    if (const std::size_t equals = argument.find('='); argument.starts_with("--") && equals != argument.npos) {
-      inlineValue = argument.substr(equals + 1);
-      argument = argument.substr(0, equals);
-    }
-    const LaunchValue* option = findLaunchValue(argument);
+    const OptionArgument split = splitOption(argument);
+    const LaunchValue* option = findLaunchValue(split.name);
     if (option == nullptr) {
       return refuse("unknown option " + escapeControls(argv[i]));
     }
     const std::string name(option->name);
     if (!given.insert(name).second) return refuse(name + " is given twice");
-    std::string_view text;
-    if (inlineValue) {
-      text = *inlineValue;
-    } else if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) {
-      text = argv[++i];
-    } else {
-      return refuse(name + ": missing value, expected " + rangeText(*option));
-    }
+    const std::optional<std::string_view> text = takeOptionValue(split, argc, argv, i);
+    if (!text) return refuse(name + ": missing value, expected " + rangeText(*option));
     std::string error;
-    const std::optional<Single> value = readLaunchValue(*option, text, error);
+    const std::optional<Single> value = readLaunchValue(*option, *text, error);
     if (!value) return refuse(error);
     options.parameters.*(option->member) = *value;
   }
