@@ -119,8 +119,9 @@ clean:
 .PHONY: install uninstall deb test-package package-deps
 PREFIX ?= /usr/local
 
+# The build group too, so that a missing set is one apt-get (one sudo).
 package-deps:
-	@scripts/install-deps package
+	@$(INSTALL_DEPS) build package
 
 # umask 022: folders the install creates are 755 whatever the caller's umask.
 install: build
@@ -131,8 +132,8 @@ uninstall:
 	  { echo "uninstall: nothing to remove: build/install_manifest.txt (written by make install) is missing" >&2; exit 1; }
 	@DESTDIR="$(DESTDIR)" $(CMAKE) -DMANIFEST=build/install_manifest.txt -P packaging/Uninstall.cmake
 
-deb: build package-deps
+deb: package-deps build
 	@packaging/build-deb build build
 
-test-package: build package-deps
-	@ctest --preset release -L package -j4
+test-package: package-deps build
+	@$(CTEST) --preset release -L package -j4
