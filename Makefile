@@ -6,7 +6,7 @@
 #   make test-web  installs those and runs the browser tests
 #   make web     the browser page, build-web/boomerang.html
 #   make fuzz    the fuzzers (clang), each run for FUZZ_SECONDS on its corpus
-.PHONY: all deps deps-build deps-test deps-fuzz build run test test-release test-asan fuzz web test-web test-web-skipped bench clean
+.PHONY: all deps deps-build deps-test deps-fuzz deps-web build run test test-release test-asan fuzz web test-web test-web-skipped bench clean
 # One apt-get at a time; ninja and ctest run things in parallel themselves.
 .NOTPARALLEL:
 
@@ -39,6 +39,8 @@ deps-test:
 	@$(INSTALL_DEPS) build test package
 deps-fuzz:
 	@$(INSTALL_DEPS) build fuzz
+deps-web:
+	@$(INSTALL_DEPS) web
 
 build/build.ninja: CMakeLists.txt CMakePresets.json | deps-build
 	$(call configure,release,build)
@@ -90,12 +92,10 @@ fuzz: deps-fuzz build-fuzz/build.ninja
 
 # The browser page, build-web/boomerang.html (src/host/web/), and its tests
 # in headless Chromium against the headless front-end's pictures.
-build-web/build.ninja: CMakeLists.txt CMakePresets.json
-	@scripts/install-deps web
+build-web/build.ninja: CMakeLists.txt CMakePresets.json | deps-web
 	@emcmake $(CMAKE) --preset web >/dev/null
 
-web: build-web/build.ninja
-	@scripts/install-deps web
+web: deps-web build-web/build.ninja
 	@$(CMAKE) --build --preset web
 
 # npm keeps its download cache beside the page, not in the user's home.
@@ -119,8 +119,9 @@ clean:
 .PHONY: install uninstall deb test-package package-deps
 PREFIX ?= /usr/local
 
+# The build group too, so that a missing set is one apt-get (one sudo).
 package-deps:
-	@scripts/install-deps package
+	@$(INSTALL_DEPS) build package
 
 # umask 022: folders the install creates are 755 whatever the caller's umask.
 install: build
@@ -131,8 +132,8 @@ uninstall:
 	  { echo "uninstall: nothing to remove: build/install_manifest.txt (written by make install) is missing" >&2; exit 1; }
 	@DESTDIR="$(DESTDIR)" $(CMAKE) -DMANIFEST=build/install_manifest.txt -P packaging/Uninstall.cmake
 
-deb: build package-deps
+deb: package-deps build
 	@packaging/build-deb build build
 
-test-package: build package-deps
-	@ctest --preset release -L package -j4
+test-package: package-deps build
+	@$(CTEST) --preset release -L package -j4

@@ -86,7 +86,7 @@ void stepFlight(FlightState& s) {
   }
 
   s.discInclination = arcsine(sqrt(sinSqInclination));
-  s.headingPsi = slopeAngle - atan(SineCosine(slopeAngle).tangent() * cos(s.discInclination));
+  s.headingPsi = slopeAngle - atan(tan(slopeAngle) * cos(s.discInclination));
   const Single tanAim = SineCosine{sinAim, cos(s.aimAngle)}.tangent();
   const Single tanTilt = SineCosine{sinTilt, cos(s.tiltAngle)}.tangent();
   s.headingPhi = arcsine(tanAim * tanTilt) - s.headingPsi;
