@@ -11,14 +11,11 @@ namespace {
 
 constexpr int kTextColumns = kGraphicsWidth / 8;
 
-bool hasInk(const Glyph& g) {
-  return std::any_of(g.begin(), g.end(), [](std::uint8_t bits) { return bits != 0; });
-}
-
 // Whether the glyph recorded at the cell is still drawn there in colour 3.
 bool glyphShown(const Display& display, int row, int column) {
-  const Glyph& g = glyph(display.cell(row, column).character);
-  if (!hasInk(g)) return false;
+  const std::uint8_t character = display.cell(row, column).character;
+  if (!hasInk(character)) return false;
+  const Glyph& g = glyph(character);
   const int left = (column - 1) * 8;
   const int top = (row - 1) * 8;
   for (int y = 0; y < 8; ++y) {
@@ -30,6 +27,11 @@ bool glyphShown(const Display& display, int row, int column) {
 }
 
 }  // namespace
+
+bool hasInk(std::uint8_t character) {
+  const Glyph& g = glyph(character);
+  return std::any_of(g.begin(), g.end(), [](std::uint8_t bits) { return bits != 0; });
+}
 
 std::vector<TextRun> graphicsTextRuns(const Display& display) {
   std::vector<TextRun> runs;

@@ -23,6 +23,9 @@ struct TextRun {
 
 using PixelPlane = decltype(Display::pixels);
 
+// Whether the character's glyph lights any pixel.
+bool hasInk(std::uint8_t character);
+
 std::vector<TextRun> graphicsTextRuns(const Display& display);
 
 // The pixels with the glyphs of the runs taken out (set to colour 0), so that

@@ -5,7 +5,6 @@
 #include <array>
 #include <string>
 
-#include "console/Font.h"
 #include "host/common/Cp437.h"
 #include "host/terminal/GraphicsText.h"
 
@@ -45,11 +44,6 @@ void tooSmall(TerminalFrame& frame) {
   writeMessage(frame, {"terminal too small: need " + std::to_string(kMinColumns) + " x " + std::to_string(kMinRows) +
                            ", have " + std::to_string(frame.columns) + " x " + std::to_string(frame.rows),
                        "Make it larger, or press Ctrl-C to quit."});
-}
-
-bool hasInk(std::uint8_t character) {
-  const Glyph& g = glyph(character);
-  return std::any_of(g.begin(), g.end(), [](std::uint8_t bits) { return bits != 0; });
 }
 
 // Whether the last row holds anything: a visible character, or a background

@@ -147,6 +147,18 @@ class TmuxSession {
   std::string last_;
 };
 
+// Waits for the report of the pane's script: the program ended with `status`
+// and left the terminal cooked, with echo.
+::testing::AssertionResult endedRestored(TmuxSession& tmux, int status) {
+  if (!tmux.waitFor("COOKED=")) return ::testing::AssertionFailure() << "no end report\n" << tmux.lastScreen();
+  const std::string& screen = tmux.lastScreen();
+  if (screen.find("EXIT=" + std::to_string(status) + "\n") == std::string::npos ||
+      screen.find("COOKED=2") == std::string::npos) {
+    return ::testing::AssertionFailure() << screen;
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // Whether the screen holds the glyphs that plots are drawn with: blocks,
 // braille patterns or sextants.
 bool hasPlotGlyphs(const std::string& screen) {
@@ -203,9 +215,7 @@ TEST_F(TerminalEndToEnd, PagesMenuEntryPlotAndExit) {
   EXPECT_NE(tmux.lastScreen().find("VELOCITY       ( 40 )"), std::string::npos);
 
   tmux.text("9");
-  ASSERT_TRUE(tmux.waitFor("COOKED=")) << tmux.lastScreen();
-  EXPECT_NE(tmux.lastScreen().find("EXIT=0"), std::string::npos) << tmux.lastScreen();
-  EXPECT_NE(tmux.lastScreen().find("COOKED=2"), std::string::npos) << tmux.lastScreen();
+  ASSERT_TRUE(endedRestored(tmux, 0));
   EXPECT_EQ(tmux.lastScreen().find("BOOMERANG"), std::string::npos) << "the program's screen is left";
 }
 
@@ -295,18 +305,14 @@ TEST_F(TerminalEndToEnd, ASmallTerminalTakesNoKeysButTheQuitUntilItGrows) {
   tmux.resize(79, 24);
   ASSERT_TRUE(tmux.waitFor("have 79 x 24")) << tmux.lastScreen();
   tmux.keys("C-c");
-  ASSERT_TRUE(tmux.waitFor("COOKED=")) << tmux.lastScreen();
-  EXPECT_TRUE(contains(tmux.lastScreen(), "EXIT=130")) << tmux.lastScreen();
-  EXPECT_TRUE(contains(tmux.lastScreen(), "COOKED=2")) << tmux.lastScreen();
+  ASSERT_TRUE(endedRestored(tmux, 130));
 }
 
 TEST_F(TerminalEndToEnd, CtrlBackslashQuitsWithTheTerminalRestored) {
   TmuxSession tmux(80, 24, programScript(""));
   ASSERT_TRUE(tmux.waitFor("The flight path is worked out")) << tmux.lastScreen();
   tmux.keys("'C-\\'");
-  ASSERT_TRUE(tmux.waitFor("COOKED=")) << tmux.lastScreen();
-  EXPECT_TRUE(contains(tmux.lastScreen(), "EXIT=131")) << tmux.lastScreen();
-  EXPECT_TRUE(contains(tmux.lastScreen(), "COOKED=2")) << tmux.lastScreen();
+  ASSERT_TRUE(endedRestored(tmux, 131));
 }
 
 TEST_F(TerminalEndToEnd, BreakInNumberEntryRestoresTheTerminalAndReports) {
@@ -316,10 +322,8 @@ TEST_F(TerminalEndToEnd, BreakInNumberEntryRestoresTheTerminalAndReports) {
   ASSERT_TRUE(tmux.waitFor("BOOMERANG FLIGHT PERAMETERS")) << tmux.lastScreen();
   std::this_thread::sleep_for(200ms);
   tmux.keys("C-c");
-  ASSERT_TRUE(tmux.waitFor("COOKED=")) << tmux.lastScreen();
+  ASSERT_TRUE(endedRestored(tmux, 130));
   EXPECT_NE(tmux.lastScreen().find("*Break*"), std::string::npos) << tmux.lastScreen();
-  EXPECT_NE(tmux.lastScreen().find("EXIT=130"), std::string::npos) << tmux.lastScreen();
-  EXPECT_NE(tmux.lastScreen().find("COOKED=2"), std::string::npos) << tmux.lastScreen();
 }
 
 TEST_F(TerminalEndToEnd, TerminationRestoresTheTerminal) {
@@ -328,9 +332,7 @@ TEST_F(TerminalEndToEnd, TerminationRestoresTheTerminal) {
   const int pid = tmux.programPid();
   ASSERT_GT(pid, 0);
   ::kill(pid, SIGTERM);
-  ASSERT_TRUE(tmux.waitFor("COOKED=")) << tmux.lastScreen();
-  EXPECT_NE(tmux.lastScreen().find("EXIT=143"), std::string::npos) << tmux.lastScreen();
-  EXPECT_NE(tmux.lastScreen().find("COOKED=2"), std::string::npos) << tmux.lastScreen();
+  ASSERT_TRUE(endedRestored(tmux, 143));
 }
 
 TEST_F(TerminalEndToEnd, ASuspendedProgramGivesTheScreenBackAndRedrawsOnResume) {
