@@ -70,12 +70,12 @@ DecodedKey decodeUnknownEscape(std::string_view input, bool inputPaused) {
   const KeyString esc(1, kEsc);
   if (input.size() == 1) return {inputPaused ? esc : KeyString{}, inputPaused ? 1u : 0u};
   if (input[1] == '[') {
-    for (std::size_t i = 2; i < input.size(); ++i) {
-      const auto c = static_cast<unsigned char>(input[i]);
-      if (c >= 0x40 && c <= 0x7E) return {{}, i + 1};
-      if (c < 0x20 || c > 0x7E) return {{}, i};
-    }
-    return {{}, inputPaused ? input.size() : 0};
+    // No key of the table can match any more: what has come is taken now,
+    // and the rest is taken as it comes.
+    DecodedKey rest = decodeSequenceRest(input.substr(2));
+    rest.length += 2;
+    rest.unfinished = rest.unfinished && !inputPaused;
+    return rest;
   }
   if (input[1] == 'O') {
     if (input.size() >= 3) return {{}, 3};
@@ -152,6 +152,41 @@ KeySequences mergeKeySequences(KeySequences first, const KeySequences& second) {
     if (!known) first.push_back(candidate);
   }
   return first;
+}
+
+DecodedKey decodeSequenceRest(std::string_view input) {
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    const auto c = static_cast<unsigned char>(input[i]);
+    if (c >= 0x40 && c <= 0x7E) return {{}, i + 1, false};
+    if (c < 0x20 || c > 0x7E) return {{}, i, false};
+  }
+  return {{}, input.size(), true};
+}
+
+void KeyReader::append(std::string_view bytes, bool afterPause) {
+  if (afterPause) inSequence_ = false;
+  bytes_.append(bytes);
+}
+
+std::optional<KeyReader::Key> KeyReader::next(bool inputPaused) {
+  for (;;) {
+    if (start_ >= bytes_.size()) {
+      bytes_.clear();
+      start_ = 0;
+      return std::nullopt;
+    }
+    const std::string_view input = std::string_view(bytes_).substr(start_);
+    const DecodedKey decoded = inSequence_ ? decodeSequenceRest(input) : decodeKey(input, sequences_, inputPaused);
+    if (decoded.length == 0 && !inSequence_) {
+      // The start of a key: keep it, and only it.
+      bytes_.erase(0, start_);
+      start_ = 0;
+      return std::nullopt;
+    }
+    start_ += decoded.length;
+    inSequence_ = decoded.unfinished;
+    if (!decoded.key.empty()) return Key{decoded.key, decoded.length == 1 ? input[0] : '\0'};
+  }
 }
 
 DecodedKey decodeKey(std::string_view input, const KeySequences& sequences, bool inputPaused) {

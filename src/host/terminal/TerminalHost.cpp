@@ -91,7 +91,8 @@ TerminalHost::TerminalHost(TerminalCapabilities caps, ColourMode mode, PixelMode
       writer_(caps_, mode),
       pixels_(pixels),
       instant_(instant),
-      shown_(std::make_unique<Display>()) {}
+      shown_(std::make_unique<Display>()),
+      input_(caps_.keys) {}
 
 TerminalHost::~TerminalHost() { stop(); }
 
@@ -243,7 +244,7 @@ KeyString TerminalHost::waitKey() {
   for (;;) {
     if (std::optional<KeyString> key = takeKey()) return std::move(*key);
     int timeout = -1;
-    if (!input_.empty()) {
+    if (input_.held() != 0) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(lastInput_ + kEscapeDelay - Clock::now());
       timeout = static_cast<int>(std::max<long long>(left.count(), 1));
     }
@@ -274,8 +275,9 @@ void TerminalHost::readInput() {
   char buffer[4096];
   const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
   if (n > 0) {
-    input_.append(buffer, static_cast<std::size_t>(n));
-    lastInput_ = Clock::now();
+    const Clock::time_point now = Clock::now();
+    input_.append(std::string_view(buffer, static_cast<std::size_t>(n)), now - lastInput_ >= kEscapeDelay);
+    lastInput_ = now;
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
     inputClosed_ = true;
   }
@@ -283,25 +285,17 @@ void TerminalHost::readInput() {
 
 void TerminalHost::decodeInput() {
   const bool paused = Clock::now() - lastInput_ >= kEscapeDelay;
-  std::size_t used = 0;
-  while (used < input_.size()) {
-    const DecodedKey decoded = decodeKey(std::string_view(input_).substr(used), caps_.keys, paused);
-    if (decoded.length == 0) break;
-    used += decoded.length;
-    if (decoded.key.empty()) continue;
+  while (std::optional<KeyReader::Key> decoded = input_.next(paused)) {
     // The control characters as typed, not a typed glyph of the same code.
-    const char byte = decoded.length == 1 ? input_[used - 1] : '\0';
+    const char byte = decoded->byte;
     if (byte != '\0' && byte == suspendKey_) {
       // The rest is read after the resume, on the screen as it is then.
-      input_.erase(0, used);
-      used = 0;
       suspend();
       continue;
     }
     if (handleControlByte(byte)) continue;
-    if (keys_.size() < kKeyBufferLimit) keys_.push_back(decoded.key);
+    if (keys_.size() < kKeyBufferLimit) keys_.push_back(std::move(decoded->key));
   }
-  input_.erase(0, used);
 }
 
 bool TerminalHost::handleControlByte(char byte) {

@@ -12,6 +12,7 @@
 #include "console/Host.h"
 #include "host/terminal/CellEncoder.h"
 #include "host/terminal/FrameWriter.h"
+#include "host/terminal/KeyDecoder.h"
 #include "host/terminal/Terminfo.h"
 
 namespace boomerang {
@@ -78,7 +79,7 @@ class TerminalHost : public Host {
   char interruptKey_ = '\x03';
   std::unique_ptr<Display> shown_;  // what was last presented, for redraws
   std::deque<KeyString> keys_;
-  std::string input_;               // bytes not yet decoded
+  KeyReader input_;                 // bytes not yet decoded
   Clock::time_point lastInput_{};
   Clock::time_point nextFrame_{};
   bool inputClosed_ = false;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,73 @@ TEST(KeyDecoder, TheTerminalsOwnSequencesComeFirst) {
   const KeySequences sequences = mergeKeySequences({{"\x1BOP", scan(71)}}, standardKeySequences());
   EXPECT_EQ(decodeKey("\x1BOP", sequences, true).key, scan(71));
   EXPECT_EQ(decodeKey("\x1BOQ", sequences, true).key, scan(60));
+}
+
+TEST(KeyDecoder, TakesAnUnfinishedUnknownSequenceAsItComes) {
+  // Once no key of the table can match, the bytes so far are swallowed at
+  // once rather than held and looked at again when more come.
+  const KeySequences sequences = standardKeySequences();
+  const std::string start = "\x1B[" + std::string(4000, '1');
+  const DecodedKey d = decodeKey(start, sequences, false);
+  EXPECT_EQ(d.length, start.size());
+  EXPECT_TRUE(d.key.empty());
+  EXPECT_TRUE(d.unfinished);
+  // Given up after a pause, it opens nothing.
+  EXPECT_FALSE(decodeKey(start, sequences, true).unfinished);
+}
+
+// What a reader fed `chunks` gives, each chunk read without a pause before it.
+std::vector<KeyString> readAll(KeyReader& reader, const std::vector<std::string>& chunks) {
+  std::vector<KeyString> keys;
+  for (const std::string& chunk : chunks) {
+    reader.append(chunk, false);
+    while (const auto key = reader.next(false)) keys.push_back(key->key);
+  }
+  return keys;
+}
+
+TEST(KeyReader, HoldsOnlyAFewBytesOfALongUnfinishedSequence) {
+  // A megabyte pasted after Esc [ with no final byte, read as a terminal
+  // gives it: the reader never holds more than the start of one key.
+  KeyReader reader(standardKeySequences());
+  reader.append("\x1B[", false);
+  std::size_t mostHeld = 0;
+  for (int i = 0; i < 256; ++i) {
+    EXPECT_EQ(readAll(reader, {std::string(4096, i % 2 ? ';' : '7')}), std::vector<KeyString>{});
+    mostHeld = std::max(mostHeld, reader.held());
+  }
+  EXPECT_LE(mostHeld, 8u);
+  // Its final byte ends it; what follows is typed again.
+  EXPECT_EQ(readAll(reader, {"~x", "\x1B[D"}), (std::vector<KeyString>{"x", scan(75)}));
+  EXPECT_EQ(reader.held(), 0u);
+}
+
+TEST(KeyReader, EndsAnUnfinishedSequenceAtAPauseOrAByteThatCannotBeInIt) {
+  KeyReader reader(standardKeySequences());
+  // Split over reads with no pause: still one sequence, swallowed whole.
+  EXPECT_EQ(readAll(reader, {"\x1B[99", "9;4", "2Rz"}), std::vector<KeyString>{"z"});
+  // A control character cannot be in a sequence: it is a key of its own.
+  EXPECT_EQ(readAll(reader, {"\x1B[99", "\r5"}), (std::vector<KeyString>{"\r", "5"}));
+  // After a pause the bytes are keys again, as they are when the reader
+  // gives the sequence up itself.
+  reader.append("\x1B[99", false);
+  EXPECT_FALSE(reader.next(false));
+  reader.append("1x", true);
+  std::vector<KeyString> keys;
+  while (const auto key = reader.next(false)) keys.push_back(key->key);
+  EXPECT_EQ(keys, (std::vector<KeyString>{"1", "x"}));
+  // A key's start stays held until the rest comes; each key gives its byte.
+  reader.append("a\x1B[1;", false);
+  auto key = reader.next(false);
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->byte, 'a');
+  EXPECT_FALSE(reader.next(false));
+  EXPECT_EQ(reader.held(), 4u);
+  reader.append("5D", false);
+  key = reader.next(false);
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->key, scan(115));
+  EXPECT_EQ(key->byte, '\0');
 }
 
 }  // namespace
