@@ -15,6 +15,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "host/common/EndingSignals.h"
+
 namespace boomerang {
 
 namespace {
@@ -77,6 +79,30 @@ void onFatalSignal(int signal, siginfo_t* info, void*) {
   if (info == nullptr || info->si_code <= 0 || signal == SIGABRT) std::raise(signal);
 }
 
+// The other signals that end the process: the terminal is put back and the
+// signal ends the process as it would have, with 128 + N. The handler is
+// reset to the default as it starts (SA_RESETHAND) and the signal is not held
+// off inside it (SA_NODEFER), so raising it again ends the process at once.
+void onEndingSignal(int signal) {
+  restoreTerminalNow();
+  std::raise(signal);
+  ::_exit(128 + signal);
+}
+
+// The ending signals that have our handler: only those that had the default
+// action, so that a signal ignored by whoever started us stays ignored.
+bool gEndingHandled[NSIG] = {};
+
+bool handledElsewhere(int signal) {
+  for (const int s : kStopSignals) {
+    if (s == signal) return true;
+  }
+  for (const int s : kFatalSignals) {
+    if (s == signal) return true;
+  }
+  return false;
+}
+
 void setHandler(int signal, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -128,6 +154,18 @@ void TerminalHost::start() {
     action.sa_flags = SA_SIGINFO | SA_NODEFER;
     sigaction(signal, &action, &gPreviousFatal[signal]);
   }
+  for (const int signal : endingSignals()) {
+    struct sigaction previous {};
+    if (handledElsewhere(signal) || sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler != SIG_DFL ||
+        (previous.sa_flags & SA_SIGINFO) != 0) {
+      continue;
+    }
+    struct sigaction action {};
+    action.sa_handler = onEndingSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    gEndingHandled[signal] = sigaction(signal, &action, nullptr) == 0;
+  }
   if (!gAtExitRegistered) {
     std::atexit(restoreTerminalNow);
     gAtExitRegistered = true;
@@ -143,6 +181,10 @@ void TerminalHost::stop() {
   for (const int signal : kStopSignals) setHandler(signal, SIG_DFL);
   for (const int signal : {SIGTSTP, SIGCONT, SIGWINCH}) setHandler(signal, SIG_DFL);
   for (const int signal : kFatalSignals) sigaction(signal, &gPreviousFatal[signal], nullptr);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (gEndingHandled[signal]) setHandler(signal, SIG_DFL);
+    gEndingHandled[signal] = false;
+  }
   for (int& fd : gRestore.pipe) {
     ::close(fd);
     fd = -1;

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "host/common/EndingSignals.h"
+
 namespace boomerang {
 
 namespace {
@@ -20,9 +22,15 @@ std::atomic<int> gReceived{0};
 sigset_t stopSignalSet() {
   sigset_t set;
   sigemptyset(&set);
-  sigaddset(&set, SIGINT);
-  sigaddset(&set, SIGTERM);
-  sigaddset(&set, SIGHUP);
+  for (const int signal : endingSignals()) {
+    // One that whoever started us ignores stays ignored (nohup's SIGHUP).
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
+        current.sa_handler == SIG_IGN) {
+      continue;
+    }
+    sigaddset(&set, signal);
+  }
   return set;
 }
 

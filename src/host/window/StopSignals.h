@@ -1,8 +1,11 @@
 // The signals that end the window front-end as they end the terminal one
-// (SIGINT, SIGTERM, SIGHUP): while an object of this class lives they are
-// blocked in every thread and read by a thread of its own, which closes the
-// window's event loop with a quit event; the front-end then shuts the window
-// and exits with 128 + the signal's number.
+// (SIGINT, SIGTERM, SIGHUP, SIGQUIT, the alarms, the user signals and every
+// other one whose default action ends the process: see EndingSignals.h):
+// while an object of this class lives they are blocked in every thread and
+// read by a thread of its own, which closes the window's event loop with a
+// quit event; the front-end then shuts the window and exits with 128 + the
+// signal's number. A signal that was ignored when the program started stays
+// ignored.
 #pragma once
 
 #include <atomic>

@@ -144,6 +144,9 @@ class Child {
     return status_;
   }
 
+  // Whether it ended by a signal's default action rather than by exiting.
+  bool killed() const { return killed_; }
+
   void signal(int number) {
     if (pid_ > 0 && !status_) ::kill(pid_, number);
   }
@@ -190,6 +193,7 @@ class Child {
     int raw = 0;
     if (::waitpid(pid_, &raw, WNOHANG) == pid_) {
       status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+      killed_ = WIFSIGNALED(raw);
       return true;
     }
     return false;
@@ -197,6 +201,7 @@ class Child {
 
   pid_t pid_ = -1;
   std::optional<int> status_;
+  bool killed_ = false;
 };
 
 // Runs a program to its end and returns what it printed, or nothing when it

@@ -219,12 +219,15 @@ TEST_F(RealWindow, ShowsThePagesTheMenuAndAPlotAndEndsOnNine) {
 }
 
 TEST_F(RealWindow, StopSignalsCloseTheWindowAndEndWith128PlusTheSignal) {
-  for (const auto& [signal, status] : {std::pair{SIGTERM, 143}, {SIGINT, 130}, {SIGHUP, 129}}) {
+  // Each one the program ends on: it shuts the window itself, then exits.
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                           SIGPWR, SIGSYS, SIGTRAP, SIGSTKFLT, SIGIO, SIGRTMIN + 2, SIGRTMAX}) {
     SCOPED_TRACE(signal);
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(screenshotWhen(isTextPage));
     program_->signal(signal);
-    EXPECT_EQ(program_->wait(15s), std::optional<int>(status)) << output();
+    EXPECT_EQ(program_->wait(15s), std::optional<int>(128 + signal)) << output();
+    EXPECT_FALSE(program_->killed());
     EXPECT_FALSE(xdotool({"search", "--name", "^boomerang$"})) << "the window has gone";
     program_.reset();
   }
