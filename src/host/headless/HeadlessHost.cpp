@@ -7,19 +7,17 @@
 
 namespace boomerang {
 
-HeadlessHost::HeadlessHost(std::vector<ScriptKey> keys) : keys_(std::move(keys)) {}
+HeadlessHost::HeadlessHost(ScriptKeys keys) : keys_(std::move(keys)) {}
 
 KeyString HeadlessHost::take() {
-  KeyString key = std::move(keys_[next_].key);
-  ++next_;
   emptyPolls_ = 0;
-  return key;
+  return keys_.take(next_);
 }
 
 KeyString HeadlessHost::pollKey() {
   ++polls_;
-  if (next_ < keys_.size() && keys_[next_].afterPolls) {
-    if (emptyPolls_ >= *keys_[next_].afterPolls) return take();
+  if (const std::optional<int> after = keys_.atEnd(next_) ? std::nullopt : keys_.afterPolls(next_)) {
+    if (emptyPolls_ >= *after) return take();
     ++emptyPolls_;
   }
   return {};
@@ -27,7 +25,7 @@ KeyString HeadlessHost::pollKey() {
 
 KeyString HeadlessHost::waitKey() {
   ++waits_;
-  if (next_ >= keys_.size()) {
+  if (keys_.atEnd(next_)) {
     ProgramOutcome stopped;
     stopped.kind = ProgramOutcome::Kind::HostStopped;
     throw ProgramEnd{stopped};

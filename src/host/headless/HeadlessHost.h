@@ -24,7 +24,7 @@ namespace boomerang {
 
 class HeadlessHost : public Host {
  public:
-  explicit HeadlessHost(std::vector<ScriptKey> keys);
+  explicit HeadlessHost(ScriptKeys keys);
 
   KeyString pollKey() override;
   KeyString waitKey() override;
@@ -36,7 +36,7 @@ class HeadlessHost : public Host {
   int waits() const { return waits_; }
   int presents() const { return presents_; }
   int beeps() const { return beeps_; }
-  std::size_t keysLeft() const { return keys_.size() - next_; }
+  std::size_t keysLeft() const { return keys_.size() - next_.key; }
   bool ended() const { return ended_; }
   const ProgramOutcome& outcome() const { return outcome_; }
   // The display as the program left it; blank until the program has ended.
@@ -45,8 +45,8 @@ class HeadlessHost : public Host {
  private:
   KeyString take();
 
-  std::vector<ScriptKey> keys_;
-  std::size_t next_ = 0;
+  ScriptKeys keys_;
+  ScriptKeys::Position next_;
   int emptyPolls_ = 0;  // polls that found nothing since the last key was taken
   int polls_ = 0;
   int waits_ = 0;

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +25,54 @@ struct ScriptKey {
   friend bool operator==(const ScriptKey&, const ScriptKey&) = default;
 };
 
+// The keys of a script, held compactly, as the largest script has sixteen
+// million of them: one byte for a key of one character and two for a key
+// with a scan code, in order, and apart from them the keys written after
+// <poll N>, which are few.
+class ScriptKeys {
+ public:
+  ScriptKeys() = default;
+  ScriptKeys(std::initializer_list<ScriptKey> keys);
+
+  // A key of one character, or the byte 0 and a scan code from 1 to 255.
+  // Throws std::invalid_argument for any other key string.
+  void push_back(const ScriptKey& key);
+  // Room for keys that take up to `bytes` bytes, so that the keys grow in place.
+  void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
+  void clear();
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  // The keys one by one, for messages and comparisons.
+  std::vector<ScriptKey> all() const;
+
+  // Where a reading of the keys in order has got to.
+  struct Position {
+    std::size_t key = 0;
+    std::size_t byte = 0;
+    std::size_t poll = 0;
+  };
+  bool atEnd(const Position& at) const { return at.key >= count_; }
+  // When the key at `at` (not the end) arrives; see ScriptKey::afterPolls.
+  std::optional<int> afterPolls(const Position& at) const;
+  // The key at `at` (not the end), moving `at` past it.
+  KeyString take(Position& at) const;
+
+  friend bool operator==(const ScriptKeys&, const ScriptKeys&) = default;
+
+ private:
+  struct Polled {
+    std::uint32_t key;  // its number in the script
+    std::int32_t polls;
+  };
+  friend bool operator==(const Polled& a, const Polled& b) { return a.key == b.key && a.polls == b.polls; }
+
+  // Each key's byte; the byte 0 opens a pair: 0 and its scan code, or 0 and 0
+  // for the key of code 0 itself.
+  std::string bytes_;
+  std::vector<Polled> polled_;
+  std::size_t count_ = 0;
+};
+
 struct KeyScriptError {
   std::size_t offset = 0;  // of the offending character, from 0
   int line = 1;            // from 1
@@ -35,7 +85,7 @@ struct KeyScriptError {
 };
 
 struct ParsedKeyScript {
-  std::vector<ScriptKey> keys;
+  ScriptKeys keys;
   std::optional<KeyScriptError> error;
   bool ok() const { return !error.has_value(); }
 };

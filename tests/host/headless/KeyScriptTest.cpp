@@ -26,7 +26,7 @@ class KeyScriptParses : public ::testing::TestWithParam<Parsed> {};
 TEST_P(KeyScriptParses, IntoTheseKeys) {
   const ParsedKeyScript parsed = parseKeyScript(GetParam().script);
   ASSERT_TRUE(parsed.ok()) << parsed.error->describe();
-  EXPECT_EQ(parsed.keys, GetParam().keys);
+  EXPECT_EQ(parsed.keys.all(), GetParam().keys);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -44,9 +44,14 @@ INSTANTIATE_TEST_SUITE_P(
         Parsed{"<CtrlC><CtrlBreak>", {key("\x03"), key("\x03")}},
         Parsed{"<lt><lt>>", {key("<"), key("<"), key(">")}},
         Parsed{"<code 0><code 65><code 255>", {key(KeyString(1, '\0')), key("A"), key("\xff")}},
+        // The key of code 0 beside keys with scan codes and beside itself.
+        Parsed{"<code 0><F1><code 0><code 0>;<poll 2><code 0>",
+               {key(KeyString(1, '\0')), key(scan(59)), key(KeyString(1, '\0')), key(KeyString(1, '\0')), key(";"),
+                afterPolls(KeyString(1, '\0'), 2)}},
         Parsed{"<enter><f1><LT>", {key("\r"), key(scan(59)), key("<")}},
         Parsed{"x\n<Enter>\r\ny\n", {key("x"), key("\r"), key("y")}},
-        Parsed{"a<poll 3>b<poll 0><F1>c", {key("a"), afterPolls("b", 3), afterPolls(scan(59), 0), key("c")}}));
+        Parsed{"a<poll 3>b<poll 0><F1>c", {key("a"), afterPolls("b", 3), afterPolls(scan(59), 0), key("c")}},
+        Parsed{"<poll 1000000000>a\n<poll 0>\n<CtrlPgDn>", {afterPolls("a", 1000000000), afterPolls(scan(118), 0)}}));
 
 struct Refused {
   const char* script;
