@@ -176,7 +176,7 @@ std::optional<KeyReader::Key> KeyReader::next(bool inputPaused) {
       return std::nullopt;
     }
     const std::string_view input = std::string_view(bytes_).substr(start_);
-    const DecodedKey decoded = inSequence_ ? decodeSequenceRest(input) : decodeKey(input, sequences_, inputPaused);
+    DecodedKey decoded = inSequence_ ? decodeSequenceRest(input) : decodeKey(input, sequences_, inputPaused);
     if (decoded.length == 0 && !inSequence_) {
       // The start of a key: keep it, and only it.
       bytes_.erase(0, start_);
@@ -185,7 +185,7 @@ std::optional<KeyReader::Key> KeyReader::next(bool inputPaused) {
     }
     start_ += decoded.length;
     inSequence_ = decoded.unfinished;
-    if (!decoded.key.empty()) return Key{decoded.key, decoded.length == 1 ? input[0] : '\0'};
+    if (!decoded.key.empty()) return Key{std::move(decoded.key), decoded.length == 1 ? input[0] : '\0'};
   }
 }
 

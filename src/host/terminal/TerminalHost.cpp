@@ -162,7 +162,8 @@ void TerminalHost::start() {
     }
     struct sigaction action {};
     action.sa_handler = onEndingSignal;
-    sigemptyset(&action.sa_mask);
+    // Another signal waits until the terminal is back.
+    sigfillset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND | SA_NODEFER;
     gEndingHandled[signal] = sigaction(signal, &action, nullptr) == 0;
   }
@@ -212,7 +213,12 @@ void TerminalHost::enterTerminal() {
 void TerminalHost::leaveTerminal() {
   if (!active_) return;
   active_ = false;
+  // A signal in the middle would find the terminal marked as restored.
+  sigset_t all, previous;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &previous);
   restoreTerminalNow();
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 void TerminalHost::suspend() {
