@@ -63,8 +63,8 @@ class ScriptKeys {
   struct Polled {
     std::uint32_t key;  // its number in the script
     std::int32_t polls;
+    friend bool operator==(const Polled&, const Polled&) = default;
   };
-  friend bool operator==(const Polled& a, const Polled& b) { return a.key == b.key && a.polls == b.polls; }
 
   // Each key's byte; the byte 0 opens a pair: 0 and its scan code, or 0 and 0
   // for the key of code 0 itself.
