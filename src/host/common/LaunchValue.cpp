@@ -6,21 +6,23 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/common/TextEscape.h"
+#include "host/common/OptionReader.h"
 
 namespace boomerang {
 
-const LaunchValue* findLaunchValue(std::string_view name) {
-  const auto* found = std::find_if(std::begin(kLaunchValues), std::end(kLaunchValues),
-                                   [&](const LaunchValue& v) { return v.name == name; });
-  return found == std::end(kLaunchValues) ? nullptr : found;
+const LaunchValue* findLaunchValue(std::string_view option) {
+  const auto* found = std::find_if(kLaunchValues.begin(), kLaunchValues.end(),
+                                   [&](const LaunchValue& v) { return v.option == option; });
+  return found == kLaunchValues.end() ? nullptr : found;
 }
 
 std::string rangeText(const LaunchValue& value) {
   char text[64];
-  std::snprintf(text, sizeof text, "a number from %g to %g", value.lowest, value.highest);
+  std::snprintf(text, sizeof text, "a number from %g to %g", value.lowest.toDouble(), value.highest.toDouble());
   return text;
 }
+
+bool inRange(const LaunchValue& value, Single number) { return !(number < value.lowest) && !(number > value.highest); }
 
 bool isDecimal(std::string_view text) {
   std::size_t i = 0;
@@ -58,14 +60,14 @@ std::optional<Single> readDecimal(std::string_view text) {
 }
 
 std::optional<Single> readLaunchValue(const LaunchValue& value, std::string_view text, std::string& error) {
-  const std::string name(value.name);
+  const std::string name(value.option);
   if (!isDecimal(text)) {
-    error = name + ": \"" + escapeControls(text) + "\" is not a number, expected " + rangeText(value);
+    error = name + ": " + quotedText(text) + " is not a number, expected " + rangeText(value);
     return std::nullopt;
   }
   const std::optional<Single> read = readDecimal(text);
-  if (!read || read->toDouble() < value.lowest || read->toDouble() > value.highest) {
-    error = name + ": " + escapeControls(text) + " is out of range, expected " + rangeText(value);
+  if (!read || !inRange(value, *read)) {
+    error = name + ": " + shownText(text) + " is out of range, expected " + rangeText(value);
     return std::nullopt;
   }
   return read;
