@@ -208,16 +208,18 @@ std::string rangeLines() {
 }  // namespace
 
 std::string exploreHelp() {
-  char limits[512];
+  char limits[768];
   std::snprintf(limits, sizeof limits,
                 "Limits: at most %llu throws in one run (the whole integer-degree grid has\n"
-                "5,503,716) and %llu values in one range; a map takes at most %llu values\n"
-                "along each side. Memory does not grow with the number of throws: a few\n"
-                "megabytes, and 8 bytes more for each range value and 16 for each map cell.\n"
+                "5,503,716) and %llu values in one range, whose numbers have at most %llu\n"
+                "digits each written out without an exponent (1e-401 has 401; a single value\n"
+                "may have any number); a map takes at most %llu values along each side.\n"
+                "Memory does not grow with the number of throws: a few megabytes, and 8\n"
+                "bytes more for each range value and 16 for each map cell.\n"
                 "A throw costs well under a tenth of a millisecond of one core: the whole\n"
                 "integer-degree grid takes under a minute on 15 cores.\n",
                 static_cast<unsigned long long>(kMostThrows), static_cast<unsigned long long>(kMostAxisValues),
-                static_cast<unsigned long long>(kMostMapValues));
+                static_cast<unsigned long long>(kMostRangeDigits), static_cast<unsigned long long>(kMostMapValues));
   return std::string(
              "Usage: boomerang-explore [options]\n"
              "\n"
