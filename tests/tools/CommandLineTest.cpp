@@ -76,6 +76,13 @@ TEST(CommandLineTest, LongValuesAreCutShortInMessages) {
       EXPECT_THAT(line, ::testing::HasSubstr(std::string(40, '7') + "..."));
     }
   }
+  // File names may be longer before they are cut, but not whole.
+  const std::string folder = "/nonexistent/" + std::string(100'000, 'f');
+  for (const std::string option : {"--keys-file", "--dump", "--png", "--screenshot-dir"}) {
+    const std::string line = refusal(programs()[0], {option, folder});
+    EXPECT_LT(line.size(), 400U) << option;
+    EXPECT_THAT(line, ::testing::HasSubstr(std::string(40, 'f') + "...")) << option;
+  }
   const Program& explorer = programs()[2];
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--velocity", "1:" + digits}, {"--velocity", digits + ":1"},

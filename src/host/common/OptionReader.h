@@ -7,7 +7,7 @@
 //     may repeat say so);
 //   a missing or empty value is "--name: missing value, expected ...".
 // Every message is one line without the program's name, with the user's text
-// escaped and cut short (see shownText).
+// escaped and cut short (shownText).
 #pragma once
 
 #include <optional>
@@ -16,18 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "host/common/TextEscape.h"
+
 namespace boomerang {
-
-// The longest piece of user text that a message repeats; longer text is cut
-// there and ends in "...". File names may be longer.
-inline constexpr std::size_t kShownLength = 64;
-inline constexpr std::size_t kShownPathLength = 256;
-
-// `text` for a message: control characters escaped (see escapeControls), and
-// cut after `most` bytes (on a character boundary) with "..." when longer.
-std::string shownText(std::string_view text, std::size_t most = kShownLength);
-// The same in double quotes.
-std::string quotedText(std::string_view text, std::size_t most = kShownLength);
 
 class OptionReader {
  public:
