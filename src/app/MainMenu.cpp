@@ -1,6 +1,8 @@
 // The main menu.
 #include "app/MainMenu.h"
 
+#include <string>
+
 #include "app/FlightRun.h"
 #include "console/NumberEntry.h"
 
@@ -8,13 +10,10 @@ namespace boomerang {
 
 namespace {
 
-struct ValueLine {
-  std::string_view text;
-  Single FlightParameters::*field;
-};
-
 constexpr std::string_view kTitle = "BOOMERANG FLIGHT PERAMETERS";
 constexpr std::string_view kClearField = "                    ";
+constexpr std::string_view kValueIndent = "              ";
+constexpr std::size_t kLabelWidth = 15;  // the values' brackets line up after the longest label
 
 }  // namespace
 
@@ -29,16 +28,12 @@ void drawMenu(Console& console, const FlightParameters& parameters) {
   t.newLine();
   t.newLine();
   t.newLine();
-  const ValueLine values[] = {
-      {"              1.  VELOCITY       (", &FlightParameters::velocity},
-      {"              2.  AIM            (", &FlightParameters::aim},
-      {"              3.  TILT           (", &FlightParameters::tilt},
-      {"              4.  LAY DOWN       (", &FlightParameters::layDown},
-      {"              5.  VIEW ANGLE     (", &FlightParameters::viewAngle},
-  };
-  for (const ValueLine& line : values) {
-    t.printText(line.text);
-    t.printNumber(parameters.*line.field);
+  for (const LaunchValue& value : kLaunchValues) {
+    std::string line(kValueIndent);
+    line.append(value.menuKey).append(".  ").append(value.menuLabel);
+    line.append(kLabelWidth - value.menuLabel.size(), ' ').append("(");
+    t.printText(line);
+    t.printNumber(parameters.*value.member);
     t.printText(")");
     t.newLine();
     t.newLine();
@@ -52,16 +47,16 @@ void drawMenu(Console& console, const FlightParameters& parameters) {
   t.printText("              9.  EXIT");
 }
 
-void editParameter(Console& console, FlightParameters& parameters, const ParameterEntry& entry) {
+void editParameter(Console& console, FlightParameters& parameters, const LaunchValue& value) {
   for (;;) {
-    console.text.moveCursor(entry.row, kEntryColumn);
-    parameters.*entry.field = enterNumber(console, entry.prompt);
-    console.text.moveCursor(entry.row, kEntryColumn);
+    console.text.moveCursor(value.menuRow, kEntryColumn);
+    parameters.*value.member = enterNumber(console, value.entryPrompt);
+    console.text.moveCursor(value.menuRow, kEntryColumn);
     console.text.printText(kClearField);
     console.text.newLine();
-    const Single value = parameters.*entry.field;
-    if (value > entry.upperLimit) continue;
-    if (value < Single(0)) continue;
+    const Single entered = parameters.*value.member;
+    if (entered > value.highest) continue;
+    if (entered < value.lowest) continue;
     return;
   }
 }
@@ -71,9 +66,9 @@ namespace {
 // Acts on one menu key; false for a key that is no choice, which is dropped
 // without a sign.
 bool actOnKey(Console& console, FlightParameters& parameters, const KeyString& key) {
-  for (const ParameterEntry& entry : kParameterEntries) {
-    if (key == entry.menuKey) {
-      editParameter(console, parameters, entry);
+  for (const LaunchValue& value : kLaunchValues) {
+    if (key == value.menuKey) {
+      editParameter(console, parameters, value);
       return true;
     }
   }

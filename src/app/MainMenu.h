@@ -2,36 +2,19 @@
 // of one value with its range test.
 #pragma once
 
-#include <array>
-#include <string_view>
-
 #include "console/Console.h"
 #include "flight/FlightParameters.h"
+#include "flight/LaunchValues.h"
 
 namespace boomerang {
 
-struct ParameterEntry {
-  std::string_view menuKey;
-  int row;
-  std::string_view prompt;
-  Single FlightParameters::*field;
-  Single upperLimit;
-};
-
+// The column of every value's entry; the rows are the values' menu rows.
 inline constexpr int kEntryColumn = 45;
-
-inline const std::array<ParameterEntry, 5> kParameterEntries = {{
-    {"1", 9, "NEW VELOCITY", &FlightParameters::velocity, 50},
-    {"2", 11, "NEW AIM     ", &FlightParameters::aim, 45},
-    {"3", 13, "NEW TILT    ", &FlightParameters::tilt, 45},
-    {"4", 15, "NEW LAY DOWN", &FlightParameters::layDown, 50},
-    {"5", 17, "NEW VIEW ANGLE", &FlightParameters::viewAngle, 90},
-}};
 
 void drawMenu(Console& console, const FlightParameters& parameters);
 
-// Asks until the entry's field holds a value from 0 to its upper limit.
-void editParameter(Console& console, FlightParameters& parameters, const ParameterEntry& entry);
+// Asks at the value's menu row until its field holds a value in its range.
+void editParameter(Console& console, FlightParameters& parameters, const LaunchValue& value);
 
 // Serves the menu until "9" ends the program; never returns.
 [[noreturn]] void runMenu(Console& console, FlightParameters& parameters);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "console/KeyCodes.h"
 #include "console/NumberReader.h"
 
 namespace boomerang {
@@ -30,20 +31,20 @@ constexpr std::uint8_t kDelete = 127;
 // The code that a key without a character acts as; 0 for the keys that only beep.
 std::uint8_t codeOfScanCode(std::uint8_t scanCode) {
   switch (scanCode) {
-    case 75: return code::kLeft;
-    case 77: return code::kRight;
-    case 79: return code::kEnd;
-    case 117: return code::kEraseToEnd;
-    case 82: return code::kInsert;
-    case 83: return code::kDelete;
-    case 71: return 11;   // Home
-    case 72: return 30;   // up
-    case 80: return 31;   // down
-    case 115: return 2;   // Ctrl-left
-    case 116: return 6;   // Ctrl-right
-    case 119: return 12;  // Ctrl-Home
-    case 118: return 1;   // Ctrl-PgDn
-    case 28: return 10;
+    case scancode::kLeft: return code::kLeft;
+    case scancode::kRight: return code::kRight;
+    case scancode::kEnd: return code::kEnd;
+    case scancode::kCtrlEnd: return code::kEraseToEnd;
+    case scancode::kInsert: return code::kInsert;
+    case scancode::kDelete: return code::kDelete;
+    case scancode::kHome: return 11;
+    case scancode::kUp: return 30;
+    case scancode::kDown: return 31;
+    case scancode::kCtrlLeft: return 2;
+    case scancode::kCtrlRight: return 6;
+    case scancode::kCtrlHome: return 12;
+    case scancode::kCtrlPageDown: return 1;
+    case scancode::kEnter: return 10;
     default: return 0;
   }
 }

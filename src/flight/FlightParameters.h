@@ -1,4 +1,5 @@
-// The five launch values of the menu, and the plot modes.
+// The five launch values of the menu, and the plot modes. Their ranges,
+// labels and units are in flight/LaunchValues.h.
 #pragma once
 
 #include "console/Single.h"
@@ -6,11 +7,11 @@
 namespace boomerang {
 
 struct FlightParameters {
-  Single velocity = 32;   // metres per second, 0 to 50
-  Single aim = 15;        // degrees above the horizon, 0 to 45
-  Single tilt = 10;       // degrees, 0 to 45
-  Single layDown = 7;     // degrees, 0 to 50
-  Single viewAngle = 30;  // degrees, 0 to 90; only the views read it
+  Single velocity = 32;
+  Single aim = 15;
+  Single tilt = 10;
+  Single layDown = 7;
+  Single viewAngle = 30;  // only the views read it
 };
 
 enum class PlotMode { Perspective, FourView };

@@ -1,7 +1,7 @@
 // The four-view layout.
 #include "views/FourViewLayout.h"
 
-#include <string_view>
+#include "flight/LaunchValues.h"
 
 namespace boomerang {
 
@@ -11,18 +11,9 @@ void drawFourViewFrame(Console& console, const FlightParameters& parameters) {
   g.drawLine(160, 0, 160, 199);   // left from right quadrants
   g.drawLine(10, 185, 150, 185);  // ground line of the front view
   g.drawLine(295, 10, 295, 90);   // ground line of the side view
-  struct Label {
-    std::string_view text;
-    Single value;
-  };
-  const Label labels[] = {{"V=", parameters.velocity},
-                          {"A=", parameters.aim},
-                          {"T=", parameters.tilt},
-                          {"L=", parameters.layDown},
-                          {"E=", parameters.viewAngle}};
-  for (const Label& label : labels) {
-    console.text.printText(label.text);
-    console.text.printNumber(label.value);
+  for (const LaunchValue& value : kLaunchValues) {
+    console.text.printText(value.fourViewLabel);
+    console.text.printNumber(parameters.*value.member);
     console.text.newLine();
   }
 }

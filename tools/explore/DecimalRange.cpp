@@ -6,11 +6,15 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "host/common/LaunchValue.h"
+#include "host/common/OptionReader.h"
+
 namespace boomerang {
 
 namespace {
 
-constexpr int kLargestScale = 400;  // far below any step that fits a grid
+// Larger than the span of any range, so a step from here on gives one value.
+constexpr double kStepBeyondEveryRange = 1000;
 
 std::string trimmed(std::string digits) {
   const std::size_t first = digits.find_first_not_of('0');
@@ -18,8 +22,8 @@ std::string trimmed(std::string digits) {
 }
 
 // Both as whole numbers at the larger scale.
-std::string atScale(const Decimal& d, int scale) {
-  return d.digits.empty() ? std::string() : d.digits + std::string(static_cast<std::size_t>(scale - d.scale), '0');
+std::string atScale(const Decimal& d, std::size_t scale) {
+  return d.digits.empty() ? std::string() : d.digits + std::string(scale - d.scale, '0');
 }
 
 int compareWhole(const std::string& a, const std::string& b) {
@@ -75,12 +79,41 @@ std::string multiplyWhole(const std::string& a, std::uint64_t factor) {
   return trimmed(product);
 }
 
-// A rough value of a whole number, for a first guess at a quotient.
-long double approximate(const std::string& whole) {
-  if (whole.empty()) return 0;
-  const std::size_t lead = std::min<std::size_t>(whole.size(), 18);
-  return std::strtold(whole.substr(0, lead).c_str(), nullptr) *
-         std::pow(10.0L, static_cast<long double>(whole.size() - lead));
+// a / b, roughly, for a first guess at a quotient; b is not 0. Beyond 1e20
+// it is only known to be large.
+long double roughQuotient(const std::string& a, const std::string& b) {
+  if (a.empty()) return 0;
+  const long long magnitude = static_cast<long long>(a.size()) - static_cast<long long>(b.size());
+  if (magnitude > 20) return 1e30L;
+  if (magnitude < -20) return 0;
+  const auto lead = [](const std::string& whole) {
+    const std::size_t n = std::min<std::size_t>(whole.size(), 18);
+    return std::strtold(whole.substr(0, n).c_str(), nullptr) / std::pow(10.0L, static_cast<long double>(n));
+  };
+  return lead(a) / lead(b) * std::pow(10.0L, static_cast<long double>(magnitude));
+}
+
+// A whole number with a sign, for sums that may start below 0.
+struct SignedWhole {
+  std::string whole;
+  bool negative = false;
+};
+
+SignedWhole add(const SignedWhole& x, const SignedWhole& y) {
+  if (x.negative == y.negative) {
+    std::string sum = addWhole(x.whole, y.whole);
+    const bool negative = x.negative && !sum.empty();
+    return {std::move(sum), negative};
+  }
+  const int order = compareWhole(x.whole, y.whole);
+  if (order == 0) return {};
+  return order > 0 ? SignedWhole{subtractWhole(x.whole, y.whole), x.negative}
+                   : SignedWhole{subtractWhole(y.whole, x.whole), y.negative};
+}
+
+// Whether a decimal is 0: no digit before its exponent other than 0.
+bool isZero(std::string_view decimal) {
+  return decimal.substr(0, decimal.find_first_of("eE")).find_first_of("123456789") == std::string_view::npos;
 }
 
 }  // namespace
@@ -90,60 +123,68 @@ std::optional<Decimal> Decimal::parse(std::string_view text) {
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   std::string digits;
-  int scale = 0;
+  long long fraction = 0;
   bool point = false;
   for (; i < text.size() && ((text[i] >= '0' && text[i] <= '9') || text[i] == '.'); ++i) {
     if (text[i] == '.') {
       point = true;
       continue;
     }
+    if (digits.empty() && text[i] == '0') {
+      if (point) ++fraction;  // a leading zero holds its place and no more
+      continue;
+    }
+    if (digits.size() >= kMostRangeDigits) return std::nullopt;
     digits += text[i];
-    if (point) ++scale;
+    if (point) ++fraction;
   }
-  long exponent = 0;
+  // The exponent, held at a magnitude that no written-out number reaches.
+  constexpr long long kExponentCap = 1'000'000'000'000LL;
+  long long exponent = 0;
   if (i < text.size()) {
-    exponent = std::strtol(std::string(text.substr(i + 1)).c_str(), nullptr, 10);
-    if (std::labs(exponent) > 100000) exponent = exponent < 0 ? -100000 : 100000;
+    ++i;
+    bool negativeExponent = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
+    for (; i < text.size(); ++i) exponent = std::min(exponent * 10 + (text[i] - '0'), kExponentCap);
+    if (negativeExponent) exponent = -exponent;
   }
   Decimal d;
-  d.digits = trimmed(digits);
+  d.digits = std::move(digits);
   if (d.digits.empty()) return d;
-  if (negative) return std::nullopt;
-  long newScale = scale - exponent;
+  long long scale = fraction - exponent;
   // Strip trailing zeros of the fraction, then write large exponents out.
-  while (newScale > 0 && d.digits.back() == '0') {
+  while (scale > 0 && d.digits.back() == '0') {
     d.digits.pop_back();
-    --newScale;
+    --scale;
   }
-  if (newScale < 0) {
-    if (static_cast<long>(d.digits.size()) - newScale > 60) return std::nullopt;  // far above any range
-    d.digits += std::string(static_cast<std::size_t>(-newScale), '0');
-    newScale = 0;
+  const auto most = static_cast<long long>(kMostRangeDigits);
+  if (scale < 0) {
+    if (static_cast<long long>(d.digits.size()) - scale > most) return std::nullopt;
+    d.digits.append(static_cast<std::size_t>(-scale), '0');
+    scale = 0;
   }
-  if (newScale > kLargestScale) return std::nullopt;
-  d.scale = static_cast<int>(newScale);
+  if (scale > most) return std::nullopt;
+  d.scale = static_cast<std::size_t>(scale);
+  d.negative = negative;
   return d;
 }
 
 std::string Decimal::toString() const {
   if (digits.empty()) return "0";
-  if (scale == 0) return digits;
-  const auto fraction = static_cast<std::size_t>(scale);
-  std::string text;
-  if (digits.size() > fraction) {
-    text.append(digits, 0, digits.size() - fraction).append(".").append(digits, digits.size() - fraction);
+  std::string text = negative ? "-" : "";
+  if (digits.size() > scale) {
+    text.append(digits, 0, digits.size() - scale);
+    if (scale > 0) text.append(".").append(digits, digits.size() - scale);
   } else {
-    text.append("0.").append(fraction - digits.size(), '0').append(digits);
+    text.append("0.").append(scale - digits.size(), '0').append(digits);
   }
   return text;
 }
 
 RangeReading readRange(const LaunchValue& value, std::string_view text, std::uint64_t mostValues) {
-  const std::string name(value.name);
+  const std::string name(value.option);
   const auto fail = [&](const std::string& why) { return RangeReading{std::nullopt, name + ": " + why}; };
-  const auto refuse = [&](std::string_view part, const std::string& why) {
-    return fail(std::string(part) + " " + why + ", expected " + rangeText(value));
-  };
+  const std::string shown = shownText(text);
 
   std::vector<std::string_view> parts;
   for (std::size_t start = 0;;) {
@@ -152,55 +193,69 @@ RangeReading readRange(const LaunchValue& value, std::string_view text, std::uin
     if (colon == text.npos) break;
     start = colon + 1;
   }
-  if (parts.size() > 3) return fail(std::string("\"").append(text) + "\" is not a range, expected A, A:B or A:B:STEP");
+  if (parts.size() > 3) return fail(quotedText(text) + " is not a range, expected A, A:B or A:B:STEP");
+
+  // Each end is read as the other tools read a launch value.
+  Single alone;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string_view part = parts[i];
+    if (!isDecimal(part)) return fail(quotedText(part) + " is not a number, expected A, A:B or A:B:STEP");
+    if (i == 2) continue;
+    const std::optional<Single> rounded = readDecimal(part);
+    if (!rounded || !inRange(value, *rounded)) {
+      return fail(shownText(part) + " is out of range, expected " + rangeText(value));
+    }
+    if (i == 0) alone = *rounded;
+  }
+  if (parts.size() == 1) return {DecimalRange{{alone}}, {}};
 
   std::vector<Decimal> numbers;
-  for (const std::string_view part : parts) {
-    if (!isDecimal(part)) {
-      return fail(std::string("\"").append(part) + "\" is not a number, expected A, A:B or A:B:STEP");
-    }
-    const std::optional<Decimal> number = Decimal::parse(part);
-    const std::optional<Single> rounded = readDecimal(std::string(part));
-    const bool negative = part.starts_with('-') && part.find_first_of("123456789") < part.find_first_of("eE");
-    if (numbers.size() == 2) {
-      if (negative || (number && number->digits.empty())) {
-        return fail("the step " + std::string(part) + " must be above 0");
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string_view part = parts[i];
+    std::optional<Decimal> number = Decimal::parse(part);
+    if (i == 2) {
+      if (part.starts_with('-') || isZero(part)) return fail("the step " + shownText(part) + " must be above 0");
+      if (!number) {
+        if (std::strtod(std::string(part).c_str(), nullptr) < kStepBeyondEveryRange) {
+          return fail("the step " + shownText(part) + " is too fine (--help gives the limits)");
+        }
+        number = Decimal{"1000", 0, false};
       }
-      if (!number) return fail("the step " + std::string(part) + " is too fine (--help gives the limits)");
-    } else if (negative || !rounded || rounded->toDouble() < value.lowest || rounded->toDouble() > value.highest) {
-      return refuse(part, "is out of range");
     } else if (!number) {
-      return fail(std::string(part) + " has too many digits");
+      return fail(shownText(part) + " has too many digits to work out a range with (--help gives the limits)");
     }
     numbers.push_back(*number);
   }
   const Decimal first = numbers[0];
-  const Decimal last = numbers.size() > 1 ? numbers[1] : first;
-  const Decimal step = numbers.size() > 2 ? numbers[2] : Decimal{"1", 0};
-  const int scale = std::max({first.scale, last.scale, step.scale});
-  const std::string a = atScale(first, scale), b = atScale(last, scale), s = atScale(step, scale);
-  if (compareWhole(b, a) < 0) {
-    return fail("the range " + std::string(text) + " ends below its start");
-  }
+  const Decimal last = numbers[1];
+  const Decimal step = numbers.size() > 2 ? numbers[2] : Decimal{"1", 0, false};
+  const std::size_t scale = std::max({first.scale, last.scale, step.scale});
+  const SignedWhole a{atScale(first, scale), first.negative}, b{atScale(last, scale), last.negative};
+  const std::string s = atScale(step, scale);
+  const SignedWhole span = add(b, SignedWhole{a.whole, !a.negative && !a.whole.empty()});
+  if (span.negative) return fail("the range " + shown + " ends below its start");
 
-  // The count is floor((b - a) / s) + 1: a guess, then exact corrections.
-  const std::string span = subtractWhole(b, a);
-  const long double guess = std::floor(approximate(span) / approximate(s));
+  // The count is floor(span / s) + 1: a guess, then exact corrections.
+  const long double guess = std::floor(roughQuotient(span.whole, s));
   if (guess >= static_cast<long double>(mostValues)) {
-    return fail("the range " + std::string(text) + " has too many values (--help gives the limits)");
+    return fail("the range " + shown + " has too many values (--help gives the limits)");
   }
   auto steps = static_cast<std::uint64_t>(guess);
-  while (steps > 0 && compareWhole(multiplyWhole(s, steps), span) > 0) --steps;
-  while (compareWhole(multiplyWhole(s, steps + 1), span) <= 0) ++steps;
+  while (steps > 0 && compareWhole(multiplyWhole(s, steps), span.whole) > 0) --steps;
+  while (compareWhole(multiplyWhole(s, steps + 1), span.whole) <= 0) ++steps;
   if (steps + 1 > mostValues) {
-    return fail("the range " + std::string(text) + " has too many values (--help gives the limits)");
+    return fail("the range " + shown + " has too many values (--help gives the limits)");
+  }
+  const std::size_t width = std::max({a.whole.size(), span.whole.size(), s.size()}) + 1;
+  if ((steps + 1) > kMostRangeWork / width) {
+    return fail("the range " + shown + " has too many digits for its number of values (--help gives the limits)");
   }
 
   DecimalRange range;
   range.values.reserve(steps + 1);
   for (std::uint64_t i = 0; i <= steps; ++i) {
-    const Decimal exact{addWhole(a, multiplyWhole(s, i)), scale};
-    range.values.push_back(*readDecimal(exact.toString()));
+    const SignedWhole exact = add(a, SignedWhole{multiplyWhole(s, i), false});
+    range.values.push_back(*readDecimal(Decimal{exact.whole, scale, exact.negative}.toString()));
   }
   return {std::move(range), {}};
 }

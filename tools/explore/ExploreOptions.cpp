@@ -4,13 +4,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <set>
 #include <string_view>
 #include <thread>
 
-#include "common/OptionArgument.h"
 #include "host/common/LaunchValue.h"
-#include "host/common/TextEscape.h"
+#include "host/common/OptionReader.h"
 #include "tools/explore/DecimalRange.h"
 
 namespace boomerang {
@@ -46,14 +44,14 @@ std::optional<FlightParameters> readThrow(std::string_view text, std::string& er
   for (std::size_t i = 0; i < 4; ++i) {
     const std::size_t comma = text.find(',', start);
     if ((i < 3) == (comma == text.npos)) {
-      error = "--throw: \"" + std::string(text) + "\" is not four values V,A,T,L";
+      error = "--throw: " + quotedText(text) + " is not four values V,A,T,L";
       return std::nullopt;
     }
-    const std::string part(text.substr(start, i < 3 ? comma - start : text.npos));
+    const std::string_view part = text.substr(start, i < 3 ? comma - start : text.npos);
     const LaunchValue& value = kThrowValues[i];
     const std::optional<Single> read = isDecimal(part) ? readDecimal(part) : std::nullopt;
-    if (!read || read->toDouble() < value.lowest || read->toDouble() > value.highest) {
-      error = "--throw: the " + std::string(value.field) + " \"" + part + "\" is not " + rangeText(value);
+    if (!read || !inRange(value, *read)) {
+      error = "--throw: the " + std::string(value.field) + " " + quotedText(part) + " is not " + rangeText(value);
       return std::nullopt;
     }
     parameters.*value.member = *read;
@@ -97,7 +95,7 @@ std::string check(const ExploreOptions& o, bool metricGiven) {
     }
     for (const std::size_t i : varying) {
       if (o.grid.axes[i].size() > kMostMapValues) {
-        return "--map: " + std::string(kThrowValues[i].name) + " has " + std::to_string(o.grid.axes[i].size()) +
+        return "--map: " + std::string(kThrowValues[i].option) + " has " + std::to_string(o.grid.axes[i].size()) +
                " values, a map takes at most " + std::to_string(kMostMapValues) + " along each side";
       }
     }
@@ -119,96 +117,109 @@ OptionsReading parseExploreOptions(int argc, char** argv) {
   const FlightParameters defaults;
   for (std::size_t i = 0; i < 4; ++i) o.grid.axes[i] = {defaults.*kThrowValues[i].member};
   bool metricGiven = false;
-  std::set<std::string> given;
-
   const auto fail = [&](const std::string& error) {
     reading.error = error;
     return reading;
   };
-  for (int i = 1; i < argc; ++i) {
-    std::string_view argument = argv[i];
-    if (argument == "--help" || argument == "-h") {
-      o.help = true;
-      continue;
-    }
-    if (argument == "--version") {
-      o.version = true;
-      continue;
-    }
-    if (argument == "--json") {
-      o.format = RowFormat::Json;
-      continue;
-    }
-    if (argument == "--refine") {
-      o.refine = true;
-      continue;
-    }
-    const OptionArgument option = splitOption(argument);
-    argument = option.name;
-    const std::string name(argument);
-    const auto* range = std::find_if(std::begin(kThrowValues), std::end(kThrowValues),
-                                     [&](const LaunchValue& v) { return v.name == argument; });
-    const bool takesValue = range != std::end(kThrowValues) ||
-                            (argument == "--jobs" || argument == "--best" || argument == "--map" ||
-                             argument == "--metric" || argument == "--plot" || argument == "--throw");
-    if (!takesValue) return fail("unknown option " + escapeControls(argv[i]));
-    if (argument != "--throw" && !given.insert(name).second) return fail(name + " is given twice");
-    const std::optional<std::string_view> value = takeOptionValue(option, argc, argv, i);
-    if (!value) return fail(name + ": missing value");
-    const std::string text(*value);
 
-    if (range != std::end(kThrowValues)) {
-      const RangeReading values = readRange(*range, text, kMostAxisValues);
+  OptionReader reader(argc, argv);
+  while (reader.next()) {
+    const std::string_view name = reader.name();
+    const auto* range = std::find_if(kThrowValues.begin(), kThrowValues.end(),
+                                     [&](const LaunchValue& v) { return v.option == name; });
+    if (name == "--help" || name == "-h") {
+      if (reader.flag("--help")) o.help = true;
+    } else if (name == "--version") {
+      if (reader.flag()) o.version = true;
+    } else if (name == "--json") {
+      if (reader.flag()) o.format = RowFormat::Json;
+    } else if (name == "--refine") {
+      if (reader.flag()) o.refine = true;
+    } else if (range != kThrowValues.end()) {
+      const std::optional<std::string_view> text = reader.value("A, A:B or A:B:STEP, each " + rangeText(*range));
+      if (!text) break;
+      const RangeReading values = readRange(*range, *text, kMostAxisValues);
       if (!values.range) return fail(values.error);
-      const auto axis = static_cast<std::size_t>(range - std::begin(kThrowValues));
+      const auto axis = static_cast<std::size_t>(range - kThrowValues.begin());
       o.grid.axes[axis] = values.range->values;
       o.given[axis] = true;
-    } else if (argument == "--jobs" || argument == "--best") {
-      const long long most = argument == "--jobs" ? kMostJobs : kMostBest;
-      const std::optional<long long> n = wholeNumber(text);
-      if (!n || *n < 1 || *n > most) {
-        return fail(name + ": \"" + escapeControls(text) + "\" is not a whole number from 1 to " + std::to_string(most));
-      }
-      (argument == "--jobs" ? o.jobs : o.best.emplace()) = static_cast<int>(*n);
-    } else if (argument == "--map" || argument == "--plot") {
+    } else if (name == "--jobs" || name == "--best") {
+      const long long most = name == "--jobs" ? kMostJobs : kMostBest;
+      const std::string expected = "a whole number from 1 to " + std::to_string(most);
+      const std::optional<std::string_view> text = reader.value(expected);
+      if (!text) break;
+      const std::optional<long long> n = wholeNumber(*text);
+      if (!n || *n < 1 || *n > most) return fail(std::string(name) + ": " + quotedText(*text) + " is not " + expected);
+      (name == "--jobs" ? o.jobs : o.best.emplace()) = static_cast<int>(*n);
+    } else if (name == "--map" || name == "--plot") {
+      const std::optional<std::string_view> text = reader.value("a file name ending in .png or .svg");
+      if (!text) break;
 #ifdef BOOMERANG_NO_PICTURES
-      return fail(name + ": this build draws no pictures (cairo was not found when it was built)");
+      return fail(std::string(name) + ": this build draws no pictures (cairo was not found when it was built)");
 #endif
-      const std::optional<PictureFormat> format = formatOf(text);
-      if (!format) return fail(name + ": \"" + escapeControls(text) + "\" must end in .png or .svg");
-      (argument == "--map" ? o.map : o.plot) = OutputPicture{text, *format};
-    } else if (argument == "--metric") {
-      const std::optional<Metric> metric = metricNamed(text);
+      const std::optional<PictureFormat> format = formatOf(std::string(*text));
+      if (!format) return fail(std::string(name) + ": " + quotedText(*text, kShownPathLength) + " must end in .png or .svg");
+      (name == "--map" ? o.map : o.plot) = OutputPicture{std::string(*text), *format};
+    } else if (name == "--metric") {
+      const std::optional<std::string_view> text =
+          reader.value("returnDistance, maxHeight, flightTime, steps or landingDistance");
+      if (!text) break;
+      const std::optional<Metric> metric = metricNamed(*text);
       if (!metric) {
-        return fail("--metric must be returnDistance, maxHeight, flightTime, steps or landingDistance, not \"" +
-                    escapeControls(text) + "\"");
+        return fail("--metric must be returnDistance, maxHeight, flightTime, steps or landingDistance, not " +
+                    quotedText(*text));
       }
       o.metric = *metric;
       metricGiven = true;
-    } else {
+    } else if (name == "--throw") {
+      const std::optional<std::string_view> text = reader.value("V,A,T,L", {.mayRepeat = true});
+      if (!text) break;
       std::string error;
-      const std::optional<FlightParameters> parameters = readThrow(text, error);
+      const std::optional<FlightParameters> parameters = readThrow(*text, error);
       if (!parameters) return fail(error);
       o.throws.push_back(*parameters);
+    } else {
+      reader.refuseUnknown();
     }
   }
+  if (reader.failed()) return fail(reader.error());
   if (o.help || o.version) return reading;
   if (o.refine && !o.best) o.best = 1;
   reading.error = check(o, metricGiven);
   return reading;
 }
 
+namespace {
+
+// "  --velocity R  0 to 50 m/s, default 32", one line for each range.
+std::string rangeLines() {
+  std::string lines;
+  for (const LaunchValue& value : kThrowValues) {
+    const std::string option = std::string(value.option) + " R";
+    const std::string unit(value.unit);
+    char line[128];
+    std::snprintf(line, sizeof line, "  %-13s %g to %g %s, default %g\n", option.c_str(), value.lowest.toDouble(),
+                  value.highest.toDouble(), unit.c_str(), value.defaultValue().toDouble());
+    lines += line;
+  }
+  return lines;
+}
+
+}  // namespace
+
 std::string exploreHelp() {
-  char limits[512];
+  char limits[768];
   std::snprintf(limits, sizeof limits,
                 "Limits: at most %llu throws in one run (the whole integer-degree grid has\n"
-                "5,503,716) and %llu values in one range; a map takes at most %llu values\n"
-                "along each side. Memory does not grow with the number of throws: a few\n"
-                "megabytes, and 8 bytes more for each range value and 16 for each map cell.\n"
+                "5,503,716) and %llu values in one range, whose numbers have at most %llu\n"
+                "digits each written out without an exponent (1e-401 has 401; a single value\n"
+                "may have any number); a map takes at most %llu values along each side.\n"
+                "Memory does not grow with the number of throws: a few megabytes, and 8\n"
+                "bytes more for each range value and 16 for each map cell.\n"
                 "A throw costs well under a tenth of a millisecond of one core: the whole\n"
                 "integer-degree grid takes under a minute on 15 cores.\n",
                 static_cast<unsigned long long>(kMostThrows), static_cast<unsigned long long>(kMostAxisValues),
-                static_cast<unsigned long long>(kMostMapValues));
+                static_cast<unsigned long long>(kMostRangeDigits), static_cast<unsigned long long>(kMostMapValues));
   return std::string(
              "Usage: boomerang-explore [options]\n"
              "\n"
@@ -229,10 +240,7 @@ std::string exploreHelp() {
              "Ranges (each A, A:B or A:B:STEP; value i is A + i * STEP, worked out exactly in\n"
              "decimal and then rounded to the nearest single-precision value; B is included\n"
              "when the steps reach it; a value not given keeps the program's default):\n"
-             "  --velocity R  metres per second, from 0 to 50, default 32\n"
-             "  --aim R       degrees above the horizon, from 0 to 45, default 15\n"
-             "  --tilt R      degrees, from 0 to 45, default 10\n"
-             "  --lay-down R  degrees, from 0 to 50, default 7\n"
+             ) + rangeLines() + std::string(
              "  STEP defaults to 1. The whole integer-degree grid is\n"
              "  --velocity 0:50 --aim 0:45 --tilt 0:45 --lay-down 0:50.\n"
              "\n"

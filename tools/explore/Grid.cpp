@@ -1,7 +1,7 @@
 // Throws of the grid by number.
 #include "tools/explore/Grid.h"
 
-#include "host/common/LaunchValue.h"
+#include "flight/LaunchValues.h"
 
 namespace boomerang {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/common/LaunchValue.h"
+#include "flight/LaunchValues.h"
 #include "tools/explore/Interrupt.h"
 
 namespace boomerang {
@@ -31,7 +31,8 @@ RefinedThrow refineThrow(const FlightParameters& start, const ThrowSummary& star
       const LaunchValue& value = kThrowValues[i];
       const Single current = best.parameters.*value.member;
       for (const double direction : {1.0, -1.0}) {
-        const double wanted = std::clamp(current.toDouble() + direction * step[i], value.lowest, value.highest);
+        const double wanted = std::clamp(current.toDouble() + direction * step[i], value.lowest.toDouble(),
+                                          value.highest.toDouble());
         const Single trial = Single::fromDouble(wanted);
         if (trial == current) continue;
         anyTrial = true;

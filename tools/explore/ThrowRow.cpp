@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "host/common/LaunchValue.h"
+#include "flight/LaunchValues.h"
 
 namespace boomerang {
 

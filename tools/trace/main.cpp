@@ -3,19 +3,17 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "common/OptionArgument.h"
 #include "common/ThrowSummary.h"
 #include "flight/FlightParameters.h"
 #include "flight/FlightState.h"
 #include "flight/FlightStep.h"
 #include "host/common/CheckedOutput.h"
 #include "host/common/LaunchValue.h"
-#include "host/common/TextEscape.h"
+#include "host/common/OptionReader.h"
 
 namespace boomerang {
 namespace {
@@ -36,10 +34,9 @@ void printHelp() {
       "Launch values (decimal numbers, rounded to the nearest single-precision value;\n"
       "the ends of each range are accepted):");
   for (const LaunchValue& option : kLaunchValues) {
-    const FlightParameters defaults;
-    std::printf("  %s V\n      %.*s.\n      From %g to %g, default %g.\n", std::string(option.name).c_str(),
-                static_cast<int>(option.meaning.size()), option.meaning.data(), option.lowest, option.highest,
-                (defaults.*option.member).toDouble());
+    std::printf("  %s V\n      %.*s.\n      From %g to %g, default %g.\n", std::string(option.option).c_str(),
+                static_cast<int>(option.meaning.size()), option.meaning.data(), option.lowest.toDouble(),
+                option.highest.toDouble(), option.defaultValue().toDouble());
   }
   std::puts(
       "\n"
@@ -77,40 +74,31 @@ struct Options {
 };
 
 bool parseOptions(int argc, char** argv, Options& options) {
-  std::set<std::string> given;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument == "--help" || argument == "-h") {
-      options.help = true;
-      continue;
+  OptionReader reader(argc, argv);
+  while (reader.next()) {
+    const std::string_view name = reader.name();
+    if (name == "--help" || name == "-h") {
+      if (reader.flag("--help")) options.help = true;
+    } else if (name == "--version") {
+      if (reader.flag()) options.version = true;
+    } else if (name == "--summary") {
+      if (reader.flag()) options.summary = true;
+    } else if (name == "--four-view") {
+      if (reader.flag()) options.plotMode = PlotMode::FourView;
+    } else if (const LaunchValue* option = findLaunchValue(name)) {
+      const std::optional<std::string_view> text = reader.value(rangeText(*option));
+      std::string error;
+      if (!text) continue;
+      if (const std::optional<Single> value = readLaunchValue(*option, *text, error)) {
+        options.parameters.*(option->member) = *value;
+      } else {
+        reader.fail(error);
+      }
+    } else {
+      reader.refuseUnknown();
     }
-    if (argument == "--version") {
-      options.version = true;
-      continue;
-    }
-    if (argument == "--summary") {
-      options.summary = true;
-      continue;
-    }
-    if (argument == "--four-view") {
-      options.plotMode = PlotMode::FourView;
-      continue;
-    }
-    const OptionArgument split = splitOption(argument);
-    const LaunchValue* option = findLaunchValue(split.name);
-    if (option == nullptr) {
-      return refuse("unknown option " + escapeControls(argv[i]));
-    }
-    const std::string name(option->name);
-    if (!given.insert(name).second) return refuse(name + " is given twice");
-    const std::optional<std::string_view> text = takeOptionValue(split, argc, argv, i);
-    if (!text) return refuse(name + ": missing value, expected " + rangeText(*option));
-    std::string error;
-    const std::optional<Single> value = readLaunchValue(*option, *text, error);
-    if (!value) return refuse(error);
-    options.parameters.*(option->member) = *value;
   }
-  return true;
+  return !reader.failed() || refuse(reader.error());
 }
 
 struct Trace {

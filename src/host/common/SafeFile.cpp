@@ -32,7 +32,7 @@ std::string baseOf(const std::string& path) {
 }
 
 bool fail(const std::string& path, int reason, std::string& error) {
-  error = "cannot write " + escapeControls(path) + ": " + std::strerror(reason);
+  error = "cannot write " + shownText(path, kShownPathLength) + ": " + std::strerror(reason);
   return false;
 }
 
@@ -66,7 +66,7 @@ bool writeThrough(int fd, const std::string& path, bool sync,
   }
   if (ok) return true;
   if (reason != 0) return fail(path, reason, error);
-  error = "cannot write " + escapeControls(path) + ": " + (detail.empty() ? std::string("write error") : detail);
+  error = "cannot write " + shownText(path, kShownPathLength) + ": " + (detail.empty() ? std::string("write error") : detail);
   return false;
 }
 

@@ -65,4 +65,19 @@ std::string escapeControls(std::string_view text) {
   return out;
 }
 
+std::string shownText(std::string_view text, std::size_t most) {
+  // Cut before escaping, on a character boundary, so that neither an escape
+  // nor a UTF-8 sequence is split.
+  if (text.size() <= most) return escapeControls(text);
+  std::size_t cut = most;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return escapeControls(text.substr(0, cut)) + "...";
+}
+
+std::string quotedText(std::string_view text, std::size_t most) {
+  std::string quoted(1, '"');
+  quoted.append(shownText(text, most)).push_back('"');
+  return quoted;
+}
+
 }  // namespace boomerang

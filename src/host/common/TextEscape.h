@@ -3,6 +3,7 @@
 // terminal that shows the message.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,16 @@ namespace boomerang {
 // no UTF-8 become "\xNN"; every other character, non-ASCII letters included,
 // is kept as it is.
 std::string escapeControls(std::string_view text);
+
+// The longest piece of user text that a message repeats; longer text is cut
+// there and ends in "...". File names may be longer.
+inline constexpr std::size_t kShownLength = 64;
+inline constexpr std::size_t kShownPathLength = 256;
+
+// `text` for a message: control characters escaped (see escapeControls), and
+// cut after `most` bytes (on a character boundary) with "..." when longer.
+std::string shownText(std::string_view text, std::size_t most = kShownLength);
+// The same in double quotes.
+std::string quotedText(std::string_view text, std::size_t most = kShownLength);
 
 }  // namespace boomerang

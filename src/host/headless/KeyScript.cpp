@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "console/KeyCodes.h"
 #include "host/common/TextEscape.h"
 
 namespace boomerang {
@@ -26,16 +27,16 @@ const std::vector<NamedKey>& namedKeys() {
     std::vector<NamedKey> k = {
         {"Enter", "\r"},           {"Esc", "\x1b"},           {"Backspace", "\b"},
         {"Tab", "\t"},             {"CtrlC", "\x03"},         {"CtrlBreak", "\x03"},
-        {"lt", "<"},               {"Left", scanCode(75)},    {"Right", scanCode(77)},
-        {"Up", scanCode(72)},      {"Down", scanCode(80)},    {"Home", scanCode(71)},
-        {"End", scanCode(79)},     {"Ins", scanCode(82)},     {"Del", scanCode(83)},
-        {"PgUp", scanCode(73)},    {"PgDn", scanCode(81)},    {"CtrlLeft", scanCode(115)},
-        {"CtrlRight", scanCode(116)}, {"CtrlHome", scanCode(119)}, {"CtrlEnd", scanCode(117)},
-        {"CtrlPgDn", scanCode(118)},
+        {"lt", "<"},               {"Left", scanCode(scancode::kLeft)},    {"Right", scanCode(scancode::kRight)},
+        {"Up", scanCode(scancode::kUp)},      {"Down", scanCode(scancode::kDown)},    {"Home", scanCode(scancode::kHome)},
+        {"End", scanCode(scancode::kEnd)},     {"Ins", scanCode(scancode::kInsert)},     {"Del", scanCode(scancode::kDelete)},
+        {"PgUp", scanCode(scancode::kPageUp)},    {"PgDn", scanCode(scancode::kPageDown)},    {"CtrlLeft", scanCode(scancode::kCtrlLeft)},
+        {"CtrlRight", scanCode(scancode::kCtrlRight)}, {"CtrlHome", scanCode(scancode::kCtrlHome)}, {"CtrlEnd", scanCode(scancode::kCtrlEnd)},
+        {"CtrlPgDn", scanCode(scancode::kCtrlPageDown)},
     };
     static const std::array<std::string_view, 10> kFunctionKeys = {"F1", "F2", "F3", "F4", "F5",
                                                                    "F6", "F7", "F8", "F9", "F10"};
-    for (int i = 0; i < 10; ++i) k.push_back({kFunctionKeys[static_cast<std::size_t>(i)], scanCode(59 + i)});
+    for (int i = 0; i < 10; ++i) k.push_back({kFunctionKeys[static_cast<std::size_t>(i)], scanCode(scancode::kF1 + i)});
     return k;
   }();
   return keys;

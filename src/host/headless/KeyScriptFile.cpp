@@ -17,7 +17,7 @@ namespace boomerang {
 namespace {
 
 bool fail(const std::string& path, const std::string& why, std::string& error) {
-  error = "cannot read " + (path == "-" ? std::string("standard input") : escapeControls(path)) + ": " + why;
+  error = "cannot read " + (path == "-" ? std::string("standard input") : shownText(path, kShownPathLength)) + ": " + why;
   return false;
 }
 

@@ -1,18 +1,18 @@
-// Option parsing for the executable. Every option with a value takes it
-// either as --name=VALUE or as the next argument; a next argument that starts
-// with "--" is taken for the next option, not for a value.
+// Option parsing for the executable, through the option reader that the tools
+// share: every option with a value takes it either as --name=VALUE or as the
+// next argument; a next argument that starts with "--" is taken for the next
+// option, not for a value.
 #include "host/main/CommandLine.h"
 
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <optional>
-#include <set>
 #include <string_view>
 
 #include "host/common/LaunchValue.h"
+#include "host/common/OptionReader.h"
 #include "host/common/SafeFile.h"
-#include "host/common/TextEscape.h"
 #include "host/headless/KeyScriptFile.h"
 
 namespace boomerang {
@@ -31,72 +31,63 @@ std::string either(std::initializer_list<const char*> choices) {
   return text;
 }
 
-std::string quoted(std::string_view text) {
-  std::string out(1, '"');
-  out.append(escapeControls(text));
-  out.push_back('"');
-  return out;
-}
-
 class Reader {
  public:
-  explicit Reader(const std::vector<std::string>& arguments) : arguments_(arguments) {}
+  explicit Reader(const std::vector<std::string>& arguments)
+      : reader_(std::vector<std::string_view>(arguments.begin(), arguments.end())) {}
 
   CommandLine run() {
-    while (index_ < arguments_.size() && !failed()) {
-      const std::string& argument = arguments_[index_++];
-      const std::size_t equals = argument.starts_with("--") ? argument.find('=') : std::string::npos;
-      name_ = argument.substr(0, equals);
-      inlineValue_ = equals == std::string::npos ? std::nullopt : std::optional(argument.substr(equals + 1));
-      if (!option(argument)) return line_;
+    while (reader_.next()) {
+      if (!option()) return line_;
     }
-    if (!failed()) checkCombinations();
-    if (!failed()) checkFiles();
+    if (!reader_.failed()) checkCombinations();
+    if (!reader_.failed()) checkFiles();
+    if (reader_.failed()) {
+      line_.action = CommandLine::Action::Error;
+      line_.error = reader_.error();
+    }
     return line_;
   }
 
  private:
-  bool failed() const { return line_.action == CommandLine::Action::Error; }
-
-  void fail(const std::string& message) {
-    line_.action = CommandLine::Action::Error;
-    line_.error = message;
-  }
+  void fail(const std::string& message) { reader_.fail(message); }
+  bool given(std::string_view option) const { return reader_.given(option); }
 
   // Reads one option; false when the reading ends here (--help, --version).
-  bool option(const std::string& argument) {
+  bool option() {
     HostOptions& o = line_.options;
+    const std::string_view name = reader_.name();
     std::optional<std::string> v;
-    if (name_ == "--help" || name_ == "-h" || name_ == "--version") {
-      if (!flag()) return true;
-      line_.action = name_ == "--version" ? CommandLine::Action::Version : CommandLine::Action::Help;
+    if (name == "--help" || name == "-h" || name == "--version") {
+      if (!reader_.flag(name == "-h" ? "--help" : name)) return true;
+      line_.action = name == "--version" ? CommandLine::Action::Version : CommandLine::Action::Help;
       return false;
     }
-    if (name_ == "--fullscreen") {
-      if (flag()) o.fullscreen = true;
-    } else if (name_ == "--frontend") {
+    if (name == "--fullscreen") {
+      if (reader_.flag()) o.fullscreen = true;
+    } else if (name == "--frontend") {
       if ((v = choice({"window", "terminal", "headless"}))) o.frontend = *v;
-    } else if (name_ == "--png-size") {
+    } else if (name == "--png-size") {
       if ((v = choice({"source", "display"}))) o.pngDisplaySize = *v == "display";
-    } else if (name_ == "--scale") {
+    } else if (name == "--scale") {
       if ((v = choice({"sharp", "integer"}))) o.integerScaling = *v == "integer";
-    } else if (name_ == "--speed") {
+    } else if (name == "--speed") {
       if ((v = choice({"paced", "instant"}))) o.instant = *v == "instant";
-    } else if (name_ == "--colour" || name_ == "--color") {
-      if ((v = choice({"auto", "truecolor", "16"}))) o.colour = *v;
-    } else if (name_ == "--pixels") {
+    } else if (name == "--colour" || name == "--color") {
+      if ((v = choice({"auto", "truecolor", "16"}, "--colour"))) o.colour = *v;
+    } else if (name == "--pixels") {
       if ((v = choice({"auto", "blocks", "quadrants", "sextants", "braille"}))) o.pixels = *v;
-    } else if (name_ == "--screenshot-dir") {
+    } else if (name == "--screenshot-dir") {
       if ((v = value("a folder"))) o.screenshotDir = *v;
-    } else if (name_ == "--keys") {
-      if ((v = value("a key script", true))) o.keys = *v;
-    } else if (name_ == "--keys-file") {
+    } else if (name == "--keys") {
+      if ((v = value("a key script", {.mayBeEmpty = true}))) o.keys = *v;
+    } else if (name == "--keys-file") {
       if ((v = value("a file name, or - for standard input"))) keysFile_ = *v;
-    } else if (name_ == "--dump") {
+    } else if (name == "--dump") {
       if ((v = value("a file name"))) o.dumpPath = *v;
-    } else if (name_ == "--png") {
+    } else if (name == "--png") {
       if ((v = value("a file name"))) o.pngPath = *v;
-    } else if (const LaunchValue* launch = findLaunchValue(name_)) {
+    } else if (const LaunchValue* launch = findLaunchValue(name)) {
       if ((v = value(rangeText(*launch)))) {
         std::string error;
         if (const std::optional<Single> read = readLaunchValue(*launch, *v, error)) {
@@ -105,54 +96,36 @@ class Reader {
           fail(error);
         }
       }
-    } else if (argument.starts_with("-")) {
-      fail("unknown option " + escapeControls(argument));
+    } else if (reader_.isOption()) {
+      reader_.refuseUnknown();
     } else {
-      fail("unexpected argument " + quoted(argument) + " (the program takes options only)");
+      fail("unexpected argument " + quotedText(reader_.argument()) + " (the program takes options only)");
     }
     return true;
   }
 
-  // The canonical name of the option being read, to find one given twice.
-  std::string canonical() const { return name_ == "--color" ? "--colour" : name_; }
-
-  bool flag() {
-    if (!inlineValue_) return true;
-    fail(name_ + " takes no value");
-    return false;
+  // The option's value; nullopt after a failure.
+  std::optional<std::string> value(const std::string& expected, OptionReader::ValueRules rules = {}) {
+    const std::optional<std::string_view> text = reader_.value(expected, rules);
+    return text ? std::optional<std::string>(*text) : std::nullopt;
   }
 
-  // The option's value; nullopt after a failure. Only --keys may be empty.
-  std::optional<std::string> value(const std::string& expected, bool mayBeEmpty = false) {
-    if (!given_.insert(canonical()).second) {
-      fail(name_ == canonical() ? name_ + " is given twice" : "--colour (or --color) is given twice");
-      return std::nullopt;
-    }
-    const bool inlined = inlineValue_.has_value();
-    const bool next = !inlined && index_ < arguments_.size() && !arguments_[index_].starts_with("--");
-    if ((!inlined && !next) || (!mayBeEmpty && (inlined ? inlineValue_->empty() : arguments_[index_].empty()))) {
-      fail(name_ + ": missing value, expected " + expected);
-      return std::nullopt;
-    }
-    return inlined ? *inlineValue_ : arguments_[index_++];
-  }
-
-  std::optional<std::string> choice(std::initializer_list<const char*> choices) {
-    std::optional<std::string> text = value(either(choices));
+  std::optional<std::string> choice(std::initializer_list<const char*> choices, std::string_view canonical = {}) {
+    std::optional<std::string> text = value(either(choices), {.canonical = canonical});
     if (!text) return std::nullopt;
     for (const char* c : choices) {
       if (*text == c) return text;
     }
-    fail(name_ + ": " + quoted(*text) + " is not accepted, expected " + either(choices));
+    fail(std::string(reader_.name()) + ": " + quotedText(*text) + " is not accepted, expected " + either(choices));
     return std::nullopt;
   }
 
   void checkCombinations() {
     HostOptions& o = line_.options;
-    if (given_.count("--keys") != 0 && given_.count("--keys-file") != 0) {
+    if (given("--keys") && given("--keys-file")) {
       return fail("--keys and --keys-file cannot be used together");
     }
-    const bool headlessAsked = given_.count("--keys") != 0 || given_.count("--keys-file") != 0 ||
+    const bool headlessAsked = given("--keys") || given("--keys-file") ||
                                !o.dumpPath.empty() || !o.pngPath.empty();
     if (headlessAsked) {
       if (o.frontend.empty()) {
@@ -162,15 +135,15 @@ class Reader {
       }
     }
     if (!o.dumpPath.empty() && o.dumpPath == o.pngPath) return fail("--dump and --png name the same file");
-    if (given_.count("--png-size") != 0 && o.pngPath.empty()) return fail("--png-size goes with --png");
+    if (given("--png-size") && o.pngPath.empty()) return fail("--png-size goes with --png");
     // With no front-end named, whichever one starts takes what it can use;
     // a named one that would leave an option unused says so.
     if (o.frontend.empty()) return;
-    const bool windowAsked = o.fullscreen || given_.count("--scale") != 0 || given_.count("--screenshot-dir") != 0;
+    const bool windowAsked = o.fullscreen || given("--scale") || given("--screenshot-dir");
     if (windowAsked && o.frontend != "window") {
       return fail("--fullscreen, --scale and --screenshot-dir are for --frontend=window, not --frontend=" + o.frontend);
     }
-    const bool terminalAsked = given_.count("--colour") != 0 || given_.count("--pixels") != 0;
+    const bool terminalAsked = given("--colour") || given("--pixels");
     if (terminalAsked && o.frontend != "terminal") {
       fail("--colour and --pixels are for --frontend=terminal, not --frontend=" + o.frontend);
     }
@@ -183,28 +156,24 @@ class Reader {
                                        std::pair<const char*, const std::string&>{"--png", o.pngPath}}) {
       if (path.empty()) continue;
       if (const int why = whyNotWritable(path); why != 0) {
-        return fail(std::string(option) + ": cannot write " + escapeControls(path) + ": " + std::strerror(why));
+        return fail(std::string(option) + ": cannot write " + shownText(path, kShownPathLength) + ": " + std::strerror(why));
       }
     }
-    if (given_.count("--screenshot-dir") != 0) {
+    if (given("--screenshot-dir")) {
       if (const int why = whyNotWritableFolder(o.screenshotDir); why != 0) {
-        return fail("--screenshot-dir: cannot save in " + escapeControls(o.screenshotDir) + ": " +
+        return fail("--screenshot-dir: cannot save in " + shownText(o.screenshotDir, kShownPathLength) + ": " +
                     std::strerror(why));
       }
     }
-    if (given_.count("--keys-file") != 0) {
+    if (given("--keys-file")) {
       std::string error;
       if (!readKeyScriptFile(keysFile_, o.keys, error)) return fail("--keys-file: " + error);
       o.keysFile = keysFile_ == "-" ? "standard input" : keysFile_;
     }
   }
 
-  const std::vector<std::string>& arguments_;
-  std::size_t index_ = 0;
+  OptionReader reader_;
   CommandLine line_;
-  std::string name_;
-  std::optional<std::string> inlineValue_;
-  std::set<std::string> given_;
   std::string keysFile_;
 };
 
@@ -250,13 +219,12 @@ std::string usageText() {
       "\n"
       "The launch values on the menu at the start, as decimal numbers rounded to\n"
       "single precision the way boomerang-trace rounds them:\n";
-  const FlightParameters defaults;
   for (const LaunchValue& value : kLaunchValues) {
-    const std::string option = std::string(value.name) + " V";
+    const std::string option = std::string(value.option) + " V";
+    const std::string unit(value.unit);
     char line[128];
-    std::snprintf(line, sizeof line, "  %-22s  %g to %g %s, default %g\n", option.c_str(), value.lowest,
-                  value.highest, value.member == &FlightParameters::velocity ? "m/s" : "degrees",
-                  (defaults.*value.member).toDouble());
+    std::snprintf(line, sizeof line, "  %-22s  %g to %g %s, default %g\n", option.c_str(), value.lowest.toDouble(),
+                  value.highest.toDouble(), unit.c_str(), value.defaultValue().toDouble());
     text += line;
   }
   text +=

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "console/KeyCodes.h"
 #include "host/common/Cp437.h"
 
 namespace boomerang {
@@ -15,13 +16,7 @@ constexpr char kEsc = '\x1B';
 
 KeyString scan(int code) { return KeyString{'\0', static_cast<char>(code)}; }
 
-// PC scan codes of the keys that give no character.
-enum Scan : int {
-  kShiftTab = 15, kF1 = 59, kF10 = 68, kHome = 71, kUp = 72, kPageUp = 73, kLeft = 75,
-  kRight = 77, kEnd = 79, kDown = 80, kPageDown = 81, kInsert = 82, kDelete = 83,
-  kCtrlLeft = 115, kCtrlRight = 116, kCtrlEnd = 117, kCtrlPageDown = 118, kCtrlHome = 119,
-  kCtrlPageUp = 132, kF11 = 133, kF12 = 134, kCtrlUp = 141, kCtrlDown = 145,
-};
+using namespace scancode;  // the PC scan codes of the keys that give no character
 
 const std::vector<KeyCapability>& capabilityTable() {
   static const std::vector<KeyCapability> table = {

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "console/KeyCodes.h"
 #include "host/common/Cp437.h"
 
 namespace boomerang {
@@ -25,16 +26,16 @@ struct CursorKey {
 };
 
 constexpr std::array<CursorKey, 10> kCursorKeys = {{
-    {SDL_SCANCODE_HOME, SDL_SCANCODE_KP_7, 71, 119},
-    {SDL_SCANCODE_UP, SDL_SCANCODE_KP_8, 72, 0},
-    {SDL_SCANCODE_PAGEUP, SDL_SCANCODE_KP_9, 73, 132},
-    {SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4, 75, 115},
-    {SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6, 77, 116},
-    {SDL_SCANCODE_END, SDL_SCANCODE_KP_1, 79, 117},
-    {SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2, 80, 0},
-    {SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_KP_3, 81, 118},
-    {SDL_SCANCODE_INSERT, SDL_SCANCODE_KP_0, 82, 0},
-    {SDL_SCANCODE_DELETE, SDL_SCANCODE_KP_PERIOD, 83, 0},
+    {SDL_SCANCODE_HOME, SDL_SCANCODE_KP_7, scancode::kHome, scancode::kCtrlHome},
+    {SDL_SCANCODE_UP, SDL_SCANCODE_KP_8, scancode::kUp, 0},
+    {SDL_SCANCODE_PAGEUP, SDL_SCANCODE_KP_9, scancode::kPageUp, scancode::kCtrlPageUp},
+    {SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4, scancode::kLeft, scancode::kCtrlLeft},
+    {SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6, scancode::kRight, scancode::kCtrlRight},
+    {SDL_SCANCODE_END, SDL_SCANCODE_KP_1, scancode::kEnd, scancode::kCtrlEnd},
+    {SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2, scancode::kDown, 0},
+    {SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_KP_3, scancode::kPageDown, scancode::kCtrlPageDown},
+    {SDL_SCANCODE_INSERT, SDL_SCANCODE_KP_0, scancode::kInsert, 0},
+    {SDL_SCANCODE_DELETE, SDL_SCANCODE_KP_PERIOD, scancode::kDelete, 0},
 }};
 
 int functionKeyNumber(SDL_Scancode scancode) {
@@ -49,10 +50,10 @@ int functionKeyNumber(SDL_Scancode scancode) {
 std::uint8_t functionKeyScanCode(int number, Uint16 mod) {
   const bool alt = (mod & KMOD_ALT) != 0, ctrl = (mod & KMOD_CTRL) != 0, shift = (mod & KMOD_SHIFT) != 0;
   if (number <= 10) {
-    const int base = alt ? 104 : ctrl ? 94 : shift ? 84 : 59;
+    const int base = alt ? scancode::kAltF1 : ctrl ? scancode::kCtrlF1 : shift ? scancode::kShiftF1 : scancode::kF1;
     return static_cast<std::uint8_t>(base + number - 1);
   }
-  const int base = alt ? 139 : ctrl ? 137 : shift ? 135 : 133;
+  const int base = alt ? scancode::kAltF11 : ctrl ? scancode::kCtrlF11 : shift ? scancode::kShiftF11 : scancode::kF11;
   return static_cast<std::uint8_t>(base + number - 11);
 }
 
@@ -85,7 +86,7 @@ KeyAction translateKeyDown(const SDL_KeyboardEvent& event) {
     case SDL_SCANCODE_KP_ENTER: return keys(character(ctrl ? 10 : 13));
     case SDL_SCANCODE_ESCAPE: return keys(character(27));
     case SDL_SCANCODE_BACKSPACE: return keys(character(ctrl ? 127 : 8));
-    case SDL_SCANCODE_TAB: return keys((mod & KMOD_SHIFT) != 0 ? scanCode(15) : character(9));
+    case SDL_SCANCODE_TAB: return keys((mod & KMOD_SHIFT) != 0 ? scanCode(scancode::kShiftTab) : character(9));
     case SDL_SCANCODE_PAUSE: return ctrl ? keys(character(3)) : KeyAction{};
     default: break;
   }

@@ -28,5 +28,22 @@ TEST(TextEscape, EscapesControlsAndBrokenBytesButKeepsLetters) {
   EXPECT_EQ(escapeControls(std::string_view("a\0b", 3)), "a\\x00b");
 }
 
+TEST(TextEscape, LongTextIsCutShortAfterEscaping) {
+  EXPECT_EQ(shownText("30"), "30");
+  EXPECT_EQ(shownText("\x1b[2J"), "\\x1b[2J");
+  const std::string longest(kShownLength, '7');
+  EXPECT_EQ(shownText(longest), longest);
+  EXPECT_EQ(shownText(longest + "7"), longest + "...");
+  EXPECT_EQ(shownText(std::string(100'000, '1')).size(), kShownLength + 3);
+  // A cut never splits a character: "é" is two bytes across the limit.
+  const std::string accented = std::string(kShownLength - 1, 'a') + "\xc3\xa9" + "z";
+  EXPECT_EQ(shownText(accented), std::string(kShownLength - 1, 'a') + "...");
+  // Escapes come after the cut, so a control character at the end is whole.
+  EXPECT_EQ(shownText(std::string(kShownLength - 1, 'a') + "\x1b" + "tail"),
+            std::string(kShownLength - 1, 'a') + "\\x1b...");
+  EXPECT_EQ(quotedText("a\tb"), "\"a\\x09b\"");
+  EXPECT_EQ(shownText(std::string(300, 'p'), kShownPathLength).size(), kShownPathLength + 3);
+}
+
 }  // namespace
 }  // namespace boomerang
