@@ -10,6 +10,7 @@
 
 #include "common/OptionArgument.h"
 #include "common/ThrowSummary.h"
+#include "common/TraceCsv.h"
 #include "flight/FlightParameters.h"
 #include "flight/FlightState.h"
 #include "flight/FlightStep.h"
@@ -137,20 +138,7 @@ Trace flyThrow(const Options& options) {
   return trace;
 }
 
-void printRows(const Trace& trace) {
-  std::puts(
-      "step,x,y,z,speed,aimAngle,tiltAngle,spinPhase,headingPhi,headingPsi,phiOffset,psiOffset,"
-      "orientation,discInclination");
-  for (int step = 0; step <= trace.steps(); ++step) {
-    const FlightState& s = trace.states[static_cast<std::size_t>(step)];
-    std::printf("%d", step);
-    for (const Single value : {s.x, s.y, s.z, s.speed, s.aimAngle, s.tiltAngle, s.spinPhase, s.headingPhi,
-                               s.headingPsi, s.phiOffset, s.psiOffset, s.orientation, s.discInclination}) {
-      std::printf(",%.9g", value.toDouble());
-    }
-    std::putchar('\n');
-  }
-}
+void printRows(const Trace& trace) { std::fputs(traceCsv(trace.states).c_str(), stdout); }
 
 void printSummary(const Trace& trace) {
   ThrowSummarizer summarizer(trace.states.front());
