@@ -11,7 +11,13 @@
 
 namespace boomerang {
 
-// The states of one flight in order, the launch state first.
+// The header line, with its line end.
+std::string traceCsvHeader();
+
+// The line of one state, with its line end.
+std::string traceCsvRow(int step, const FlightState& state);
+
+// The header and the states of one flight in order, the launch state first.
 std::string traceCsv(const std::vector<FlightState>& states);
 
 }  // namespace boomerang

@@ -138,7 +138,14 @@ Trace flyThrow(const Options& options) {
   return trace;
 }
 
-void printRows(const Trace& trace) { std::fputs(traceCsv(trace.states).c_str(), stdout); }
+// Row by row, so that a write that fails leaves a row for the last flush to
+// fail on with its reason.
+void printRows(const Trace& trace) {
+  std::fputs(traceCsvHeader().c_str(), stdout);
+  for (int step = 0; step <= trace.steps(); ++step) {
+    std::fputs(traceCsvRow(step, trace.states[static_cast<std::size_t>(step)]).c_str(), stdout);
+  }
+}
 
 void printSummary(const Trace& trace) {
   ThrowSummarizer summarizer(trace.states.front());
