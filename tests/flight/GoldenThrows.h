@@ -49,6 +49,9 @@ inline std::vector<GoldenThrow> namedThrows() {
       // Flips in steps 1, 17 and 64: both directions, one in the first step.
       {"steep-lay-down-50", throwOf(32, 45, 45, 50), Perspective},
       {"steep-lay-down-50-four-view", throwOf(32, 45, 45, 50), FourView},
+      // Five flips each, three of them from +1 with the offsets no longer 0.
+      {"five-flips", throwOf(50, 18, 12, 50), Perspective},
+      {"five-flips-four-view", throwOf(47, 6, 21, 50), FourView},
       // 241 steps, two loops.
       {"long", throwOf(35, 15, 10, 10), Perspective},
       // Ends of the ranges.
