@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdio>
 #include <cstring>
+#include <ios>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,16 @@ PlainFlight flyShipped(const PlainThrow& t) {
   return flight;
 }
 
+constexpr const char* kFieldNames[] = {"speed",      "aimAngle",   "tiltAngle",   "layDownAngle",    "viewAngleRad",
+                                       "spinPhase",  "headingPhi", "headingPsi",  "phiOffset",       "psiOffset",
+                                       "orientation", "discInclination", "x", "y", "z"};
+
+std::string exactText(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
 bool sameBits(const PlainState& a, const PlainState& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
 
 // Empty when the flights agree to the bit, else where they first part.
@@ -47,9 +59,8 @@ std::string difference(const PlainFlight& shipped, const PlainFlight& unoptimise
     for (std::size_t field = 0; field < shipped.states[step].size(); ++field) {
       if (std::bit_cast<std::uint64_t>(shipped.states[step][field]) !=
           std::bit_cast<std::uint64_t>(unoptimised.states[step][field])) {
-        return "step " + std::to_string(step) + ", field " + std::to_string(field) + ": " +
-               std::to_string(shipped.states[step][field]) + " instead of " +
-               std::to_string(unoptimised.states[step][field]);
+        return "step " + std::to_string(step) + ", " + kFieldNames[field] + ": " +
+               exactText(shipped.states[step][field]) + " instead of " + exactText(unoptimised.states[step][field]);
       }
     }
   }
@@ -123,7 +134,15 @@ struct HeadingAndPhase {
   double phase;
 };
 
-[[gnu::noinline]] void advance(HeadingAndPhase& s, double o, double h, double offset, double increment) {
+// Kept whole (no inlining, no cloning for the constant arguments), as the
+// shape of the code around the stores decides whether they are merged.
+#if defined(__clang__)
+#define BOOMERANG_KEPT_WHOLE [[gnu::noinline]]
+#else
+#define BOOMERANG_KEPT_WHOLE [[gnu::noipa]]
+#endif
+
+BOOMERANG_KEPT_WHOLE void advance(HeadingAndPhase& s, double o, double h, double offset, double increment) {
   s.heading = detail::hostRound(detail::hostRound(o * h) + (-offset));
   s.phase = detail::hostRound(s.phase + increment);
 }
@@ -132,8 +151,8 @@ TEST(OptimiserTest, TwoRoundedStoresStayRounded) {
   volatile double third = 1.0 / 3.0;  // kept from constant folding
   HeadingAndPhase s{0, 0.1};
   advance(s, third, 0.7, 1e-3, 0.2 / 3);
-  EXPECT_EQ(detail::hostRound(s.heading), s.heading);
-  EXPECT_EQ(detail::hostRound(s.phase), s.phase);
+  EXPECT_TRUE(detail::hostRound(s.heading) == s.heading) << std::hexfloat << s.heading << " is no single";
+  EXPECT_TRUE(detail::hostRound(s.phase) == s.phase) << std::hexfloat << s.phase << " is no single";
 }
 
 }  // namespace
