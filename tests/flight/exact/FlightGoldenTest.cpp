@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "GoldenFiles.h"
+#include "flight/GoldenFiles.h"
 #include "flight/GoldenThrows.h"
 
 namespace boomerang::golden {

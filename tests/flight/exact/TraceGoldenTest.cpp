@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "GoldenFiles.h"
+#include "flight/GoldenFiles.h"
 #include "flight/GoldenThrows.h"
 #include "tools/ToolRun.h"
 

@@ -1,6 +1,7 @@
 // Reading, comparing and (with BOOMERANG_UPDATE_GOLDEN=1) rewriting the
 // flight goldens. A comparison is byte for byte; a failure names the first
-// line and the first comma-separated field that differ.
+// line and the first comma-separated field that differ. A test program that
+// uses it defines BOOMERANG_FLIGHT_GOLDEN_DIR as the folder tests/flight/golden.
 #pragma once
 
 #include <gtest/gtest.h>
