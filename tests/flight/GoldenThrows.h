@@ -2,7 +2,8 @@
 // to reach every branch of the flight step and every way it can stop, and a
 // seeded set of random ones. Each is flown as boomerang-trace flies it and
 // written as the very CSV text the tool prints, so that a batched or
-// otherwise faster flight can be held against the same files.
+// otherwise faster flight can be held against the same files: fly its states,
+// write them with traceCsv (tool-common) and compare with GoldenFiles.h.
 #pragma once
 
 #include <cstdint>
