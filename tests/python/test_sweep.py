@@ -84,3 +84,17 @@ def test_the_gil_is_released_while_flying():
     # The other thread ran throughout the sweep, not only before and after it.
     assert elapsed > 0.05
     assert len(ticks) > 10
+
+
+def test_the_example_runs(tmp_path):
+    import os
+    import subprocess
+    import sys
+
+    pytest.importorskip("matplotlib")
+    example = os.path.join(os.path.dirname(__file__), "..", "..", "examples", "return-map.py")
+    environment = dict(os.environ, MPLCONFIGDIR=str(tmp_path), PYTHONPATH=os.pathsep.join(sys.path))
+    result = subprocess.run([sys.executable, example], cwd=tmp_path, env=environment, capture_output=True, text=True)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.startswith("best: velocity")
+    assert (tmp_path / "return-map.png").stat().st_size > 1000
