@@ -5,8 +5,9 @@
 #                then the browser tests where emscripten and Chromium are installed
 #   make test-web  installs those and runs the browser tests
 #   make web     the browser page, build-web/boomerang.html
+#   make python  the Python module, build/python (PYTHONPATH=build/python)
 #   make fuzz    the fuzzers (clang), each run for FUZZ_SECONDS on its corpus
-.PHONY: all deps deps-build deps-test deps-fuzz deps-web build run test test-release test-asan fuzz web test-web test-web-skipped bench clean
+.PHONY: all deps deps-build deps-test deps-fuzz deps-web deps-python python build run test test-release test-asan fuzz web test-web test-web-skipped bench clean
 # One apt-get at a time; ninja and ctest run things in parallel themselves.
 .NOTPARALLEL:
 
@@ -36,11 +37,13 @@ deps-build:
 	@$(INSTALL_DEPS) build
 # The package tests are part of make test: one apt-get (one sudo) for all.
 deps-test:
-	@$(INSTALL_DEPS) build test package
+	@$(INSTALL_DEPS) build test package python
 deps-fuzz:
 	@$(INSTALL_DEPS) build fuzz
 deps-web:
 	@$(INSTALL_DEPS) web
+deps-python:
+	@$(INSTALL_DEPS) build python
 
 build/build.ninja: CMakeLists.txt CMakePresets.json | deps-build
 	$(call configure,release,build)
@@ -53,6 +56,13 @@ build-fuzz/build.ninja: CMakeLists.txt CMakePresets.json | deps-fuzz
 
 build: deps-build build/build.ninja
 	@$(CMAKE) --build --preset release
+
+# The Python module, build/python/boomerang (PYTHONPATH=build/python).
+# A tree configured before pybind11 was installed is configured again.
+REFIND_PYTHON = grep -qs '^pybind11_DIR:PATH=/' build/CMakeCache.txt || $(CMAKE) --preset release >build/configure.log
+python: deps-python build/build.ninja
+	@$(REFIND_PYTHON)
+	@$(CMAKE) --build --preset release --target python
 
 run: deps-build build/build.ninja
 	@$(CMAKE) --build --preset release --target boomerang
@@ -67,6 +77,7 @@ test-web-skipped:
 	@echo "test: browser tests skipped, emscripten, Chromium or Node.js is not installed ('make test-web' installs them and runs the tests)"
 
 test-release: deps-test build/build.ninja
+	@$(REFIND_PYTHON)
 	@$(CMAKE) --build --preset release
 	@$(CTEST) --preset release -j4
 

@@ -63,6 +63,27 @@ expected_tree() {
   } | sort -k2
 }
 
+# python_tree PREFIX DIR: the files of the Python module under PREFIX, in the
+# package folder DIR (lib/python3/dist-packages under /usr), as expected_tree
+# writes them.
+python_tree() {
+  local prefix=$1 dir=$2 so
+  so=$(cd "$build/python/boomerang" && ls _core.*.so)
+  {
+    for name in __init__.py __init__.pyi _dask.py py.typed "$so"; do
+      echo "644 $prefix/$dir/boomerang/$name"
+    done
+    echo "644 $prefix/share/doc/python3-boomerang/changelog.gz"
+    echo "644 $prefix/share/doc/python3-boomerang/copyright"
+  } | sort -k2
+}
+
+# python3.X of Debian's own interpreter.
+python3_minor() { /usr/bin/python3 -c 'import sys; print("python%d.%d" % sys.version_info[:2])'; }
+
+# Whether this build has the Python module.
+python_built() { [ -f "$build/python/boomerang/__init__.py" ]; }
+
 # The executables this build has: the explorer only once it is built.
 built_executables() {
   local bin=$1/bin

@@ -81,8 +81,33 @@ copyright=$scratch/root/usr/share/doc/boomerang/copyright
 head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
   fail "the copyright file is not in the machine-readable format"
 
+# python3-boomerang: the module in the folder of Debian's python3, for the
+# interpreter that Depends names.
+packages=("$deb")
+if python_built; then
+  pydeb=$scratch/out/python3-boomerang_${version}_$(dpkg --print-architecture).deb
+  [ -f "$pydeb" ] || fail "no python3-boomerang package beside $deb"
+  packages+=("$pydeb")
+  dpkg-deb -c "$pydeb" | awk '$1 !~ /^d/ { path = $6; sub(/^\.\//, "", path); print path }' | sort >"$scratch/py-actual"
+  python_tree usr lib/python3/dist-packages | sed 's/^[0-9]* //' | sort >"$scratch/py-expected"
+  diff -u "$scratch/py-expected" "$scratch/py-actual" >&2 || fail "python3-boomerang's files differ from the expected ones"
+  pydepends=$(dpkg-deb -f "$pydeb" Depends)
+  for needed in "python3 (>= $(/usr/bin/python3 -c 'import sys; print("%d.%d" % sys.version_info[:2])')~)" python3-numpy; do
+    [[ ", $pydepends," == *", $needed,"* ]] || fail "python3-boomerang's Depends does not name $needed: $pydepends"
+  done
+  mkdir -p "$scratch/pyroot"
+  dpkg-deb -x "$pydeb" "$scratch/pyroot"
+  /usr/bin/python3 -c 'import sys; sys.exit("/usr/lib/python3/dist-packages" not in sys.path)' ||
+    fail "/usr/lib/python3/dist-packages is not on the path of /usr/bin/python3"
+  steps=$(env -u PYTHONPATH /usr/bin/python3 -c '
+import sys; sys.path.insert(0, sys.argv[1]); import boomerang
+print(boomerang.fly().summary["steps"])' "$scratch/pyroot/usr/lib/python3/dist-packages") ||
+    fail "the packaged Python module does not import"
+  [ "$steps" = 74 ] || fail "the packaged Python module flies the default throw in $steps steps, expected 74"
+fi
+
 # lintian: no error; everything else is shown.
-lintian --no-tag-display-limit --display-info "$deb" >"$scratch/lintian" 2>&1 || true
+lintian --no-tag-display-limit --display-info "${packages[@]}" >"$scratch/lintian" 2>&1 || true
 sed -n '/^[EWIP]:/p' "$scratch/lintian"
 if grep -q '^E:' "$scratch/lintian"; then fail "lintian reports errors"; fi
 

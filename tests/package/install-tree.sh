@@ -39,7 +39,10 @@ cp "$build/install_manifest.txt" "$build/install_folders.txt" "$scratch/record/"
 
 # The tree, modes included.
 (cd "$stage" && find . \( -type f -o -type l \) ! -path '*/doc/other/*' -printf '%m %P %l\n' | sed 's/ $//' | sort -k2) >"$scratch/actual"
-expected_tree "$prefix" "$window" "${exes[@]}" >"$scratch/expected"
+{
+  expected_tree "$prefix" "$window" "${exes[@]}"
+  if python_built; then python_tree "$prefix" "lib/$(python3_minor)/dist-packages"; fi
+} | sort -k2 >"$scratch/expected"
 diff -u "$scratch/expected" "$scratch/actual" >&2 || fail "the installed tree differs from the expected one (- expected, + installed)"
 bad_dirs=$(cd "$stage" && find . -type d ! -perm 755 -printf '%m %P\n')
 [ -z "$bad_dirs" ] || fail "folders not 755: $bad_dirs"
@@ -65,6 +68,18 @@ for exe in "${exes[@]}"; do
 done
 "$bin/boomerang" --frontend=headless --keys xx6 --dump "$scratch/plot.txt" || fail "the installed boomerang does not fly the default throw"
 grep -q '^mode graphics' "$scratch/plot.txt" || fail "the installed boomerang's plot dump shows no graphics screen"
+# Debian's python3 finds the module where it was installed, with no PYTHONPATH
+# but the stage's root in front of the interpreter's own path.
+if python_built; then
+  folder=/$prefix/lib/$(python3_minor)/dist-packages
+  /usr/bin/python3 -c 'import sys; sys.exit(sys.argv[1] not in sys.path)' "$folder" ||
+    fail "$folder is not on the path of /usr/bin/python3"
+  steps=$(env -u PYTHONPATH /usr/bin/python3 -c '
+import sys; sys.path.insert(0, sys.argv[1]); import boomerang
+assert boomerang.__file__.startswith(sys.argv[1]), boomerang.__file__
+print(boomerang.fly().summary["steps"])' "$stage$folder") || fail "the installed Python module does not import"
+  [ "$steps" = 74 ] || fail "the installed Python module flies the default throw in $steps steps, expected 74"
+fi
 rows=$("$bin/boomerang-trace" | wc -l)
 [ "$rows" -eq 76 ] || fail "the installed boomerang-trace printed $rows lines for the default throw, expected 76"
 

@@ -21,7 +21,10 @@ constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 class OrderedSweep {
  public:
   OrderedSweep(const Grid& grid, const SweepSettings& settings)
-      : grid_(grid), settings_(settings), total_(grid.size()) {
+      : grid_(grid),
+        settings_(settings),
+        first_(std::min(settings.first, grid.size())),
+        total_(std::min(settings.count.value_or(grid.size()), grid.size() - first_)) {
     const auto jobs = static_cast<std::uint64_t>(std::max(1, settings.jobs));
     // Small chunks for small grids, so that every thread has work.
     chunkSize_ = std::clamp<std::uint64_t>(total_ / (jobs * 16), 1, kLargestChunk);
@@ -87,8 +90,8 @@ class OrderedSweep {
 
   SweepChunk fly(std::uint64_t c) const {
     SweepChunk chunk;
-    chunk.first = c * chunkSize_;
-    const std::uint64_t end = std::min(total_, chunk.first + chunkSize_);
+    chunk.first = first_ + c * chunkSize_;
+    const std::uint64_t end = std::min(first_ + total_, chunk.first + chunkSize_);
     chunk.summaries.reserve(end - chunk.first);
     for (std::uint64_t i = chunk.first; i < end; ++i) {
       if (stopSignal() != 0) return chunk;
@@ -103,6 +106,7 @@ class OrderedSweep {
 
   const Grid& grid_;
   const SweepSettings& settings_;
+  const std::uint64_t first_;
   const std::uint64_t total_;
   std::uint64_t chunkSize_ = 1;
   std::uint64_t chunks_ = 0;

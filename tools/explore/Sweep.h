@@ -27,6 +27,9 @@ struct SweepSettings {
   int jobs = 1;
   std::optional<RowFormat> rows;  // format the rows on the worker threads
   bool keepSummaries = true;
+  // The slice of the grid to fly: throws first .. first + count (all of it by default).
+  std::uint64_t first = 0;
+  std::optional<std::uint64_t> count;
 };
 
 enum class SweepEnd { Finished, Interrupted, Stopped };

@@ -1,0 +1,268 @@
+// The flight model for Python: one throw with every state as float32 arrays,
+// and grids of throws as the explorer flies them, column by column. The
+// tools' own readers and formatters do the work, so a value read here, a
+// flight and a row are the same as the command line's.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/ThrowSummary.h"
+#include "flight/FlightParameters.h"
+#include "flight/FlightState.h"
+#include "flight/FlightStep.h"
+#include "host/common/LaunchValue.h"
+#include "tools/explore/ExploreOptions.h"
+#include "tools/explore/Sweep.h"
+#include "tools/explore/ThrowRow.h"
+
+namespace py = pybind11;
+
+namespace boomerang {
+namespace {
+
+// The trace tool's columns, in its order.
+constexpr const char* kStateFields[] = {"x",         "y",          "z",          "speed",     "aimAngle",
+                                        "tiltAngle", "spinPhase",  "headingPhi", "headingPsi", "phiOffset",
+                                        "psiOffset", "orientation", "discInclination"};
+
+Single stateField(const FlightState& s, std::size_t i) {
+  const Single values[] = {s.x,          s.y,         s.z,         s.speed,     s.aimAngle,
+                           s.tiltAngle,  s.spinPhase, s.headingPhi, s.headingPsi, s.phiOffset,
+                           s.psiOffset,  s.orientation, s.discInclination};
+  return values[i];
+}
+
+// A value from Python as the tools read it: text as it stands, a number as
+// the shortest decimal that Python writes for it.
+std::string decimalText(const py::handle& value) {
+  if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+  if (py::isinstance<py::bool_>(value)) throw py::type_error("a launch value is a number, not a bool");
+  if (py::isinstance<py::int_>(value)) return py::str(value).cast<std::string>();
+  if (PyNumber_Check(value.ptr()) == 0) {
+    throw py::type_error("a launch value is a number or a decimal string, not " +
+                         py::type::of(value).attr("__name__").cast<std::string>());
+  }
+  const auto number = py::reinterpret_steal<py::object>(PyNumber_Float(value.ptr()));
+  if (!number) throw py::error_already_set();
+  return py::repr(number).cast<std::string>();
+}
+
+double single(const py::handle& value) {
+  const std::string text = decimalText(value);
+  if (!isDecimal(text)) throw py::value_error("\"" + text + "\" is not a number");
+  const std::optional<Single> read = readDecimal(text);
+  if (!read) throw py::value_error(text + " is beyond the single-precision range");
+  return read->toDouble();
+}
+
+FlightParameters readParameters(const py::dict& values) {
+  FlightParameters parameters;
+  for (const LaunchValue& option : kLaunchValues) {
+    const std::string field(option.field);
+    if (!values.contains(field.c_str())) continue;
+    std::string error;
+    const std::optional<Single> read = readLaunchValue(option, decimalText(values[field.c_str()]), error);
+    if (!read) throw py::value_error(error);
+    parameters.*(option.member) = *read;
+  }
+  return parameters;
+}
+
+PlotMode readMode(const std::string& mode) {
+  if (mode == "perspective") return PlotMode::Perspective;
+  if (mode == "four-view" || mode == "fourview" || mode == "four_view") return PlotMode::FourView;
+  throw py::value_error("mode: \"" + mode + "\" is not a plot mode, expected \"perspective\" or \"four-view\"");
+}
+
+// One flight: the states as columns, the summary as the trace tool's JSON.
+py::dict fly(const py::dict& values, const std::string& mode) {
+  const FlightParameters parameters = readParameters(values);
+  const PlotMode plotMode = readMode(mode);
+  std::vector<FlightState> path;
+  ThrowSummary summary;
+  {
+    py::gil_scoped_release release;
+    summary = flyThrow(parameters, plotMode, &path);
+  }
+  const auto count = static_cast<py::ssize_t>(path.size());
+  py::dict columns;
+  py::array_t<std::int32_t> steps(count);
+  py::array_t<float> time(count);
+  for (py::ssize_t i = 0; i < count; ++i) {
+    steps.mutable_at(i) = static_cast<std::int32_t>(i);
+    time.mutable_at(i) = static_cast<float>(static_cast<double>(i) / 10);
+  }
+  columns["step"] = steps;
+  columns["time"] = time;
+  for (std::size_t f = 0; f < std::size(kStateFields); ++f) {
+    py::array_t<float> column(count);
+    for (py::ssize_t i = 0; i < count; ++i) {
+      column.mutable_at(i) = static_cast<float>(stateField(path[static_cast<std::size_t>(i)], f).toDouble());
+    }
+    columns[kStateFields[f]] = column;
+  }
+  py::dict result;
+  result["columns"] = columns;
+  result["summary"] = summaryJson(summary);
+  if (summary.fault && !path.empty()) {
+    // The failing step again, for where in it the fault came.
+    FlightState state = path.back();
+    FaultSite site = FaultSite::Convert;
+    try {
+      stepFlight(state);
+    } catch (const Fault& fault) {
+      site = fault.site;
+    }
+    const auto code = static_cast<std::uint32_t>(site);
+    char address[16];
+    std::snprintf(address, sizeof address, "%04X:%04X", (code >> 16) & 0xFFFFU, code & 0xFFFFU);
+    result["fault"] = py::make_tuple(std::string(faultMessage(*summary.fault)), std::string(address), summary.steps + 1);
+  } else {
+    result["fault"] = py::none();
+  }
+  return result;
+}
+
+// The explorer's own reading of a command line, for the grid and its checks.
+// `axes` gives the values of an axis one by one (velocity, aim, tilt, lay
+// down by field name), each read as a launch value.
+using ExplicitAxes = std::map<std::string, std::vector<std::string>>;
+
+ExploreOptions readExploreArguments(const std::vector<std::string>& arguments, const ExplicitAxes& axes) {
+  std::vector<std::string> words{"boomerang-explore"};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  OptionsReading reading = parseExploreOptions(static_cast<int>(words.size()), argv.data());
+  if (!reading.error.empty()) throw py::value_error(reading.error);
+  for (std::size_t axis = 0; axis < std::size(kThrowValues); ++axis) {
+    const auto given = axes.find(std::string(kThrowValues[axis].field));
+    if (given == axes.end()) continue;
+    std::vector<Single> values;
+    for (const std::string& text : given->second) {
+      std::string error;
+      const std::optional<Single> read = readLaunchValue(kThrowValues[axis], text, error);
+      if (!read) throw py::value_error(error);
+      values.push_back(*read);
+    }
+    if (values.empty()) throw py::value_error(std::string(kThrowValues[axis].name) + ": no values");
+    reading.options.grid.axes[axis] = std::move(values);
+    reading.options.given[axis] = true;
+  }
+  std::uint64_t size = 1;
+  for (const auto& axis : reading.options.grid.axes) {
+    if (axis.size() != 0 && size > kMostThrows / axis.size()) {
+      throw py::value_error("the grid has more than " + std::to_string(kMostThrows) + " throws");
+    }
+    size *= axis.size();
+  }
+  return reading.options;
+}
+
+std::uint64_t gridSize(const std::vector<std::string>& arguments, const ExplicitAxes& axes) {
+  return readExploreArguments(arguments, axes).grid.size();
+}
+
+// Splits the CSV rows into columns: text for the outcome, float64 for every
+// number, NaN where a field is empty.
+py::dict rowColumns(const std::string& rows, std::uint64_t count) {
+  std::string_view header(kCsvHeader);
+  header.remove_suffix(1);
+  std::vector<std::string> names;
+  for (std::size_t at = 0; at <= header.size();) {
+    const std::size_t comma = std::min(header.find(',', at), header.size());
+    names.emplace_back(header.substr(at, comma - at));
+    at = comma + 1;
+  }
+  std::vector<py::array_t<double>> numbers;
+  std::vector<std::vector<std::string>> texts(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) numbers.emplace_back(static_cast<py::ssize_t>(count));
+  std::size_t at = 0;
+  for (std::uint64_t row = 0; row < count; ++row) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const std::size_t end = rows.find(i + 1 == names.size() ? '\n' : ',', at);
+      const std::string field = rows.substr(at, end - at);
+      at = end + 1;
+      if (names[i] == "outcome") {
+        texts[i].push_back(field);
+      } else {
+        numbers[i].mutable_at(static_cast<py::ssize_t>(row)) =
+            field.empty() ? std::nan("") : std::strtod(field.c_str(), nullptr);
+      }
+    }
+  }
+  py::dict columns;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == "outcome") {
+      columns[names[i].c_str()] = py::cast(texts[i]);
+    } else {
+      columns[names[i].c_str()] = numbers[i];
+    }
+  }
+  return columns;
+}
+
+// Throws first .. first + count of the grid, on `jobs` threads, without the
+// GIL. Ctrl-C stops it with KeyboardInterrupt.
+py::dict sweepRange(const std::vector<std::string>& arguments, const ExplicitAxes& axes, std::uint64_t first,
+                    std::uint64_t count, int jobs) {
+  const ExploreOptions options = readExploreArguments(arguments, axes);
+  const std::uint64_t size = options.grid.size();
+  if (first > size) first = size;
+  if (count > size - first) count = size - first;
+  std::string rows;
+  SweepSettings settings;
+  settings.jobs = jobs > 0 ? jobs : options.jobs;
+  settings.rows = RowFormat::Csv;
+  settings.keepSummaries = false;
+  settings.first = first;
+  settings.count = count;
+  bool interrupted = false;
+  {
+    py::gil_scoped_release release;
+    sweepGrid(
+        options.grid, settings,
+        [&](const SweepChunk& chunk) {
+          rows += chunk.rows;
+          py::gil_scoped_acquire acquire;
+          if (PyErr_CheckSignals() != 0) {
+            interrupted = true;
+            return false;
+          }
+          return true;
+        },
+        [](std::uint64_t) {});
+  }
+  if (interrupted) throw py::error_already_set();
+  return rowColumns(rows, count);
+}
+
+}  // namespace
+}  // namespace boomerang
+
+PYBIND11_MODULE(_core, m) {
+  using namespace boomerang;
+  m.doc() = "The exact flight model of boomerang, for the boomerang package.";
+  m.def("single", &single, py::arg("value"),
+        "The nearest single-precision value to a decimal (a string as it stands, a number as Python writes it).");
+  m.def("fly", &fly, py::arg("values"), py::arg("mode"), "One throw: columns, summary JSON, fault.");
+  m.def("grid_size", &gridSize, py::arg("arguments"), py::arg("axes"), "The number of throws of the explorer's grid.");
+  m.def("sweep_range", &sweepRange, py::arg("arguments"), py::arg("axes"), py::arg("first"), py::arg("count"),
+        py::arg("jobs") = 0,
+        "Throws first .. first + count of the explorer's grid, as columns.");
+  py::list fields;
+  for (const char* field : kStateFields) fields.append(field);
+  m.attr("STATE_FIELDS") = fields;
+  m.attr("CSV_HEADER") = std::string(kCsvHeader);
+}

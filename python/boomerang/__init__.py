@@ -1,0 +1,299 @@
+"""The exact flight model of boomerang, from Python.
+
+A throw is flown in 0.1 s steps from a launch point 2 m above the ground until
+it comes down, in strict single-precision arithmetic: the same numbers, to the
+bit, as the program's plots, ``boomerang-trace`` and ``boomerang-explore``.
+
+    >>> import boomerang
+    >>> flight = boomerang.fly()              # the default throw
+    >>> flight.summary["flightTime"]
+    7.4
+    >>> rows = boomerang.sweep(velocity="20:40", aim="0:45:5")
+
+``fly`` gives every state of one throw as numpy float32 arrays; ``sweep`` flies
+a grid of throws on every core (or on a Dask cluster) and gives the explorer's
+rows as a pandas DataFrame; ``single`` rounds a value as the tools do.
+"""
+
+from __future__ import annotations
+
+import json
+import math
+import numbers
+import os
+from typing import Any, Mapping, Sequence
+
+import numpy as np
+
+from . import _core
+
+__all__ = ["Flight", "Fault", "fly", "single", "sweep", "STATE_FIELDS", "COLUMNS"]
+
+#: The state fields of a flight, as the trace tool's CSV names them.
+STATE_FIELDS: tuple = tuple(_core.STATE_FIELDS)
+#: The explorer's columns, in its order.
+COLUMNS: tuple = tuple(_core.CSV_HEADER.strip().split(","))
+
+# Columns that hold whole numbers (steps, counts); the rest are decimals.
+_INTEGER_COLUMNS = frozenset(name for name in COLUMNS if name in ("steps", "flips") or name.endswith("Step"))
+
+# About a second of flying for one core, for the tasks of a cluster sweep.
+_THROWS_PER_TASK = 20_000
+
+_KEYWORDS = {"velocity": "--velocity", "aim": "--aim", "tilt": "--tilt", "lay_down": "--lay-down"}
+
+
+def single(value: "float | int | str") -> float:
+    """Round a value to single precision as the tools round launch values.
+
+    A string is read as the decimal it spells ("28.5", "1e-30"); a number as
+    the shortest decimal Python writes for it, so ``single(0.1)`` is the
+    single nearest to one tenth. Raises ValueError for what is not a number
+    or is beyond the single-precision range.
+    """
+    return _core.single(value)
+
+
+class Fault:
+    """Why a flight could not go on.
+
+    ``kind`` is the fault's report ("Division by zero", "Overflow", "Illegal
+    function call"), ``site`` the operation that raised it as the report's
+    address ("1A00:0040" is a division), ``step`` the step that failed.
+    """
+
+    __slots__ = ("kind", "site", "step")
+
+    def __init__(self, kind: str, site: str, step: int):
+        self.kind = kind
+        self.site = site
+        self.step = step
+
+    @property
+    def time(self) -> float:
+        """The flight time at the step that failed, in seconds."""
+        return self.step / 10
+
+    def __eq__(self, other: object) -> bool:
+        return isinstance(other, Fault) and (self.kind, self.site, self.step) == (other.kind, other.site, other.step)
+
+    def __repr__(self) -> str:
+        return f"Fault(kind={self.kind!r}, site={self.site!r}, step={self.step})"
+
+
+class Flight:
+    """One throw: every state as numpy arrays, the summary, the fault.
+
+    Attributes named as the trace tool's CSV columns hold one value per
+    state, the launch first: ``step`` and ``time`` (seconds), then ``x``,
+    ``y``, ``z`` (metres), ``speed`` (m/s) and the angles in radians, as
+    float32, bit for bit the trace tool's values. ``summary`` is the trace
+    tool's ``--summary`` as a dict; ``fault`` a Fault, or None when the
+    flight ended normally.
+    """
+
+    def __init__(self, columns: Mapping[str, np.ndarray], summary: dict, fault: "Fault | None", mode: str):
+        self._columns = dict(columns)
+        self.summary = summary
+        self.fault = fault
+        self.mode = mode
+
+    def __getattr__(self, name: str) -> np.ndarray:
+        columns = self.__dict__.get("_columns", {})
+        if name in columns:
+            return columns[name]
+        raise AttributeError(name)
+
+    def __dir__(self):
+        return sorted(set(super().__dir__()) | set(self._columns))
+
+    def __len__(self) -> int:
+        return len(self._columns["step"])
+
+    @property
+    def columns(self) -> tuple:
+        """The names of the state arrays: step, time, then the trace tool's fields."""
+        return tuple(self._columns)
+
+    def to_dict(self) -> dict:
+        """The state arrays by name."""
+        return dict(self._columns)
+
+    def to_pandas(self):
+        """The states as a pandas DataFrame, one row per state."""
+        import pandas as pd
+
+        return pd.DataFrame(self._columns)
+
+    def __repr__(self) -> str:
+        outcome = self.summary.get("outcome")
+        return f"<Flight {self.mode}: {len(self)} states, {outcome}>"
+
+
+def fly(
+    velocity: "float | str" = 32,
+    aim: "float | str" = 15,
+    tilt: "float | str" = 10,
+    lay_down: "float | str" = 7,
+    view_angle: "float | str" = 30,
+    mode: str = "perspective",
+) -> Flight:
+    """Fly one throw and keep every state.
+
+    velocity   speed at launch, m/s, 0 to 50 (default 32)
+    aim        elevation of the throw, degrees, 0 to 45 (default 15)
+    tilt       elevation of the sideways axis, degrees, 0 to 45 (default 10)
+    lay_down   how fast it lies over, degrees, 0 to 50 (default 7)
+    view_angle the 3D views' viewpoint, degrees, 0 to 90 (default 30); it does not change the flight
+    mode       "perspective" (start at x = 0) or "four-view" (start at x = 40, as the four-view plot)
+
+    Values are rounded to single precision as the tools round them; a value
+    out of its range or not a number raises ValueError with the tools'
+    message. A flight the model cannot carry on stops at the failing step
+    and has its ``fault``.
+    """
+    values = {"velocity": velocity, "aim": aim, "tilt": tilt, "layDown": lay_down, "viewAngle": view_angle}
+    result = _core.fly(values, mode)
+    fault = Fault(*result["fault"]) if result["fault"] is not None else None
+    return Flight(result["columns"], json.loads(result["summary"]), fault, mode)
+
+
+_MOST_AXIS_VALUES = 1_000_000
+
+
+def _axis_values(name: str, value: Any) -> "str | list":
+    """A sweep value as the explorer's range text, or as a list of decimals."""
+    if isinstance(value, str):
+        return value
+    if isinstance(value, (bool, np.bool_)):
+        raise TypeError(f"{name}: a number, a range string or a sequence of numbers, not a bool")
+    if isinstance(value, numbers.Real):
+        return _number_text(name, value)
+    if isinstance(value, (Sequence, np.ndarray)) or hasattr(value, "__iter__"):
+        items = []
+        for item in value:
+            items.append(_number_text(name, item))
+            if len(items) > _MOST_AXIS_VALUES:
+                raise ValueError(f"{name}: more than {_MOST_AXIS_VALUES} values")
+        if not items:
+            raise ValueError(f"{name}: an empty sequence has no values")
+        return items
+    raise TypeError(f"{name}: a number, a range string or a sequence of numbers, not {type(value).__name__}")
+
+
+def _number_text(name: str, value: Any) -> str:
+    if isinstance(value, (bool, np.bool_)) or not isinstance(value, numbers.Real):
+        raise TypeError(f"{name}: {value!r} is not a number")
+    number = float(value)
+    if not math.isfinite(number):
+        raise ValueError(f"{name}: {number!r} is not a number")
+    return repr(number)
+
+
+_FIELDS = {"velocity": "velocity", "aim": "aim", "tilt": "tilt", "lay_down": "layDown"}
+
+
+def _arguments(velocity, aim, tilt, lay_down) -> tuple:
+    """The explorer's options for the ranges, and the axes given value by value."""
+    arguments, axes = [], {}
+    for key, value in (("velocity", velocity), ("aim", aim), ("tilt", tilt), ("lay_down", lay_down)):
+        if value is None:
+            continue
+        values = _axis_values(key, value)
+        if isinstance(values, str):
+            arguments += [_KEYWORDS[key], values]
+        else:
+            axes[_FIELDS[key]] = values
+    return arguments, axes
+
+
+def _frame(columns: Mapping[str, Any]):
+    """The columns as a DataFrame when pandas is there, else as numpy arrays."""
+    arrays = {}
+    for name in COLUMNS:
+        column = columns[name]
+        if name == "outcome":
+            arrays[name] = np.asarray(column, dtype=object)
+        elif name in _INTEGER_COLUMNS:
+            arrays[name] = np.asarray(column)
+        else:
+            arrays[name] = np.asarray(column, dtype=np.float64)
+    try:
+        import pandas as pd
+    except ImportError:
+        return arrays
+    data = {}
+    for name, column in arrays.items():
+        if name in _INTEGER_COLUMNS:
+            data[name] = pd.array(np.where(np.isnan(column), None, column), dtype="Int64") if np.isnan(
+                column
+            ).any() else column.astype(np.int64)
+        else:
+            data[name] = column
+    return pd.DataFrame(data, columns=list(COLUMNS))
+
+
+def _concatenate(parts: Sequence[Mapping[str, Any]]) -> dict:
+    joined = {}
+    for name in COLUMNS:
+        if name == "outcome":
+            joined[name] = [text for part in parts for text in part[name]]
+        else:
+            joined[name] = np.concatenate([np.asarray(part[name]) for part in parts]) if parts else np.empty(0)
+    return joined
+
+
+def sweep(
+    velocity: Any = None,
+    aim: Any = None,
+    tilt: Any = None,
+    lay_down: Any = None,
+    jobs: "int | None" = None,
+    best: "int | None" = None,
+    refine: bool = False,
+    client: Any = None,
+    progress: bool = False,
+):
+    """Fly a grid of throws, as boomerang-explore does, and give its rows.
+
+    Each of velocity, aim, tilt and lay_down is a number, a range string in
+    the explorer's form ("20:40:0.5" is 20, 20.5, ... 40, worked out exactly
+    in decimal; "20:40" steps by 1), or a sequence of numbers; one left out
+    takes the explorer's default (velocity 32, aim 15, tilt 10, lay down 7).
+    The grid is every combination, velocity outermost and lay down innermost.
+
+    The result has the explorer's columns in its order and its rows in its
+    order (a pandas DataFrame, or a dict of numpy arrays without pandas),
+    equal value for value to ``boomerang-explore`` on the same grid.
+
+    jobs    threads to fly on (default: every core); the GIL is released
+    best    keep only the N throws that come back nearest (see boomerang-explore --best)
+    refine  search near each best throw for a nearer return (with best)
+    client  a dask.distributed Client: the grid is split into tasks of about
+            a second each, flown on the cluster's workers and gathered in grid
+            order; the result equals the same sweep on one machine
+    progress  with a client, Dask's progress bar
+
+    Ctrl-C stops a sweep with KeyboardInterrupt.
+    """
+    arguments, axes = _arguments(velocity, aim, tilt, lay_down)
+    if jobs is not None:
+        if isinstance(jobs, bool) or not isinstance(jobs, numbers.Integral) or jobs < 1:
+            raise ValueError(f"jobs: {jobs!r} is not a whole number of at least 1")
+        arguments += ["--jobs", str(int(jobs))]
+    if best is not None:
+        if isinstance(best, bool) or not isinstance(best, numbers.Integral) or best < 1:
+            raise ValueError(f"best: {best!r} is not a whole number of at least 1")
+        arguments += ["--best", str(int(best))]
+    if refine:
+        if best is None:
+            raise ValueError("refine needs best")
+        arguments += ["--refine"]
+    size = _core.grid_size(arguments, axes)
+    if client is not None:
+        from ._dask import sweep_on_cluster
+
+        columns = sweep_on_cluster(client, arguments, axes, size, _THROWS_PER_TASK, progress)
+    else:
+        columns = _core.sweep_range(arguments, axes, 0, size, int(jobs) if jobs else 0)
+    return _frame(columns)

@@ -1,0 +1,66 @@
+from typing import Any, Mapping, Sequence, Union
+
+import numpy as np
+import numpy.typing as npt
+
+Value = Union[float, int, str]
+Axis = Union[float, int, str, Sequence[float], npt.NDArray[Any], None]
+
+STATE_FIELDS: tuple[str, ...]
+COLUMNS: tuple[str, ...]
+
+def single(value: Value) -> float: ...
+
+class Fault:
+    kind: str
+    site: str
+    step: int
+    def __init__(self, kind: str, site: str, step: int) -> None: ...
+    @property
+    def time(self) -> float: ...
+
+class Flight:
+    summary: dict[str, Any]
+    fault: Fault | None
+    mode: str
+    step: npt.NDArray[np.int32]
+    time: npt.NDArray[np.float32]
+    x: npt.NDArray[np.float32]
+    y: npt.NDArray[np.float32]
+    z: npt.NDArray[np.float32]
+    speed: npt.NDArray[np.float32]
+    aimAngle: npt.NDArray[np.float32]
+    tiltAngle: npt.NDArray[np.float32]
+    spinPhase: npt.NDArray[np.float32]
+    headingPhi: npt.NDArray[np.float32]
+    headingPsi: npt.NDArray[np.float32]
+    phiOffset: npt.NDArray[np.float32]
+    psiOffset: npt.NDArray[np.float32]
+    orientation: npt.NDArray[np.float32]
+    discInclination: npt.NDArray[np.float32]
+    def __len__(self) -> int: ...
+    @property
+    def columns(self) -> tuple[str, ...]: ...
+    def to_dict(self) -> dict[str, npt.NDArray[Any]]: ...
+    def to_pandas(self) -> Any: ...
+
+def fly(
+    velocity: Value = 32,
+    aim: Value = 15,
+    tilt: Value = 10,
+    lay_down: Value = 7,
+    view_angle: Value = 30,
+    mode: str = "perspective",
+) -> Flight: ...
+
+def sweep(
+    velocity: Axis = None,
+    aim: Axis = None,
+    tilt: Axis = None,
+    lay_down: Axis = None,
+    jobs: int | None = None,
+    best: int | None = None,
+    refine: bool = False,
+    client: Any = None,
+    progress: bool = False,
+) -> Any: ...

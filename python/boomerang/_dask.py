@@ -1,0 +1,30 @@
+"""Sweeps on a Dask cluster: the grid in tasks of about a second each,
+flown on the workers, gathered in grid order."""
+
+from __future__ import annotations
+
+from typing import Any, Sequence
+
+from . import _core
+
+
+def _fly_slice(arguments: Sequence[str], axes: dict, first: int, count: int) -> dict:
+    # One worker thread per task: Dask runs as many tasks at once as a worker has threads.
+    return _core.sweep_range(list(arguments), axes, first, count, 1)
+
+
+def sweep_on_cluster(client: Any, arguments: Sequence[str], axes: dict, size: int, per_task: int, progress: bool) -> dict:
+    from . import _concatenate
+
+    firsts = list(range(0, size, per_task))
+    counts = [min(per_task, size - first) for first in firsts]
+    # Deterministic keys: a task lost with its worker is run again elsewhere
+    # and gives the same rows.
+    n = len(firsts)
+    futures = client.map(_fly_slice, [list(arguments)] * n, [axes] * n, firsts, counts, pure=True, retries=3)
+    if progress:
+        from distributed import progress as show_progress
+
+        show_progress(futures)
+    parts = client.gather(futures)
+    return _concatenate(parts)
