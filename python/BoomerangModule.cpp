@@ -156,7 +156,7 @@ ExploreOptions readExploreArguments(const std::vector<std::string>& arguments, c
       if (!read) throw py::value_error(error);
       values.push_back(*read);
     }
-    if (values.empty()) throw py::value_error(std::string(kThrowValues[axis].name) + ": no values");
+    if (values.empty()) throw py::value_error(std::string(kThrowValues[axis].option) + ": no values");
     reading.options.grid.axes[axis] = std::move(values);
     reading.options.given[axis] = true;
   }
