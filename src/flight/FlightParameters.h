@@ -1,4 +1,4 @@
-// The five launch values of the menu, and the plot modes.
+// The five launch values of the menu.
 #pragma once
 
 #include "console/Single.h"
@@ -12,7 +12,5 @@ struct FlightParameters {
   Single layDown = 7;     // degrees, 0 to 50
   Single viewAngle = 30;  // degrees, 0 to 90; only the views read it
 };
-
-enum class PlotMode { Perspective, FourView };
 
 }  // namespace boomerang
