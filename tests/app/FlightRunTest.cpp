@@ -57,24 +57,31 @@ TEST(FlightRunTest, EveryPositionIsDrawnBeforeItsPoll) {
 TEST(FlightRunTest, AFlightThatCannotGoOnStopsWithANoticeAndWaitsForAKey) {
   struct Case {
     float velocity, aim, tilt;
+    const char* velocityLabel;  // the four views' first label
   };
-  for (const Case c : {Case{0, 15, 10}, Case{0.3F, 0, 45}}) {
-    testing::FakeHost host({"k"});
-    Console console(host);
-    FlightParameters parameters;
-    parameters.velocity = c.velocity;
-    parameters.aim = c.aim;
-    parameters.tilt = c.tilt;
-    const FlightParameters before = parameters;
-    runFlight(console, parameters, PlotMode::Perspective);
-    EXPECT_EQ(host.polls, 1);  // the launch position was drawn
-    EXPECT_EQ(host.waits, 1);
-    EXPECT_EQ(testing::rowCells(console.display, 25).substr(0, kFlightStoppedNotice.size()), kFlightStoppedNotice);
-    EXPECT_LT(kFlightStoppedNotice.size(), 40U);  // fits the row without scrolling
-    EXPECT_EQ(console.display.cursorRow, 25);
-    EXPECT_EQ(parameters.velocity, before.velocity);
-    // The launch stalk is still on the screen.
-    EXPECT_EQ(console.display.pixel(160, 165), 3);
+  for (const Case c : {Case{0, 15, 10, "V= 0"}, Case{0.3F, 0, 45, "V= .3"}}) {
+    for (const PlotMode mode : {PlotMode::Perspective, PlotMode::FourView}) {
+      SCOPED_TRACE(c.velocityLabel);
+      testing::FakeHost host({"k"});
+      Console console(host);
+      FlightParameters parameters;
+      parameters.velocity = c.velocity;
+      parameters.aim = c.aim;
+      parameters.tilt = c.tilt;
+      runFlight(console, parameters, mode);
+      EXPECT_EQ(host.polls, 1);  // the launch position was drawn
+      EXPECT_EQ(host.waits, 1);
+      // The notice on the bottom row alone: nothing scrolled, nothing wrapped.
+      EXPECT_EQ(testing::rowText(console.display, 25), kFlightStoppedNotice);
+      EXPECT_EQ(testing::rowText(console.display, 24), "");
+      EXPECT_EQ(console.display.cursorRow, 25);
+      if (mode == PlotMode::Perspective) {
+        EXPECT_EQ(console.display.pixel(160, 165), 3);  // the launch stalk is still on the screen
+      } else {
+        EXPECT_EQ(testing::rowText(console.display, 1), c.velocityLabel);  // the labels show the throw
+        EXPECT_EQ(console.display.pixel(80, 90), 3);                     // the launch in the top view
+      }
+    }
   }
 }
 
