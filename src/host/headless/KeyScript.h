@@ -12,16 +12,12 @@
 #include <vector>
 
 #include "console/Host.h"
+#include "console/ScriptedHost.h"
 
 namespace boomerang {
 
-struct ScriptKey {
-  KeyString key;
-  // Empty: the key is only taken by a wait. N: it arrives after N empty polls
-  // (0: it is typed ahead and waiting at the next poll).
-  std::optional<int> afterPolls;
-  friend bool operator==(const ScriptKey&, const ScriptKey&) = default;
-};
+// A key of the script as the scripted host takes it.
+using ScriptKey = ScriptedKey;
 
 struct KeyScriptError {
   std::size_t offset = 0;  // of the offending character, from 0
