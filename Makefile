@@ -53,8 +53,9 @@ deps-test:
 	@$(INSTALL_DEPS) build test package
 deps-fuzz:
 	@$(INSTALL_DEPS) build fuzz
+# The page is configured and built with cmake and ninja too.
 deps-web:
-	@$(INSTALL_DEPS) web
+	@$(INSTALL_DEPS) build web
 # make test: every group it needs in one apt-get (one sudo).
 deps-all:
 	@$(INSTALL_DEPS) build test package web
