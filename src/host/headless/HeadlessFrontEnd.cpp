@@ -31,9 +31,9 @@ bool written(bool ok, const std::string& error) {
 }
 
 // "-" is standard output, written and flushed here so that a failure is
-// said with its reason (a large write fails before the end of the program's
-// check of the standard output could learn it); the stream's error is then
-// cleared, as it has been reported.
+// said with its reason: the check of the standard output at the program's
+// end would find only that some earlier write failed, not why. The stream's
+// error is then cleared, as it has been reported.
 bool writeStandardOutput(const std::function<bool(std::FILE*, std::string&)>& write, std::string& error) {
   errno = 0;
   std::string why;
