@@ -123,8 +123,13 @@ node_modules/.package-lock.json: package.json package-lock.json
 	@command -v npm >/dev/null || $(INSTALL_DEPS) npm
 	@PUPPETEER_SKIP_DOWNLOAD=1 npm_config_cache="$(CURDIR)/build-web/npm-cache" npm ci --no-audit --no-fund --no-update-notifier --loglevel=error
 
+# A browser test skips itself when what it needs is missing; here, where
+# everything it needs has been installed, a skipped test fails the run.
 test-web: build web node_modules/.package-lock.json
-	@node --test tests/web/
+	@node --test --test-reporter=spec --test-reporter-destination=stdout \
+	  --test-reporter=tap --test-reporter-destination=build-web/test-web.tap tests/web/
+	@! grep -E '^ *(not )?ok .* # SKIP' build-web/test-web.tap || \
+	  { echo "test-web: browser tests were skipped (above)"; exit 1; }
 
 bench: deps-test build/build.ninja
 	$(call with_part,release,build,BOOMERANG_BENCH)
