@@ -2,12 +2,12 @@
 # first (scripts/install-deps GROUP..., groups in scripts/deps/).
 #   make run     the program only, built and started (ARGS="..." passes options)
 #   make test    the whole suite, then the same suite under the sanitizers,
-#                then the browser tests where emscripten and Chromium are installed
-#   make test-web  installs those and runs the browser tests
+#                then the browser tests (emscripten and Chromium installed too)
+#   make test-web  the browser tests alone
 #   make web     the browser page, build-web/boomerang.html
 #   make python  the Python module, build/python (PYTHONPATH=build/python)
 #   make fuzz    the fuzzers (clang), each run for FUZZ_SECONDS on its corpus
-.PHONY: all deps deps-build deps-test deps-fuzz deps-web deps-python python build run test test-release test-asan fuzz web test-web test-web-skipped bench clean
+.PHONY: all deps deps-all deps-build deps-test deps-fuzz deps-web deps-python python build run test test-release test-asan fuzz web test-web bench clean
 # One apt-get at a time; ninja and ctest run things in parallel themselves.
 .NOTPARALLEL:
 
@@ -20,14 +20,28 @@ FUZZERS = $(notdir $(wildcard fuzz/corpus/*))
 
 # Configures a preset quietly but for the summary of what is built and why
 # a part is left out; all of CMake's output when it fails.
-# $(call configure,PRESET,BINARY-DIR)
+# $(call configure,PRESET,BINARY-DIR[,CMAKE-OPTIONS])
 define configure
 	@mkdir -p $(2)
-	@if $(CMAKE) --preset $(1) >$(2)/configure.log 2>&1; then \
+	@if $(CMAKE) --preset $(1) $(3) >$(2)/configure.log 2>&1; then \
 	  grep -E '^-- boomerang:' $(2)/configure.log || true; \
 	else \
 	  cat $(2)/configure.log; exit 1; \
 	fi
+endef
+
+# The program needs neither GoogleTest nor Google Benchmark: a tree that
+# make run configured leaves out what they build where they are missing. The
+# targets that run them configure them in, once; a library missing then
+# stops the configure step.
+# $(call with_part,PRESET,BINARY-DIR,OPTION)
+define with_part
+	@grep -qE '^$(3):[A-Z]+=ON$$' $(2)/CMakeCache.txt || { \
+	  if $(CMAKE) --preset $(1) -D$(3)=ON >$(2)/configure.log 2>&1; then \
+	    grep -E '^-- boomerang:' $(2)/configure.log || true; \
+	  else \
+	    cat $(2)/configure.log; exit 1; \
+	  fi; }
 endef
 
 all: build
@@ -40,16 +54,21 @@ deps-test:
 	@$(INSTALL_DEPS) build test package python
 deps-fuzz:
 	@$(INSTALL_DEPS) build fuzz
+# The page is configured and built with cmake and ninja too.
 deps-web:
-	@$(INSTALL_DEPS) web
+	@$(INSTALL_DEPS) build web
 deps-python:
 	@$(INSTALL_DEPS) build python
+# make test: every group it needs in one apt-get (one sudo).
+deps-all:
+	@$(INSTALL_DEPS) build test package web python
 
 build/build.ninja: CMakeLists.txt CMakePresets.json | deps-build
 	$(call configure,release,build)
 
-build-asan/build.ninja: CMakeLists.txt CMakePresets.json | deps-build
-	$(call configure,asan,build-asan)
+# The sanitizer build is there for the tests alone.
+build-asan/build.ninja: CMakeLists.txt CMakePresets.json | deps-test
+	$(call configure,asan,build-asan,-DBOOMERANG_TESTS=ON)
 
 build-fuzz/build.ninja: CMakeLists.txt CMakePresets.json | deps-fuzz
 	$(call configure,fuzz,build-fuzz)
@@ -68,20 +87,19 @@ run: deps-build build/build.ninja
 	@$(CMAKE) --build --preset release --target boomerang
 	@build/bin/boomerang $(ARGS)
 
-# emscripten brings its own clang and LLVM, and Chromium is large: make test
-# installs neither, and runs the browser tests only where both are present.
-WEB_TOOLS := $(shell command -v emcmake >/dev/null && command -v chromium >/dev/null && command -v node >/dev/null && echo yes)
-test: test-release test-asan $(if $(WEB_TOOLS),test-web,test-web-skipped)
-
-test-web-skipped:
-	@echo "test: browser tests skipped, emscripten, Chromium or Node.js is not installed ('make test-web' installs them and runs the tests)"
+# The browser tests are part of the suite: make test installs emscripten and
+# Chromium (the web group) like every other tool it needs, so that a run
+# never passes with the page untested.
+test: deps-all test-release test-asan test-web
 
 test-release: deps-test build/build.ninja
+	$(call with_part,release,build,BOOMERANG_TESTS)
 	@$(REFIND_PYTHON)
 	@$(CMAKE) --build --preset release
 	@$(CTEST) --preset release -j4
 
 test-asan: deps-test build-asan/build.ninja
+	$(call with_part,asan,build-asan,BOOMERANG_TESTS)
 	@$(CMAKE) --build --preset asan
 	@$(CTEST) --preset asan -j4
 
@@ -106,18 +124,27 @@ fuzz: deps-fuzz build-fuzz/build.ninja
 build-web/build.ninja: CMakeLists.txt CMakePresets.json | deps-web
 	@emcmake $(CMAKE) --preset web >/dev/null
 
+# The page's size is measured here, where it is built.
 web: deps-web build-web/build.ninja
 	@$(CMAKE) --build --preset web
+	@echo "web: build-web/boomerang.html, $$(wc -c <build-web/boomerang.html) bytes"
 
 # npm keeps its download cache beside the page, not in the user's home.
 node_modules/.package-lock.json: package.json package-lock.json
 	@command -v npm >/dev/null || $(INSTALL_DEPS) npm
 	@PUPPETEER_SKIP_DOWNLOAD=1 npm_config_cache="$(CURDIR)/build-web/npm-cache" npm ci --no-audit --no-fund --no-update-notifier --loglevel=error
 
+# A browser test skips itself when what it needs is missing; here, where
+# everything it needs has been installed, a skipped test fails the run.
 test-web: build web node_modules/.package-lock.json
-	@node --test tests/web/
+	@node --test --test-reporter=spec --test-reporter-destination=stdout \
+	  --test-reporter=tap --test-reporter-destination=build-web/test-web.tap tests/web/
+	@! grep -E '^ *(not )?ok .* # SKIP' build-web/test-web.tap || \
+	  { echo "test-web: browser tests were skipped (above)"; exit 1; }
 
-bench: build
+bench: deps-test build/build.ninja
+	$(call with_part,release,build,BOOMERANG_BENCH)
+	@$(CMAKE) --build --preset release
 	@for b in build/bin/bench-*; do "$$b"; done
 
 clean:

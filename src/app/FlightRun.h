@@ -5,6 +5,7 @@
 
 #include "console/Console.h"
 #include "flight/FlightParameters.h"
+#include "flight/PlotMode.h"
 
 namespace boomerang {
 

@@ -1,4 +1,10 @@
 // The instruction pages. An empty string is an empty line.
+//
+// These texts, like the menu's title "BOOMERANG FLIGHT PERAMETERS"
+// (MainMenu.cpp), are the program's own words and stay exactly as they are,
+// misspellings included ("prematurley", "ot", "PERAMETERS"), and so does page
+// 2's lay-down range of 1 to 50 beside the menu's 0 to 50: the screens are
+// part of what the program is, and the golden screens hold them.
 #include "app/InstructionPages.h"
 
 #include <array>

@@ -14,7 +14,7 @@
 // exactly as roundToSingle does wherever the magnitude lies between 2^-126 and
 // the overflow edge; everything else (zero, the band below 2^-126 where a host
 // float would lose bits, the overflow edge, every fault) goes to the reference
-// arithmetic in namespace exact, which decides it as it always has.
+// arithmetic in namespace exact, which rounds and faults by the rules above.
 #pragma once
 
 #include <array>

@@ -1,5 +1,5 @@
-// The five launch values of the menu, and the plot modes. Their ranges,
-// labels and units are in flight/LaunchValues.h.
+// The five launch values of the menu. Their ranges, labels and units are in
+// flight/LaunchValues.h.
 #pragma once
 
 #include "console/Single.h"
@@ -13,7 +13,5 @@ struct FlightParameters {
   Single layDown = 7;
   Single viewAngle = 30;  // only the views read it
 };
-
-enum class PlotMode { Perspective, FourView };
 
 }  // namespace boomerang

@@ -18,7 +18,10 @@ FlightState makeLaunchState(const FlightParameters& parameters, PlotMode plotMod
   s.x = 0;
   s.y = 2;
   s.z = 2;
-  if (plotMode == PlotMode::FourView) s.x = 40;  // the middle of the left-hand views
+  // The four views start at x = 40, the middle of the left-hand views. Every
+  // later x is a rounded sum from there, so their path is not the
+  // perspective path shifted by 40: the start is part of the flight.
+  if (plotMode == PlotMode::FourView) s.x = 40;
   s.phiOffset = 0;
   s.psiOffset = 0;
   s.orientation = 1;

@@ -3,6 +3,7 @@
 
 #include "console/Single.h"
 #include "flight/FlightParameters.h"
+#include "flight/PlotMode.h"
 
 namespace boomerang {
 

@@ -10,6 +10,10 @@
 namespace boomerang {
 
 inline constexpr Single kFourViewScale = 2.5F;
+// Where the small perspective view's path starts: a fixed point at the
+// launch stalk's foot for a view angle of 90 degrees, whatever the angle.
+inline constexpr Single kFourViewPathStartX = 240;
+inline constexpr Single kFourViewPathStartY = 180;
 
 // The frame lines and the five "V=" ... "E=" labels, with the text cursor at
 // row 1, column 1 of the graphics screen.

@@ -1,10 +1,12 @@
 // The perspective view.
 #include "views/PerspectiveView.h"
 
+#include "views/FourViewLayout.h"
+
 namespace boomerang {
 
 ViewTrace startViewTrace(PlotMode plotMode, const FlightState& launchState) {
-  if (plotMode == PlotMode::FourView) return ViewTrace{2.5F, 240, 180};
+  if (plotMode == PlotMode::FourView) return ViewTrace{kFourViewScale, kFourViewPathStartX, kFourViewPathStartY};
   ViewTrace trace;
   const Single e = launchState.viewAngleRad;
   trace.viewScale = Single(6) - (sin(e) * Single(2));

@@ -5,6 +5,7 @@
 #include "console/Console.h"
 #include "console/Single.h"
 #include "flight/FlightState.h"
+#include "flight/PlotMode.h"
 
 namespace boomerang {
 

@@ -19,8 +19,8 @@ TEST(FlightRunTest, TheDefaultFlightDraws148TimesThenWaitsForAKey) {
     Console console(host);
     const FlightParameters parameters;
     runFlight(console, parameters, mode);
-    EXPECT_EQ(host.polls, 148);  // the launch, 73 positions twice, the landing
-    EXPECT_EQ(host.waits, 1);    // the "9" after the landing only ends the run
+    EXPECT_EQ(host.polls(), 148);  // the launch, 73 positions twice, the landing
+    EXPECT_EQ(host.waits(), 1);    // the "9" after the landing only ends the run
     EXPECT_EQ(console.display.screenKind, ScreenKind::Graphics);
     EXPECT_EQ(graphicsColourNumbers(console.display), (std::array<int, 4>{1, 3, 5, 7}));
   }
@@ -31,8 +31,8 @@ TEST(FlightRunTest, AKeyDuringTheFlightEndsItAtOnceWithoutAnotherWait) {
   host.typeAfterPolls("6", 9);  // found by the tenth poll
   Console console(host);
   runFlight(console, FlightParameters{}, PlotMode::Perspective);
-  EXPECT_EQ(host.polls, 10);
-  EXPECT_EQ(host.waits, 0);
+  EXPECT_EQ(host.polls(), 10);
+  EXPECT_EQ(host.waits(), 0);
 }
 
 TEST(FlightRunTest, AKeyTypedAheadEndsTheRunAfterTheLaunchDrawing) {
@@ -40,7 +40,7 @@ TEST(FlightRunTest, AKeyTypedAheadEndsTheRunAfterTheLaunchDrawing) {
   host.typeAfterPolls("x", 0);
   Console console(host);
   runFlight(console, FlightParameters{}, PlotMode::FourView);
-  EXPECT_EQ(host.polls, 1);
+  EXPECT_EQ(host.polls(), 1);
   // The frame and labels were drawn before the launch position.
   EXPECT_EQ(console.display.cell(1, 1).character, 'V');
   EXPECT_EQ(console.display.pixel(80, 90), 3);
@@ -51,30 +51,37 @@ TEST(FlightRunTest, EveryPositionIsDrawnBeforeItsPoll) {
   testing::FakeHost host({"a"});
   Console console(host);
   runFlight(console, FlightParameters{}, PlotMode::Perspective);
-  EXPECT_EQ(host.presents, 148);  // the wait after the landing has nothing new to show
+  EXPECT_EQ(host.presents(), 148);  // the wait after the landing has nothing new to show
 }
 
 TEST(FlightRunTest, AFlightThatCannotGoOnStopsWithANoticeAndWaitsForAKey) {
   struct Case {
     float velocity, aim, tilt;
+    const char* velocityLabel;  // the four views' first label
   };
-  for (const Case c : {Case{0, 15, 10}, Case{0.3F, 0, 45}}) {
-    testing::FakeHost host({"k"});
-    Console console(host);
-    FlightParameters parameters;
-    parameters.velocity = c.velocity;
-    parameters.aim = c.aim;
-    parameters.tilt = c.tilt;
-    const FlightParameters before = parameters;
-    runFlight(console, parameters, PlotMode::Perspective);
-    EXPECT_EQ(host.polls, 1);  // the launch position was drawn
-    EXPECT_EQ(host.waits, 1);
-    EXPECT_EQ(testing::rowCells(console.display, 25).substr(0, kFlightStoppedNotice.size()), kFlightStoppedNotice);
-    EXPECT_LT(kFlightStoppedNotice.size(), 40U);  // fits the row without scrolling
-    EXPECT_EQ(console.display.cursorRow, 25);
-    EXPECT_EQ(parameters.velocity, before.velocity);
-    // The launch stalk is still on the screen.
-    EXPECT_EQ(console.display.pixel(160, 165), 3);
+  for (const Case c : {Case{0, 15, 10, "V= 0"}, Case{0.3F, 0, 45, "V= .3"}}) {
+    for (const PlotMode mode : {PlotMode::Perspective, PlotMode::FourView}) {
+      SCOPED_TRACE(c.velocityLabel);
+      testing::FakeHost host({"k"});
+      Console console(host);
+      FlightParameters parameters;
+      parameters.velocity = c.velocity;
+      parameters.aim = c.aim;
+      parameters.tilt = c.tilt;
+      runFlight(console, parameters, mode);
+      EXPECT_EQ(host.polls(), 1);  // the launch position was drawn
+      EXPECT_EQ(host.waits(), 1);
+      // The notice on the bottom row alone: nothing scrolled, nothing wrapped.
+      EXPECT_EQ(testing::rowText(console.display, 25), kFlightStoppedNotice);
+      EXPECT_EQ(testing::rowText(console.display, 24), "");
+      EXPECT_EQ(console.display.cursorRow, 25);
+      if (mode == PlotMode::Perspective) {
+        EXPECT_EQ(console.display.pixel(160, 165), 3);  // the launch stalk is still on the screen
+      } else {
+        EXPECT_EQ(testing::rowText(console.display, 1), c.velocityLabel);  // the labels show the throw
+        EXPECT_EQ(console.display.pixel(80, 90), 3);                     // the launch in the top view
+      }
+    }
   }
 }
 

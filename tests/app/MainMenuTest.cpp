@@ -55,8 +55,8 @@ TEST_F(MainMenuTest, KeysThatAreNoChoiceChangeNothing) {
   EXPECT_EQ(serve("80a "), ProgramOutcome::Kind::HostStopped);
   // The menu was shown once, before the first key: nothing was redrawn or
   // written after it.
-  EXPECT_EQ(host.presents, 1);
-  EXPECT_EQ(host.waits, 7);
+  EXPECT_EQ(host.presents(), 1);
+  EXPECT_EQ(host.waits(), 7);
   EXPECT_EQ(console.display.cursorColumn, 23);
 }
 

@@ -25,14 +25,14 @@ std::unique_ptr<Run> run(const std::vector<KeyString>& keys) {
   auto r = std::make_unique<Run>();
   r->host = testing::FakeHost(keys);
   r->outcome = runProgram(r->host);
-  r->display = r->host.endDisplay.get();
+  r->display = &r->host.finalDisplay();
   return r;
 }
 
 TEST(ProgramTest, PageOneFillsRowsTwoTo23AndLeavesTheCursorOnRow24) {
   const auto r = run({});
   EXPECT_EQ(r->outcome.kind, ProgramOutcome::Kind::HostStopped);
-  EXPECT_EQ(r->host.outcome.kind, ProgramOutcome::Kind::HostStopped);
+  EXPECT_EQ(r->host.outcome().kind, ProgramOutcome::Kind::HostStopped);
   EXPECT_EQ(rowText(*r->display, 1), "");
   EXPECT_EQ(rowText(*r->display, 11), "     With the MENU you can change the five parameters that");
   EXPECT_EQ(rowText(*r->display, 17), "     graphics printer you can print the plot with Print Screen.");

@@ -73,7 +73,7 @@ TEST_P(TypedLines, GiveTheirNumber) {
   type(GetParam().keys);
   type({kEnter});
   EXPECT_EQ(enter().toDouble(), GetParam().value);
-  EXPECT_EQ(host.beeps, 0);
+  EXPECT_EQ(host.beeps(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,7 +105,7 @@ TEST_F(NumberEntryTest, KeysWithoutAnEditOnlyBeep) {
   type({scan(59), scan(68), scan(71), scan(72), scan(80), scan(115), scan(116), scan(119), scan(28), "\x06",
         "\x02", "\x0b", "\x0c", "\n", "4", kEnter});
   EXPECT_EQ(enter().toDouble(), 4);
-  EXPECT_EQ(host.beeps, 14);
+  EXPECT_EQ(host.beeps(), 14);
   EXPECT_EQ(row(1), "NEW VELOCITY? 4");
 }
 
@@ -226,16 +226,16 @@ TEST_F(NumberEntryTest, EnterLeavesTheCursorBelowAWrappedText) {
 TEST_F(NumberEntryTest, RefusesThe256thCharacterWithABeep) {
   LineEditor editor(console);
   for (int i = 0; i < 255; ++i) editor.handleKey("1");
-  EXPECT_EQ(host.beeps, 0);
+  EXPECT_EQ(host.beeps(), 0);
   editor.handleKey("2");
-  EXPECT_EQ(host.beeps, 1);
+  EXPECT_EQ(host.beeps(), 1);
   editor.handleKey(kLeft);
   editor.handleKey(kIns);
   editor.handleKey("3");  // an insert would grow the text too
-  EXPECT_EQ(host.beeps, 2);
+  EXPECT_EQ(host.beeps(), 2);
   editor.handleKey(kIns);
   editor.handleKey("4");  // overwriting keeps the length
-  EXPECT_EQ(host.beeps, 2);
+  EXPECT_EQ(host.beeps(), 2);
   EXPECT_EQ(editor.text(), std::string(254, '1') + "4");
   EXPECT_EQ(editor.cursorIndex(), 255U);
 }
@@ -246,11 +246,11 @@ TEST_F(NumberEntryTest, TabThatWouldReachTheLimitOnlyBeeps) {
   // The cursor stands in column 11 of the fourth row: five blanks to column 16.
   ASSERT_EQ(editor.cellOf(250).column, 11);
   editor.handleKey("\t");
-  EXPECT_EQ(host.beeps, 1);
+  EXPECT_EQ(host.beeps(), 1);
   EXPECT_EQ(editor.text().size(), 250U);
   editor.handleKey("1");
   editor.handleKey("\t");  // four blanks: 255
-  EXPECT_EQ(host.beeps, 2);
+  EXPECT_EQ(host.beeps(), 2);
 }
 
 TEST_F(NumberEntryTest, BreakEndsTheProgramAfterItsMessage) {

@@ -249,7 +249,8 @@ TEST(FlightStepTest, VelocityZeroStopsAtTheClimbAngle) {
   EXPECT_EQ(flight.fault->kind, FaultKind::DivisionByZero);
   EXPECT_EQ(flight.fault->site, FaultSite::Divide);
   EXPECT_EQ(flight.steps(), 0);
-  // Statement 10 divides 0 by 0: the height, set later, is untouched.
+  // The climb angle's division of 0 by 0 fails first: the height, set
+  // later in the step, is untouched.
   EXPECT_EQ(flight.failed.z, Single(2));
   EXPECT_EQ(flight.failed.x, Single(0));
   EXPECT_TRUE(isFinite(flight.failed));

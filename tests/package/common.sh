@@ -24,11 +24,13 @@ need() {
 }
 
 # A scratch folder of the test's own, also as HOME so that no tool touches the
-# user's files; removed at the end.
+# user's files, and as TMPDIR for the temporary files the tools leave behind
+# (lintian's mldbm-elf-* files); removed at the end.
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/boomerang-package-test.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 export HOME=$scratch/home XDG_CACHE_HOME=$scratch/home/.cache XDG_CONFIG_HOME=$scratch/home/.config
-mkdir -p "$HOME"
+export TMPDIR=$scratch/tmp
+mkdir -p "$HOME" "$TMPDIR"
 unset HISTFILE
 export LC_ALL=C.UTF-8
 

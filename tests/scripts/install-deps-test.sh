@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The decisions of scripts/install-deps, with id, sudo, dpkg-query, apt-cache
 # and apt-get replaced by stubs that log what they are asked: nothing but
-# dpkg-query when all is there; apt-get as root; sudo for a user (sudo -n
-# without a terminal); a clear message and the su command without sudo or
-# outside the sudo group, before any password is asked; the
-# package lists refreshed, quietly, only when a package has no candidate.
+# dpkg-query when all is there; apt-get as root, without the recommended
+# packages; sudo for a user (sudo -n without a terminal to ask a password
+# on), in the sudo group or not; a clear message and the su command without
+# sudo, without a terminal or when sudo refuses; the package lists
+# refreshed, quietly, only when a package has no candidate.
 #   install-deps-test.sh PATH-TO-install-deps
 set -uo pipefail
 script=$1
@@ -92,7 +93,7 @@ expect_status 0
 setup root 0 none "beta" "alpha beta gamma" "" ""
 run one two
 expect_status 0
-expect_log "apt-get[root] DEBIAN_FRONTEND=noninteractive install -y -q alpha gamma"
+expect_log "apt-get[root] DEBIAN_FRONTEND=noninteractive install -y -q --no-install-recommends alpha gamma"
 expect_no_log "update"
 expect_no_log "sudo"
 
@@ -100,7 +101,7 @@ setup stale-lists 0 none "" "" "alpha beta" "beta"
 run one
 expect_status 0
 expect_log "apt-get[root] DEBIAN_FRONTEND=noninteractive update -q"
-expect_log "apt-get[root] DEBIAN_FRONTEND=noninteractive install -y -q alpha beta"
+expect_log "apt-get[root] DEBIAN_FRONTEND=noninteractive install -y -q --no-install-recommends alpha beta"
 expect_no_out "Unable to locate"
 expect_no_out "Hit:1"
 
@@ -108,14 +109,14 @@ setup sudo-without-password 1000 nopasswd "" "alpha beta gamma" "" ""
 run two
 expect_status 0
 expect_log "sudo -n true"
-expect_log "apt-get[root] DEBIAN_FRONTEND=noninteractive install -y -q beta gamma"
+expect_log "apt-get[root] DEBIAN_FRONTEND=noninteractive install -y -q --no-install-recommends beta gamma"
 expect_out "with sudo"
 
 setup sudo-password-no-terminal 1000 password "" "alpha beta" "" ""
 run one
 expect_status 1
 expect_out "sudo needs a password and there is no terminal"
-expect_out "su -c 'apt-get update && apt-get install alpha beta'"
+expect_out "su -c 'apt-get update && apt-get install --no-install-recommends alpha beta'"
 expect_no_log "apt-get"
 
 # script(1) gives the run a terminal.
@@ -125,24 +126,54 @@ if typescript=$(command -v script); then
   status=$?
   expect_status 0
   expect_log "sudo -v"
-  expect_log "apt-get[root] DEBIAN_FRONTEND=noninteractive install -y -q alpha beta"
+  expect_log "apt-get[root] DEBIAN_FRONTEND=noninteractive install -y -q --no-install-recommends alpha beta"
 fi
 
-# Outside the sudo group sudo would ask for the password only to refuse.
-setup not-in-sudo-group 1000 refused "" "alpha beta" "" ""
+# A terminal as su -l user -c '...' leaves it: standard input is one, but
+# the session has no controlling terminal for sudo to ask on.
+if typescript=$(command -v script) && setsid=$(command -v setsid); then
+  setup sudo-password-no-controlling-terminal 1000 password "" "alpha beta" "" ""
+  PATH="$work/bin" "$typescript" -qec "'$setsid' -w '$bash' '$work/scripts/install-deps' one" /dev/null >"$work/out" 2>&1 </dev/null
+  status=$?
+  expect_status 1
+  expect_out "sudo needs a password and there is no terminal"
+  expect_out "su -c 'apt-get update && apt-get install --no-install-recommends alpha beta'"
+  expect_no_log "sudo -v"
+  expect_no_log "apt-get"
+fi
+
+# Outside the sudo group a rule of the user's own may allow sudo: it is
+# tried, and only sudo's refusal sends the user to su.
+setup not-in-sudo-group-nopasswd-rule 1000 nopasswd "" "alpha beta" "" ""
 FAKE_GROUPS="user cdrom sudoers"
 run one
-expect_status 1
-expect_out "not root and not in the sudo group"
-expect_out "su -c 'apt-get update && apt-get install alpha beta'"
-expect_no_log "sudo -v"
-expect_no_log "apt-get"
+expect_status 0
+expect_log "apt-get[root] DEBIAN_FRONTEND=noninteractive install -y -q --no-install-recommends alpha beta"
+if [ -n "$typescript" ]; then
+  for rule in password refused; do
+    setup "not-in-sudo-group-$rule" 1000 $rule "" "alpha beta" "" ""
+    FAKE_GROUPS="user cdrom sudoers"
+    PATH="$work/bin" "$typescript" -qec "'$bash' '$work/scripts/install-deps' one" /dev/null >"$work/out" 2>&1 </dev/null
+    status=$?
+    expect_log "sudo -v"
+    expect_out "not in the sudo group"
+    if [ $rule = password ]; then
+      expect_status 0
+      expect_log "apt-get[root] DEBIAN_FRONTEND=noninteractive install -y -q --no-install-recommends alpha beta"
+    else
+      expect_status 1
+      expect_out "sudo did not allow it"
+      expect_out "su -c 'apt-get update && apt-get install --no-install-recommends alpha beta'"
+      expect_no_log "apt-get"
+    fi
+  done
+fi
 
 setup no-sudo 1000 none "gamma" "alpha beta gamma" "" ""
 run one two
 expect_status 1
 expect_out "not root and sudo is not installed"
-expect_out "su -c 'apt-get update && apt-get install alpha beta'"
+expect_out "su -c 'apt-get update && apt-get install --no-install-recommends alpha beta'"
 expect_no_log "apt-get"
 expect_no_out "sudo apt-get"
 

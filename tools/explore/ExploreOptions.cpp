@@ -217,7 +217,8 @@ std::string exploreHelp() {
                 "Memory does not grow with the number of throws: a few megabytes, and 8\n"
                 "bytes more for each range value and 16 for each map cell.\n"
                 "A throw costs well under a tenth of a millisecond of one core: the whole\n"
-                "integer-degree grid takes under a minute on 15 cores.\n",
+                "integer-degree grid, about 330 CPU seconds, takes under a minute on six\n"
+                "free cores.\n",
                 static_cast<unsigned long long>(kMostThrows), static_cast<unsigned long long>(kMostAxisValues),
                 static_cast<unsigned long long>(kMostRangeDigits), static_cast<unsigned long long>(kMostMapValues));
   return std::string(

@@ -27,28 +27,40 @@ std::string libpngMessage(const png_image& image) {
   return image.message[0] != '\0' ? std::string(image.message) : std::string("unknown libpng error");
 }
 
+bool pictureSizeRight(const RgbImage& image) {
+  return image.width > 0 && image.height > 0 &&
+         image.pixels.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+}
+
+bool encodePng(std::FILE* file, const RgbImage& image, std::string& why) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png.format = PNG_FORMAT_RGB;
+  if (png_image_write_to_stdio(&png, file, 0, image.pixels.data(), 0, nullptr) != 0) return true;
+  why = libpngMessage(png);
+  png_image_free(&png);
+  return false;
+}
+
 }  // namespace
 
 bool writePng(const std::string& path, const RgbImage& image, std::string& error) {
-  if (image.width <= 0 || image.height <= 0 ||
-      image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height)) {
+  if (!pictureSizeRight(image)) {
     error = "cannot write " + escapeControls(path) + ": the picture is empty or its size is wrong";
     return false;
   }
   return writeFileSafely(
-      path,
-      [&](std::FILE* file, std::string& why) {
-        png_image png{};
-        png.version = PNG_IMAGE_VERSION;
-        png.width = static_cast<png_uint_32>(image.width);
-        png.height = static_cast<png_uint_32>(image.height);
-        png.format = PNG_FORMAT_RGB;
-        if (png_image_write_to_stdio(&png, file, 0, image.pixels.data(), 0, nullptr) != 0) return true;
-        why = libpngMessage(png);
-        png_image_free(&png);
-        return false;
-      },
-      error);
+      path, [&](std::FILE* file, std::string& why) { return encodePng(file, image, why); }, error);
+}
+
+bool writePng(std::FILE* file, const RgbImage& image, std::string& error) {
+  if (!pictureSizeRight(image)) {
+    error = "the picture is empty or its size is wrong";
+    return false;
+  }
+  return encodePng(file, image, error);
 }
 
 bool readPng(const std::string& path, RgbImage& image, std::string& error) {

@@ -1,7 +1,10 @@
 // The headless front-end's run: parse, run, write what was asked for.
 #include "host/headless/HeadlessFrontEnd.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -27,6 +30,22 @@ bool written(bool ok, const std::string& error) {
   return ok;
 }
 
+// "-" is standard output, written and flushed here so that a failure is
+// said with its reason: the check of the standard output at the program's
+// end would find only that some earlier write failed, not why. The stream's
+// error is then cleared, as it has been reported.
+bool writeStandardOutput(const std::function<bool(std::FILE*, std::string&)>& write, std::string& error) {
+  errno = 0;
+  std::string why;
+  const bool encoded = write(stdout, why);
+  const bool flushed = std::fflush(stdout) == 0;
+  if (encoded && flushed && std::ferror(stdout) == 0) return true;
+  if (std::ferror(stdout) != 0 || !flushed || why.empty()) why = errno != 0 ? std::strerror(errno) : "write error";
+  error = "cannot write to standard output: " + why;
+  std::clearerr(stdout);
+  return false;
+}
+
 }  // namespace
 
 int runHeadlessFrontEnd(const HostOptions& options) {
@@ -41,13 +60,28 @@ int runHeadlessFrontEnd(const HostOptions& options) {
 
   bool allWritten = true;
   std::string error;
-  if (!options.dumpPath.empty()) {
+  if (options.dumpPath == "-") {
+    const std::string dump = dumpDisplay(host.finalDisplay());
+    allWritten = written(writeStandardOutput(
+                             [&](std::FILE* file, std::string&) {
+                               return std::fwrite(dump.data(), 1, dump.size(), file) == dump.size();
+                             },
+                             error),
+                         error);
+  } else if (!options.dumpPath.empty()) {
     allWritten = written(writeTextFileSafely(options.dumpPath, dumpDisplay(host.finalDisplay()), error), error);
   }
   if (!options.pngPath.empty()) {
     const RgbImage screen = renderDisplay(host.finalDisplay());
-    allWritten = written(writePng(options.pngPath, options.pngDisplaySize ? displayPicture(screen) : screen, error), error) &&
-                 allWritten;
+    const RgbImage& picture = options.pngDisplaySize ? displayPicture(screen) : screen;
+    if (options.pngPath == "-") {
+      allWritten = written(writeStandardOutput([&](std::FILE* file, std::string& why) { return writePng(file, picture, why); },
+                                               error),
+                           error) &&
+                   allWritten;
+    } else {
+      allWritten = written(writePng(options.pngPath, picture, error), error) && allWritten;
+    }
   }
   if (!outcome.report.empty()) std::fprintf(stderr, "%s\n", outcome.report.c_str());
   return allWritten ? outcome.exitStatus() : kOutputFailed;

@@ -1,60 +1,23 @@
-// The headless front-end's host: the program with no display and no terminal,
-// its keys from a key script.
-//
-// What it does:
-//  - a script key is taken by the next wait for a key; polls that do not wait
-//    find nothing, so a flight runs to its landing;
-//  - a key written after "<poll N>" arrives in the keyboard buffer after N
-//    more polls that found nothing, and a wait takes it at once;
-//  - when the script is used up and the program waits for a key, the program
-//    is stopped (ProgramOutcome::Kind::HostStopped);
-//  - the display the program left behind is kept for a dump or a picture.
+// The headless front-end's host: the program with no display and no
+// terminal, its keys from a key script, as the scripted host delivers them
+// (console/ScriptedHost.h); the display the program left behind is kept for
+// a dump or a picture.
 #pragma once
 
-#include <cstddef>
-#include <memory>
-#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/Host.h"
+#include "console/ScriptedHost.h"
 #include "host/headless/KeyScript.h"
 
 namespace boomerang {
 
-class HeadlessHost : public Host {
+class HeadlessHost : public ScriptedHost {
  public:
-  explicit HeadlessHost(ScriptKeys keys);
-
-  KeyString pollKey() override;
-  KeyString waitKey() override;
-  void present(const Display& display) override;
-  void beep() override;
-  void programEnded(const Display& display, const ProgramOutcome& outcome) override;
-
-  int polls() const { return polls_; }
-  int waits() const { return waits_; }
-  int presents() const { return presents_; }
-  int beeps() const { return beeps_; }
-  std::size_t keysLeft() const { return keys_.size() - next_.key; }
-  bool ended() const { return ended_; }
-  const ProgramOutcome& outcome() const { return outcome_; }
-  // The display as the program left it; blank until the program has ended.
-  const Display& finalDisplay() const { return *finalDisplay_; }
-
- private:
-  KeyString take();
-
-  ScriptKeys keys_;
-  ScriptKeys::Position next_;
-  int emptyPolls_ = 0;  // polls that found nothing since the last key was taken
-  int polls_ = 0;
-  int waits_ = 0;
-  int presents_ = 0;
-  int beeps_ = 0;
-  bool ended_ = false;
-  ProgramOutcome outcome_;
-  std::unique_ptr<Display> finalDisplay_ = std::make_unique<Display>();
+  explicit HeadlessHost(ScriptKeys keys) : ScriptedHost(std::move(keys)) {}
+  explicit HeadlessHost(const std::vector<ScriptKey>& keys) : ScriptedHost(keys) {}
 };
 
 struct HeadlessRun {

@@ -134,6 +134,7 @@ class Reader {
         return fail("--keys, --keys-file, --dump and --png are for --frontend=headless, not --frontend=" + o.frontend);
       }
     }
+    if (o.dumpPath == "-" && o.pngPath == "-") return fail("--dump - and --png - cannot both write to standard output");
     if (!o.dumpPath.empty() && o.dumpPath == o.pngPath) return fail("--dump and --png name the same file");
     if (given("--png-size") && o.pngPath.empty()) return fail("--png-size goes with --png");
     // With no front-end named, whichever one starts takes what it can use;
@@ -154,7 +155,7 @@ class Reader {
     HostOptions& o = line_.options;
     for (const auto& [option, path] : {std::pair<const char*, const std::string&>{"--dump", o.dumpPath},
                                        std::pair<const char*, const std::string&>{"--png", o.pngPath}}) {
-      if (path.empty()) continue;
+      if (path.empty() || path == "-") continue;  // "-": standard output
       if (const int why = whyNotWritable(path); why != 0) {
         return fail(std::string(option) + ": cannot write " + shownText(path, kShownPathLength) + ": " + std::strerror(why));
       }
@@ -210,8 +211,10 @@ std::string usageText() {
       "  --keys-file FILE        headless: the key script from a file of at most\n"
       "                          16 MiB, or - for standard input (line ends are\n"
       "                          ignored)\n"
-      "  --dump FILE             headless: the final screen as a text dump\n"
-      "  --png FILE              headless: the final screen as a PNG picture\n"
+      "  --dump FILE             headless: the final screen as a text dump (- for\n"
+      "                          standard output)\n"
+      "  --png FILE              headless: the final screen as a PNG picture (-\n"
+      "                          for standard output)\n"
       "  --png-size source|display  headless: the screen's own pixels (320 x 200\n"
       "                          or 640 x 200), or the 4:3 picture of 1600 x 1200\n"
       "  --help                  this text\n"

@@ -265,6 +265,36 @@ TEST_F(ExecutableTest, AFailedWriteLeavesTheFileAsItWasAndSaysWhy) {
   }
 }
 
+// "-" is standard output: the same bytes the file would hold, no file named
+// "-", and a failed write reported once with status 1.
+TEST_F(ExecutableTest, WritesTheDumpOrThePictureToStandardOutputForADash) {
+  const ChildRun files = run({"--keys", "xx7", "--dump", "{dir}/plot.txt", "--png", "{dir}/plot.png"});
+  ASSERT_EQ(files.status, 0) << files.err;
+  for (const auto& [option, file] : {std::pair<std::string, std::string>{"--dump", "plot.txt"}, {"--png", "plot.png"}}) {
+    const ChildRun r = run({"--keys", "xx7", option, "-"});
+    EXPECT_EQ(r.status, 0) << option << ": " << r.err;
+    EXPECT_EQ(r.err, "") << option;
+    EXPECT_EQ(r.out, readWholeFile(path("files/" + file))) << option;
+    EXPECT_FALSE(fs::exists(fs::current_path() / "-")) << option;
+
+    ChildSetup full;
+    full.stdoutPath = "/dev/full";
+    const ChildRun failed = run({"--keys", "xx7", option, "-"}, full);
+    EXPECT_EQ(failed.status, 1) << option;
+    EXPECT_EQ(failed.err, "boomerang: cannot write to standard output: No space left on device\n") << option;
+  }
+  // Either one to standard output beside the other to a file.
+  const ChildRun both = run({"--keys", "xx7", "--dump", "-", "--png", "{dir}/beside.png"});
+  EXPECT_EQ(both.status, 0) << both.err;
+  EXPECT_EQ(both.out, readWholeFile(path("files/plot.txt")));
+  EXPECT_EQ(readWholeFile(path("files/beside.png")), readWholeFile(path("files/plot.png")));
+
+  const ChildRun twice = run({"--keys", "xx7", "--dump", "-", "--png", "-"});
+  EXPECT_EQ(twice.status, 2);
+  EXPECT_EQ(twice.err, std::string("boomerang: --dump - and --png - cannot both write to standard output") + kHint);
+  EXPECT_EQ(twice.out, "");
+}
+
 TEST_F(ExecutableTest, ReplacingAFileKeepsItsPermissions) {
   const std::string target = path("files/menu.txt");
   std::ofstream(target) << "old\n";

@@ -2,6 +2,7 @@
 // private tmux server of a fixed size, keys sent, the screen read back.
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <array>
@@ -13,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <span>
@@ -69,7 +72,7 @@ TEST_F(TerminalEndToEnd, PagesMenuEntryPlotAndExit) {
 
   // A new velocity, with a typing slip corrected by Backspace.
   tmux.text("1");
-  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(tmux.waitFor("NEW VELOCITY?")) << tmux.lastScreen();
   tmux.text("47");
   tmux.keys("BSpace");
   tmux.text("0");
@@ -156,16 +159,71 @@ TEST_F(TerminalEndToEnd, EveryScreenIsReadableFromEightyByTwentyFour) {
   }
 }
 
+// What /proc tells of a process: the bytes its reads have returned, and
+// whether it sleeps in poll() with no time limit, the front-end's wait when
+// it has no input left undecoded (a lone Escape waits with a limit).
+long long bytesRead(int pid) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  std::string name;
+  long long value = 0;
+  while (io >> name >> value) {
+    if (name == "rchar:") return value;
+  }
+  return -1;
+}
+// Empty when /proc/PID/syscall cannot be read (another user's process under
+// a ptrace restriction); then only the process state is known.
+std::optional<bool> waitsWithoutTimeLimit(int pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+  std::string first, fds, count, third;
+  if (!(file >> first)) return std::nullopt;
+  if (!(file >> fds >> count >> third)) return false;  // "running"
+  const long number = std::stol(first);
+  const unsigned long long limit = std::stoull(third, nullptr, 16);
+#ifdef SYS_poll
+  if (number == SYS_poll) return (limit & 0xFFFFFFFFULL) == 0xFFFFFFFFULL;  // a timeout of -1
+#endif
+  if (number == SYS_ppoll) return limit == 0;  // no timespec
+  return false;
+}
+char processState(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t end = text.rfind(')');
+  return end == std::string::npos || end + 2 >= text.size() ? '?' : text[end + 2];
+}
+
+// Waits (up to ten seconds) until the program has read `bytes` more than
+// `before` and has decoded all of it: asleep in its wait for input with no
+// time limit.
+bool waitUntilInputTaken(int pid, long long before, long long bytes) {
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (bytesRead(pid) >= before + bytes && processState(pid) == 'S' && waitsWithoutTimeLimit(pid).value_or(true)) {
+      return true;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
+}
+
 TEST_F(TerminalEndToEnd, ASmallTerminalTakesNoKeysButTheQuitUntilItGrows) {
   TmuxSession tmux(60, 20, programScript(""));
   ASSERT_TRUE(tmux.waitFor("need 80 x 24, have 60 x 20")) << tmux.lastScreen();
   EXPECT_TRUE(contains(tmux.lastScreen(), "Ctrl-C to quit")) << tmux.lastScreen();
   // Keys typed blind do nothing: no page turns, nothing starts, nothing quits,
   // not even the characters whose code page codes are those of Ctrl-C and Ctrl-\.
-  tmux.text("x9q\u2665\u221F");
+  const int pid = tmux.programPid();
+  ASSERT_GT(pid, 0);
+  const long long before = bytesRead(pid);
+  ASSERT_GE(before, 0) << "/proc/" << pid << "/io cannot be read";
+  const std::string blind = "x9q\u2665\u221F";
+  tmux.text(blind);
   tmux.keys("Enter");
   tmux.keys("Escape");
-  std::this_thread::sleep_for(300ms);
+  // Every byte read and decoded while the terminal is small, the lone
+  // Escape's wait for more included, before it grows.
+  ASSERT_TRUE(waitUntilInputTaken(pid, before, static_cast<long long>(blind.size()) + 2));
   tmux.resize(90, 28);
   ASSERT_TRUE(tmux.waitFor("The flight path is worked out")) << tmux.lastScreen();
   tmux.text("x");
@@ -188,8 +246,7 @@ TEST_F(TerminalEndToEnd, BreakInNumberEntryRestoresTheTerminalAndReports) {
   TmuxSession tmux(100, 30, programScript("--speed instant"));
   ASSERT_TRUE(tmux.waitFor("The flight path is worked out")) << tmux.lastScreen();
   tmux.text("xx1");
-  ASSERT_TRUE(tmux.waitFor("BOOMERANG FLIGHT PERAMETERS")) << tmux.lastScreen();
-  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(tmux.waitFor("NEW VELOCITY?")) << tmux.lastScreen();
   tmux.keys("C-c");
   ASSERT_TRUE(endedRestored(tmux, 130));
   EXPECT_NE(tmux.lastScreen().find("*Break*"), std::string::npos) << tmux.lastScreen();
