@@ -129,15 +129,19 @@ web: deps-web build-web/build.ninja
 	@$(CMAKE) --build --preset web
 	@echo "web: build-web/boomerang.html, $$(wc -c <build-web/boomerang.html) bytes"
 
+# Debian's own Node.js and npm, which the web group installs, whatever else
+# comes first on PATH.
+NODE = $(if $(wildcard /usr/bin/node),/usr/bin/node,node)
+NPM = $(if $(wildcard /usr/bin/npm),/usr/bin/npm,npm)
 # npm keeps its download cache beside the page, not in the user's home.
 node_modules/.package-lock.json: package.json package-lock.json
-	@command -v npm >/dev/null || $(INSTALL_DEPS) npm
-	@PUPPETEER_SKIP_DOWNLOAD=1 npm_config_cache="$(CURDIR)/build-web/npm-cache" npm ci --no-audit --no-fund --no-update-notifier --loglevel=error
+	@test -x /usr/bin/npm || command -v npm >/dev/null || $(INSTALL_DEPS) npm
+	@PUPPETEER_SKIP_DOWNLOAD=1 npm_config_cache="$(CURDIR)/build-web/npm-cache" $(NPM) ci --no-audit --no-fund --no-update-notifier --loglevel=error
 
 # A browser test skips itself when what it needs is missing; here, where
 # everything it needs has been installed, a skipped test fails the run.
 test-web: build web node_modules/.package-lock.json
-	@node --test --test-reporter=spec --test-reporter-destination=stdout \
+	@$(NODE) --test --test-reporter=spec --test-reporter-destination=stdout \
 	  --test-reporter=tap --test-reporter-destination=build-web/test-web.tap tests/web/
 	@! grep -E '^ *(not )?ok .* # SKIP' build-web/test-web.tap || \
 	  { echo "test-web: browser tests were skipped (above)"; exit 1; }
