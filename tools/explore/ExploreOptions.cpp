@@ -103,7 +103,7 @@ std::string check(const ExploreOptions& o, bool metricGiven) {
     }
   }
   if (o.grid.size() > kMostThrows) {
-    return "the grid has " + std::to_string(o.grid.size()) + " throws, more than the " +
+    return "the grid has " + o.grid.countText() + " throws, more than the " +
            std::to_string(kMostThrows) + " of one run";
   }
   return {};
