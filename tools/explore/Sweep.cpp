@@ -45,6 +45,8 @@ int usableCores() {
 struct Slot {
   std::atomic<std::uint64_t> state{0};
   SweepChunk chunk;
+  std::atomic<int> waiters{0};  // workers asleep until the slot is free for their chunk
+  std::condition_variable freed;
 };
 
 class OrderedSweep {
@@ -56,6 +58,7 @@ class OrderedSweep {
     chunkSize_ = std::clamp<std::uint64_t>(total_ / (threads * 16), 1, kLargestChunk);
     chunks_ = total_ / chunkSize_ + (total_ % chunkSize_ != 0 ? 1 : 0);
     slotCount_ = threads * kChunksPerThread;
+    batch_ = threads;
     slots_ = std::make_unique<Slot[]>(slotCount_);
   }
 
@@ -98,10 +101,15 @@ class OrderedSweep {
       Slot& slot = slotOf(c);
       while (slot.state.load(std::memory_order_acquire) != filled(c)) {
         if (stopSignal() != 0) return SweepEnd::Interrupted;
+        // Chunks are filled about in the order they are claimed: sleeping
+        // until one a few chunks on is filled takes those before it in one
+        // wake-up, not one each.
+        std::uint64_t awaited = std::min(chunks_ - 1, c + batch_);
+        if (isFilled(awaited)) awaited = c;
         {
           std::unique_lock lock(mutex_);
-          writerWaitsFor_.store(c);  // before the look at the slot, which the worker does the other way round
-          if (slot.state.load() != filled(c)) chunkFilled_.wait_for(lock, kProgressInterval);
+          writerWaitsFor_.store(awaited);  // before the look at the slot; the worker looks the other way round
+          if (!isFilled(awaited)) chunkFilled_.wait_for(lock, kProgressInterval);
           writerWaitsFor_.store(kNoChunk);
         }
         progress(std::min(total_, c * chunkSize_));
@@ -111,14 +119,16 @@ class OrderedSweep {
       if (!take(slot.chunk)) return SweepEnd::Stopped;
       // The slot is free for the chunk one window later.
       slot.state.store(waiting(c + slotCount_));
-      if (workersWaiting_.load() != 0) {
-        std::lock_guard lock(mutex_);
-        slotFreed_.notify_all();
+      if (slot.waiters.load() != 0) {
+        { const std::lock_guard lock(mutex_); }  // the worker is asleep, or sees the free slot
+        slot.freed.notify_all();
       }
       progress(std::min(total_, (c + 1) * chunkSize_));
     }
     return SweepEnd::Finished;
   }
+
+  bool isFilled(std::uint64_t c) const { return slotOf(c).state.load() == filled(c); }
 
   // With no worker thread, the calling thread flies each chunk itself.
   SweepEnd runAlone(const std::function<bool(const SweepChunk&)>& take,
@@ -140,9 +150,11 @@ class OrderedSweep {
   }
 
   void stop() {
-    std::lock_guard lock(mutex_);
-    stopping_.store(true);
-    slotFreed_.notify_all();
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_.store(true);
+    }
+    for (std::uint64_t i = 0; i < slotCount_; ++i) slots_[i].freed.notify_all();
   }
 
   void work() {
@@ -154,7 +166,7 @@ class OrderedSweep {
       fly(c, slot.chunk);
       slot.state.store(filled(c));  // before the look at the writer, which it does the other way round
       if (writerWaitsFor_.load() == c) {
-        std::lock_guard lock(mutex_);
+        { const std::lock_guard lock(mutex_); }  // the writer is asleep, or sees the filled slot
         chunkFilled_.notify_one();
       }
     }
@@ -162,10 +174,11 @@ class OrderedSweep {
 
   // Until the chunk a window earlier has been taken; false when the sweep stops first.
   bool waitForSlot(std::uint64_t c) {
+    Slot& slot = slotOf(c);
     std::unique_lock lock(mutex_);
-    workersWaiting_.fetch_add(1);
-    while (slotOf(c).state.load() != waiting(c) && !stopping_.load()) slotFreed_.wait(lock);
-    workersWaiting_.fetch_sub(1);
+    slot.waiters.fetch_add(1);  // before the look at the slot; the writer looks the other way round
+    while (slot.state.load() != waiting(c) && !stopping_.load()) slot.freed.wait(lock);
+    slot.waiters.fetch_sub(1);
     return !stopping_.load();
   }
 
@@ -191,16 +204,15 @@ class OrderedSweep {
   std::uint64_t chunkSize_ = 1;
   std::uint64_t chunks_ = 0;
   std::uint64_t slotCount_ = 1;
+  std::uint64_t batch_ = 1;  // how many chunks on the calling thread sleeps for
   std::unique_ptr<Slot[]> slots_;
 
   std::atomic<std::uint64_t> next_{0};                 // the next chunk to claim
   std::atomic<std::uint64_t> writerWaitsFor_{kNoChunk};  // the chunk the calling thread sleeps for
-  std::atomic<int> workersWaiting_{0};                 // workers asleep until a slot is free
   std::atomic<bool> stopping_{false};
   std::atomic<bool> outOfMemory_{false};
   std::mutex mutex_;
   std::condition_variable chunkFilled_;
-  std::condition_variable slotFreed_;
 };
 
 }  // namespace
