@@ -166,22 +166,23 @@ constexpr bool kSanitized = false;
 #endif
 
 // Under a small address-space limit not every thread can start; the run
-// carries on with those that did, or ends with one line, never with an abort.
+// carries on with those that did (saying so in one line), or ends when memory
+// runs out, never with an abort.
 TEST(ExploreLimitsTest, TooLittleMemoryForTheThreadsIsNoAbort) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers' shadow memory does not fit under an address-space limit";
-  const std::string grid = "--velocity 20:40:4 --aim 0:45:15 --tilt 0:45:15";
-  const ToolRun free = runTool("/bin/sh", {"-c", std::string(BOOMERANG_EXPLORE) + " " + grid + " --jobs 1"});
-  ASSERT_EQ(free.status, 0) << free.err;
-  for (const char* jobs : {"64", "1000"}) {
-    const ToolRun limited = runTool(
-        "/bin/sh", {"-c", "ulimit -v 200000 && exec " + std::string(BOOMERANG_EXPLORE) + " " + grid + " --jobs " + jobs});
-    ASSERT_THAT(limited.status, ::testing::AnyOf(0, 1)) << limited.err;
+  const std::string explore = std::string(BOOMERANG_EXPLORE) + " --velocity 20:40:4 --aim 0:45:15 --tilt 0:45:15 ";
+  for (const char* options : {"--jobs 64", "--jobs 1000 --best 3 --refine"}) {
+    const ToolRun free = runTool("/bin/sh", {"-c", explore + options});
+    ASSERT_EQ(free.status, 0) << free.err;
+    const ToolRun limited = runTool("/bin/sh", {"-c", "ulimit -v 200000 && exec " + explore + options});
+    ASSERT_THAT(limited.status, ::testing::AnyOf(0, 1)) << options << ": " << limited.err;
     if (limited.status == 0) {
-      EXPECT_EQ(limited.out, free.out);
+      EXPECT_EQ(limited.out, free.out) << options;
       EXPECT_TRUE(limited.err.empty() || oneLine(limited.err)) << limited.err;
-    } else {
-      EXPECT_EQ(limited.out, "");
-      EXPECT_TRUE(oneLine(limited.err)) << limited.err;
+    } else {  // memory ran out: the rows printed by then are whole
+      EXPECT_EQ(limited.out, free.out.substr(0, limited.out.size()));
+      EXPECT_TRUE(limited.out.empty() || limited.out.back() == '\n');
+      EXPECT_THAT(limited.err, ::testing::EndsWith("boomerang-explore: out of memory\n"));
     }
   }
 }
