@@ -4,7 +4,9 @@
 // every throw once, in order, whatever the number of jobs.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -228,9 +230,15 @@ TEST(ExploreLimitsTest, AMapIntoANamedPipeReachesItsReader) {
   TemporaryFolder folder;
   const std::string pipe = folder.file("pipe.png");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  // A second name for the pipe: should the run put a file in its place, the
+  // reader is still let go through it.
+  const std::string alias = folder.file("alias");
+  ASSERT_EQ(link(pipe.c_str(), alias.c_str()), 0);
   std::string read;
   std::thread reader([&] { read = testing::readWholeFile(pipe); });
   const ToolRun run = mapTo(pipe);
+  const int writer = open(alias.c_str(), O_WRONLY | O_NONBLOCK);
+  if (writer >= 0) close(writer);
   reader.join();
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(isPng(read));
