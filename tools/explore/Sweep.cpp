@@ -84,10 +84,17 @@ class OrderedSweep {
                                              std::to_string(wanted) + " threads (" + why + "); flying on " +
                                              std::to_string(workers.size()));
     }
-    const SweepEnd end = workers.empty() ? runAlone(take, progress) : takeInOrder(take, progress);
-    stop();
-    for (std::thread& worker : workers) worker.join();
-    return end;
+    // The workers are stopped and joined however the taking ends, an
+    // exception from `take` (memory running out) included.
+    struct Joiner {
+      OrderedSweep& sweep;
+      std::vector<std::thread>& workers;
+      ~Joiner() {
+        sweep.stop();
+        for (std::thread& worker : workers) worker.join();
+      }
+    } joiner{*this, workers};
+    return workers.empty() ? runAlone(take, progress) : takeInOrder(take, progress);
   }
 
  private:
