@@ -57,7 +57,8 @@ void report(benchmark::State& state, const SweepCount& perSweep) {
                                                  benchmark::Counter::kIsRate);
 }
 
-// Arg: the number of jobs; 0 for every core.
+// Arg: the number of jobs; 0 for every core. More jobs than cores fly on one
+// thread per core and should cost what every core costs.
 void BM_Sweep(benchmark::State& state) {
   const Grid grid = sampleGrid();
   const int jobs = state.range(0) == 0 ? allCores() : static_cast<int>(state.range(0));
@@ -66,7 +67,7 @@ void BM_Sweep(benchmark::State& state) {
   report(state, count);
   state.counters["jobs"] = jobs;
 }
-BENCHMARK(BM_Sweep)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Sweep)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 double processCpuSeconds() {
   rusage usage{};
