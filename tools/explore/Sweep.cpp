@@ -65,7 +65,9 @@ class OrderedSweep {
   SweepEnd run(const std::function<bool(const SweepChunk&)>& take,
                const std::function<void(std::uint64_t)>& progress) {
     std::vector<std::thread> workers;
-    const auto wanted = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(threads_), chunks_));
+    // One job flies on the calling thread, with nothing to hand over.
+    const auto wanted =
+        threads_ == 1 ? 0 : static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(threads_), chunks_));
     std::string why;
     for (int i = 0; i < wanted; ++i) {
       try {
@@ -137,7 +139,8 @@ class OrderedSweep {
 
   bool isFilled(std::uint64_t c) const { return slotOf(c).state.load() == filled(c); }
 
-  // With no worker thread, the calling thread flies each chunk itself.
+  // With no worker thread (one job, or none could start), the calling
+  // thread flies each chunk itself.
   SweepEnd runAlone(const std::function<bool(const SweepChunk&)>& take,
                     const std::function<void(std::uint64_t)>& progress) {
     Slot& slot = slots_[0];

@@ -55,7 +55,8 @@ int sweepThreads(int jobs);
 // `take` gets every chunk in order, on the calling thread, and returns false
 // to stop the sweep; `progress` is called now and then with the number of
 // throws done. When not every thread can be started the sweep goes on with
-// those that could (the calling thread alone when none could).
+// those that could. One job, or none that could start, flies on the calling
+// thread alone.
 SweepEnd sweepGrid(const Grid& grid, const SweepSettings& settings,
                    const std::function<bool(const SweepChunk&)>& take,
                    const std::function<void(std::uint64_t)>& progress);
