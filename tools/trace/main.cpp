@@ -44,7 +44,7 @@ void printHelp() {
       "Other options:\n"
       "  --four-view  start at x = 40, as the four-view plot does, instead of x = 0\n"
       "  --summary    print one JSON object instead of the rows, the same as a\n"
-      "               line of boomerang-explore --json for the throw, with these\n"
+      "               JSON line of boomerang-explore for the throw, with these\n"
       "               fields:\n");
   std::fputs(kSummaryFieldsHelp, stdout);
   std::puts(
