@@ -49,6 +49,15 @@ int runHeadlessFrontEnd(const HostOptions& options) {
     allWritten = written(writePng(options.pngPath, options.pngDisplaySize ? displayPicture(screen) : screen, error), error) &&
                  allWritten;
   }
+  if (options.reportPath == "-") {
+    allWritten = written(std::fwrite(host.flightReports().data(), 1, host.flightReports().size(), stdout) ==
+                                 host.flightReports().size() &&
+                             std::fflush(stdout) == 0,
+                         "--report: cannot write to standard output") &&
+                 allWritten;
+  } else if (!options.reportPath.empty()) {
+    allWritten = written(writeTextFileSafely(options.reportPath, host.flightReports(), error), error) && allWritten;
+  }
   if (!outcome.report.empty()) std::fprintf(stderr, "%s\n", outcome.report.c_str());
   return allWritten ? outcome.exitStatus() : kOutputFailed;
 }

@@ -8,7 +8,8 @@
 //    more polls that found nothing, and a wait takes it at once;
 //  - when the script is used up and the program waits for a key, the program
 //    is stopped (ProgramOutcome::Kind::HostStopped);
-//  - the display the program left behind is kept for a dump or a picture.
+//  - the display the program left behind is kept for a dump or a picture,
+//    the reports of its finished flights for --report.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +32,8 @@ class HeadlessHost : public Host {
   void present(const Display& display) override;
   void beep() override;
   void programEnded(const Display& display, const ProgramOutcome& outcome) override;
+  // Keeps each finished flight's report as one JSON line.
+  void flightReport(const FlightReport& report) override;
 
   int polls() const { return polls_; }
   int waits() const { return waits_; }
@@ -41,6 +44,8 @@ class HeadlessHost : public Host {
   const ProgramOutcome& outcome() const { return outcome_; }
   // The display as the program left it; blank until the program has ended.
   const Display& finalDisplay() const { return *finalDisplay_; }
+  // The finished flights of the session, one JSON line each.
+  const std::string& flightReports() const { return flightReports_; }
 
  private:
   KeyString take();
@@ -54,6 +59,7 @@ class HeadlessHost : public Host {
   int beeps_ = 0;
   bool ended_ = false;
   ProgramOutcome outcome_;
+  std::string flightReports_;
   std::unique_ptr<Display> finalDisplay_ = std::make_unique<Display>();
 };
 
