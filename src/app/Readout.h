@@ -14,6 +14,9 @@
 
 namespace boomerang {
 
+// The first lines of a report are the launch values, this many.
+inline constexpr std::size_t kLaunchLines = 5;
+
 // A verdict of "came back" takes a closest return within this many metres.
 inline constexpr double kCameBackMetres = 2.0;
 
