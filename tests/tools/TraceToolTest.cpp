@@ -181,6 +181,60 @@ TEST(TraceToolTest, SummaryIsTheExplorersJsonLine) {
   }
 }
 
+// The JSON object without the fields named, which must be there.
+std::string without(std::string json, const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    const std::string value = jsonField(json, name);
+    const std::string field = "\"" + name + "\":" + value;
+    const std::size_t at = json.find(field);
+    EXPECT_NE(at, std::string::npos) << name << " in " << json;
+    if (at == std::string::npos) continue;
+    const bool last = json[at + field.size()] == '}';
+    json.erase(last ? at - 1 : at, field.size() + 1);
+  }
+  return json;
+}
+
+TEST(TraceToolTest, TheProgramsReadoutIsTheSummaryOfTheSameThrow) {
+  // Each flight typed in at the menu and plotted, then the trace of it.
+  struct Case {
+    std::string keys;
+    std::vector<std::string> trace;
+    std::string verdict;
+  };
+  const std::vector<Case> cases = {
+      {"xx6x", {}, "Came back to 1.2 m at 6.6 s"},
+      {"xx7x", {"--four-view"}, "Came back to 1.2 m at 6.6 s"},
+      {"xx20<Enter>30<Enter>6x", {"--aim", "0", "--tilt", "0"}, "Landed 25.1 m away"},
+      {"xx20<Enter>30<Enter>7x", {"--aim", "0", "--tilt", "0", "--four-view"}, "Landed 25.1 m away"},
+      {"xx10<Enter>6x", {"--velocity", "0"}, "Stopped at 0.1 s by a division by zero"},
+      {"xx10<Enter>7x", {"--velocity", "0", "--four-view"}, "Stopped at 0.1 s by a division by zero"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const ToolRun program =
+        testing::runTool(BOOMERANG_PROGRAM, {"--frontend=headless", "--keys", c.keys, "--report", "-"});
+    ASSERT_EQ(program.status, 0) << program.err;
+    ASSERT_EQ(std::count(program.out.begin(), program.out.end(), '\n'), 1) << program.out;
+    EXPECT_EQ(jsonField(program.out, "verdict"), "\"" + c.verdict + "\"");
+    std::vector<std::string> summary = c.trace;
+    summary.push_back("--summary");
+    EXPECT_EQ(without(program.out, {"plotMode", "verdict", "lines"}), runTrace(summary).out);
+  }
+  // Abandoned after 5 steps: the summary of the trace's first six rows.
+  const ToolRun abandoned =
+      testing::runTool(BOOMERANG_PROGRAM, {"--frontend=headless", "--keys", "xx6<poll 10>x", "--report", "-"});
+  ASSERT_EQ(abandoned.status, 0) << abandoned.err;
+  EXPECT_EQ(jsonField(abandoned.out, "outcome"), "\"abandoned\"");
+  EXPECT_EQ(jsonField(abandoned.out, "steps"), "5");
+  EXPECT_EQ(jsonField(abandoned.out, "landingX"), "null");
+  const std::vector<Point> path = tracedPath({});
+  double highest = 0;
+  for (std::size_t i = 0; i <= 5; ++i) highest = std::max(highest, path[i].z);
+  EXPECT_NEAR(number(abandoned.out, "maxHeight"), highest, 1e-7);
+  EXPECT_EQ(jsonField(abandoned.out, "verdict"), "\"Abandoned at 0.5 s\"");
+}
+
 TEST(TraceToolTest, RowsAreTheFlightModelsStatesToTheLastBit) {
   struct Case {
     std::vector<std::string> arguments;
