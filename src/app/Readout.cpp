@@ -43,16 +43,19 @@ std::string_view faultInPlainWords(FaultKind fault) {
   return "a value outside a function's range";
 }
 
-void composeReadout(FlightReport& report) {
-  const FlightParameters& p = report.parameters;
+namespace {
+
+std::vector<std::string> launchLines(const FlightParameters& p) {
+  return {"Velocity " + valueText(p.velocity) + " m/s", "Aim " + valueText(p.aim) + "\u00b0",
+          "Tilt " + valueText(p.tilt) + "\u00b0", "Lay-down " + valueText(p.layDown) + "\u00b0",
+          "View " + valueText(p.viewAngle) + "\u00b0"};
+}
+
+// The lines after the launch values, and the verdict.
+void composeFlight(FlightReport& report) {
   const ThrowSummary& s = report.summary;
   std::vector<std::string>& lines = report.lines;
-  lines.clear();
-  lines.push_back("Velocity " + valueText(p.velocity) + " m/s");
-  lines.push_back("Aim " + valueText(p.aim) + "\u00b0");
-  lines.push_back("Tilt " + valueText(p.tilt) + "\u00b0");
-  lines.push_back("Lay-down " + valueText(p.layDown) + "\u00b0");
-  lines.push_back("View " + valueText(p.viewAngle) + "\u00b0");
+  lines.resize(kLaunchLines);
   report.verdict.reset();
   if (!report.finished()) {
     lines.push_back("Time " + secondsText(report.step * kStepSeconds));
@@ -89,11 +92,20 @@ void composeReadout(FlightReport& report) {
   }
 }
 
+}  // namespace
+
+void composeReadout(FlightReport& report) {
+  report.lines = launchLines(report.parameters);
+  composeFlight(report);
+}
+
 FlightReadout::FlightReadout(const FlightParameters& parameters, PlotMode plotMode, const FlightState& launch)
     : summarizer_(launch), launch_(launch) {
   report_.plotMode = plotMode;
   report_.parameters = parameters;
   report_.state = launch;
+  // The launch values do not change in flight: their lines are made once.
+  report_.lines = launchLines(parameters);
   compose();
 }
 
@@ -101,7 +113,7 @@ void FlightReadout::compose() {
   report_.step = summarizer_.steps();
   report_.groundDistance = groundDistance(report_.state, launch_);
   if (report_.phase == FlightReport::Phase::Flying) report_.summary = summarizer_.finish(std::nullopt);
-  composeReadout(report_);
+  composeFlight(report_);
 }
 
 const FlightReport& FlightReadout::reached(const FlightState& state) {
