@@ -207,14 +207,17 @@ TEST(ExploreToolTest, BestAreTheLandedThrowsThatComeNearestBack) {
 }
 
 // The display after a headless run of the program that types the values in
-// at the menu and asks for the perspective plot.
-std::string menuFlight(const Row& launch, const testing::TemporaryFolder& folder) {
+// at the menu and asks for the perspective plot; `report`, when given,
+// receives the readout of the flight.
+std::string menuFlight(const Row& launch, const testing::TemporaryFolder& folder, std::string* report = nullptr) {
   std::string keys = "xx";
   for (std::size_t i = 0; i < 4; ++i) keys += std::to_string(i + 1) + launch[i] + "<Enter>";
   keys += "6";
   const std::string dump = folder.file("menu.txt");
-  const ToolRun run = runTool(BOOMERANG_PROGRAM, {"--frontend=headless", "--keys", keys, "--dump", dump});
+  const ToolRun run =
+      runTool(BOOMERANG_PROGRAM, {"--frontend=headless", "--keys", keys, "--dump", dump, "--report", "-"});
   EXPECT_EQ(run.status, 0) << run.err;
+  if (report != nullptr) *report = run.out;
   return testing::readWholeFile(dump);
 }
 
@@ -267,9 +270,15 @@ TEST(ExploreToolTest, RefinedThrowsComeNearerAndFlyAgainThroughTheTraceAndTheMen
       EXPECT_EQ(row[i], shortestMenuDecimal(*readDecimal(row[i])));
       EXPECT_EQ(readNumber(row[i]).value, *readDecimal(row[i]));
     }
-    const std::string menu = menuFlight(row, folder);
+    std::string report;
+    const std::string menu = menuFlight(row, folder, &report);
     ASSERT_THAT(menu, ::testing::StartsWith("mode graphics"));
     EXPECT_EQ(picture(menu), picture(expectedFlight(row)));
+    // The readout of the flight at the menu gives the refined return.
+    EXPECT_EQ(jsonField(report, "returnDistance"), row[kReturnDistance]);
+    char said[64];
+    std::snprintf(said, sizeof said, "Closest return %.1f m", std::stod(row[kReturnDistance]));
+    EXPECT_THAT(report, ::testing::HasSubstr(said));
   }
   // A throw of the grid flies the same through the menu as well.
   EXPECT_EQ(picture(menuFlight(starts[0], folder)), picture(expectedFlight(starts[0])));
