@@ -129,7 +129,7 @@ void printRows(const Trace& trace) {
     std::printf("%zu", step);
     for (const Single value : {s.x, s.y, s.z, s.speed, s.aimAngle, s.tiltAngle, s.spinPhase, s.headingPhi,
                                s.headingPsi, s.phiOffset, s.psiOffset, s.orientation, s.discInclination}) {
-      std::printf(",%.9g", value.toDouble());
+      std::printf(",%s", formatValue(value.toDouble()).c_str());
     }
     std::putchar('\n');
   }
