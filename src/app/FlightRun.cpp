@@ -1,6 +1,7 @@
 // The flight run: every position in the air is drawn twice in a row (after
 // the step that reached it and at the head of the next pass), and the
-// keyboard is polled after every drawing.
+// keyboard is polled after every drawing. The front-end hears of each state
+// (Host::flightReport) for the readout it shows beside the screen.
 #include "app/FlightRun.h"
 
 #include "app/Readout.h"
@@ -39,7 +40,10 @@ void runFlight(Console& console, const FlightParameters& parameters, PlotMode pl
   const auto abandon = [&] { console.host.flightReport(readout.abandoned()); };
 
   for (;;) {
-    if (drawAndPoll(console, plotMode, state, trace)) return abandon();
+    if (drawAndPoll(console, plotMode, state, trace)) {
+      abandon();
+      return;
+    }
     try {
       stepFlight(state);
     } catch (const Fault& fault) {
