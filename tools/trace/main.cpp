@@ -45,7 +45,7 @@ void printHelp() {
       "  --four-view  start at x = 40, as the four-view plot does, instead of x = 0\n"
       "  --summary    print one JSON object instead of the rows, the same as a\n"
       "               JSON line of boomerang-explore for the throw, with these\n"
-      "               fields:\n");
+      "               fields:");
   std::fputs(kSummaryFieldsHelp, stdout);
   std::puts(
       "  --help       show this text\n"

@@ -69,16 +69,14 @@ std::string cp437Text(std::string_view utf8) {
   return out;
 }
 
-bool readoutBarsFit(const PictureRect& picture, int outputWidth, int outputHeight) {
-  (void)outputHeight;
+bool readoutBarsFit(const PictureRect& picture, int outputWidth) {
   return barWidth(picture, outputWidth) >= kCell * (kReadoutBarColumns + 2);
 }
 
-ReadoutDrawing layoutReadout(const ReadoutText& text, const PictureRect& picture, int outputWidth, int outputHeight,
-                             bool overlayWanted) {
+ReadoutDrawing layoutReadout(const ReadoutText& text, const PictureRect& picture, int outputWidth, bool overlayWanted) {
   ReadoutDrawing drawing;
   if (text.empty()) return drawing;
-  if (readoutBarsFit(picture, outputWidth, outputHeight)) {
+  if (readoutBarsFit(picture, outputWidth)) {
     drawing.place = ReadoutDrawing::Place::Bars;
     const int width = barWidth(picture, outputWidth);
     const int scale = barScale(picture, width);

@@ -42,12 +42,11 @@ struct ReadoutDrawing {
   std::vector<ReadoutRun> runs;
 };
 
-// The drawing for a picture at `picture` in an output of the given size.
-ReadoutDrawing layoutReadout(const ReadoutText& text, const PictureRect& picture, int outputWidth, int outputHeight,
-                             bool overlayWanted);
+// The drawing for a picture at `picture` in an output `outputWidth` wide.
+ReadoutDrawing layoutReadout(const ReadoutText& text, const PictureRect& picture, int outputWidth, bool overlayWanted);
 
 // Whether the side bars of this output have room for the readout.
-bool readoutBarsFit(const PictureRect& picture, int outputWidth, int outputHeight);
+bool readoutBarsFit(const PictureRect& picture, int outputWidth);
 
 // UTF-8 as code page 437, "?" for what it cannot show.
 std::string cp437Text(std::string_view utf8);

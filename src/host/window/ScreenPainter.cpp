@@ -102,12 +102,12 @@ bool ScreenPainter::drawPicture(const RgbImage& image, int width, int height, st
     error = SDL_GetError();
     return false;
   }
-  drawReadout(width, height);
+  drawReadout(width);
   return true;
 }
 
-void ScreenPainter::drawReadout(int width, int height) {
-  const ReadoutDrawing drawing = layoutReadout(readout_, layout_.rect, width, height, overlay_);
+void ScreenPainter::drawReadout(int width) {
+  const ReadoutDrawing drawing = layoutReadout(readout_, layout_.rect, width, overlay_);
   readoutPlace_ = drawing.place;
   if (drawing.place == ReadoutDrawing::Place::None) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -220,7 +220,7 @@ bool ScreenPainter::paint(const RgbImage& image, std::string& error, const Reado
     }
   } else {
     layout_ = pictureLayout(width, height, image.width, image.height, integerScaling_);
-    readoutPlace_ = layoutReadout(readout, layout_.rect, width, height, overlay).place;
+    readoutPlace_ = layoutReadout(readout, layout_.rect, width, overlay).place;
   }
   // On a renderer that keeps its frame, only what differs from the frame on screen.
   SDL_Rect area{0, 0, width, height};

@@ -62,7 +62,8 @@ class ScreenPainter {
   bool preScale(int width, int height);
   // The whole frame of `image`, bars included, into the render target.
   bool drawPicture(const RgbImage& image, int width, int height, std::string& error);
-  void drawReadout(int width, int height);
+  // The readout for an output `width` pixels wide, over what is drawn.
+  void drawReadout(int width);
   // The whole frame of `image` into a kept frame; false when the renderer
   // cannot keep frames.
   bool compose(KeptFrame& frame, const RgbImage& image, int width, int height, std::string& error);
