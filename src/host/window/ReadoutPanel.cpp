@@ -20,16 +20,27 @@ int textScale(const PictureRect& picture) { return std::max(1, picture.height / 
 
 int barWidth(const PictureRect& picture, int outputWidth) { return std::min(picture.x, outputWidth - picture.x - picture.width); }
 
-// The scale at which a bar of `width` pixels still holds the readout's columns.
+// The largest scale, up to the picture's, at which a bar of `width` pixels
+// still holds 12 characters between its margins (a 1080-row picture's bars
+// take the font at twice its size); longer lines wrap.
 int barScale(const PictureRect& picture, int width) {
   int scale = textScale(picture);
-  while (scale > 1 && width / (kCell * scale) < kReadoutBarColumns + 2) --scale;
+  while (scale > 1 && width / (kCell * scale) < 14) --scale;
   return scale;
 }
 
-// Lines of `text` wrapped to `columns`, each with its ink.
+// Lines of `text` wrapped to `columns`, each with its ink; the lines after
+// the first are indented by one column, so each item reads as one.
 void addWrapped(std::vector<std::pair<std::string, Rgb>>& rows, const std::string& text, std::size_t columns, Rgb ink) {
-  for (std::string& piece : wrapText(text, columns)) rows.emplace_back(std::move(piece), ink);
+  if (textColumns(text) <= columns || columns < 2) {
+    rows.emplace_back(text, ink);
+    return;
+  }
+  bool first = true;
+  for (std::string& piece : wrapText(text, columns - 1)) {
+    rows.emplace_back(first ? std::move(piece) : " " + piece, ink);
+    first = false;
+  }
 }
 
 void addRows(ReadoutDrawing& drawing, const std::vector<std::pair<std::string, Rgb>>& rows, int x, int y, int scale) {
