@@ -36,6 +36,23 @@ std::size_t textColumns(std::string_view utf8) {
   return columns;
 }
 
+std::u32string codePoints(std::string_view utf8) {
+  std::u32string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    std::size_t k = 1;
+    for (; k < length && i + k < utf8.size() && continues(static_cast<unsigned char>(utf8[i + k])); ++k) {
+      code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    }
+    if (k < length || (length == 1 && lead >= 0x80)) code = U'\uFFFD';
+    out += code;
+    i += k;
+  }
+  return out;
+}
+
 std::vector<std::string> wrapText(std::string_view utf8, std::size_t columns) {
   std::vector<std::string> pieces;
   if (columns == 0) return pieces;

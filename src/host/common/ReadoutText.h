@@ -25,6 +25,9 @@ ReadoutText readoutText(const FlightReport& report);
 // The characters of UTF-8 text (code points; a stray byte counts as one).
 std::size_t textColumns(std::string_view utf8);
 
+// The code points of UTF-8 text; a broken sequence gives U+FFFD.
+std::u32string codePoints(std::string_view utf8);
+
 // The line in pieces of at most `columns` characters, broken at blanks where
 // it can be (the blank dropped) and inside a word only when it must.
 std::vector<std::string> wrapText(std::string_view utf8, std::size_t columns);

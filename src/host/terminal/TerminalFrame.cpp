@@ -232,16 +232,8 @@ std::vector<std::string> readoutRows(const ReadoutText& readout, std::size_t wid
 void writeRows(TerminalFrame& frame, const std::vector<std::string>& rows, int top, int left, int bottom) {
   for (std::size_t i = 0; i < rows.size() && top + static_cast<int>(i) < bottom; ++i) {
     int column = left;
-    const std::string& text = rows[i];
-    for (std::size_t at = 0; at < text.size() && column < frame.columns;) {
-      // UTF-8 to one code point a cell.
-      const auto lead = static_cast<unsigned char>(text[at]);
-      const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-      char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
-      for (std::size_t k = 1; k < length && at + k < text.size(); ++k) {
-        code = (code << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3F);
-      }
-      at += length;
+    for (const char32_t code : codePoints(rows[i])) {
+      if (column >= frame.columns) break;
       frame.at(top + static_cast<int>(i), column++).glyph = code;
     }
   }

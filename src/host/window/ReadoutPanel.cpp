@@ -54,26 +54,7 @@ void addRows(ReadoutDrawing& drawing, const std::vector<std::pair<std::string, R
 
 std::string cp437Text(std::string_view utf8) {
   std::string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    char32_t code = lead;
-    std::size_t length = 1;
-    if (lead >= 0xF0) {
-      code = lead & 0x07, length = 4;
-    } else if (lead >= 0xE0) {
-      code = lead & 0x0F, length = 3;
-    } else if (lead >= 0xC0) {
-      code = lead & 0x1F, length = 2;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = i + k < utf8.size() ? static_cast<unsigned char>(utf8[i + k]) : 0;
-      if ((next & 0xC0) != 0x80) {
-        length = k, code = '?';
-        break;
-      }
-      code = (code << 6) | (next & 0x3F);
-    }
-    i += length;
+  for (const char32_t code : codePoints(utf8)) {
     const std::optional<std::uint8_t> c = code < 0x20 ? std::nullopt : unicodeToCp437(code);
     out += static_cast<char>(c.value_or('?'));
   }

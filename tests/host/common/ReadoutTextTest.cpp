@@ -30,6 +30,9 @@ TEST(ReadoutText, WrapsAtBlanksAndCutsOnlyWordsTooLong) {
     EXPECT_EQ(wrapText(c.text, c.columns), c.pieces) << c.text << " in " << c.columns;
   }
   EXPECT_EQ(textColumns("View 30\u00b0"), 8U);
+  EXPECT_EQ(codePoints("A\u00b0\u2665\U0001F600"), (std::u32string{U'A', 0xB0, 0x2665, 0x1F600}));
+  EXPECT_EQ(codePoints("a\xC2"), (std::u32string{U'a', 0xFFFD}));       // cut short
+  EXPECT_EQ(codePoints("\xB0x"), (std::u32string{0xFFFD, U'x'}));       // a stray continuation byte
 }
 
 TEST(ReadoutText, SplitsTheLaunchValuesFromTheFlight) {
