@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "common/ThrowSummary.h"
 #include "flight/FlightParameters.h"
 #include "flight/FlightState.h"
 #include "flight/FlightStep.h"
+#include "flight/ThrowSummary.h"
 #include "host/common/LaunchValue.h"
 #include "tools/explore/ExploreOptions.h"
 #include "tools/explore/Sweep.h"
@@ -113,7 +113,7 @@ py::dict fly(const py::dict& values, const std::string& mode) {
   }
   py::dict result;
   result["columns"] = columns;
-  result["summary"] = summaryJson(summary);
+  result["summary"] = summaryRow(RowFormat::Json, launchTexts(parameters), summary);
   if (summary.fault && !path.empty()) {
     // The failing step again, for where in it the fault came.
     FlightState state = path.back();
@@ -174,8 +174,11 @@ std::uint64_t gridSize(const std::vector<std::string>& arguments, const Explicit
   return readExploreArguments(arguments, axes).grid.size();
 }
 
-// Splits the CSV rows into columns: text for the outcome, float64 for every
-// number, NaN where a field is empty.
+// The columns that hold words rather than numbers.
+bool isTextColumn(std::string_view name) { return name == "outcome" || name == "fault"; }
+
+// Splits the CSV rows into columns: text for the outcome and the fault,
+// float64 for every number, NaN where a field is empty.
 py::dict rowColumns(const std::string& rows, std::uint64_t count) {
   std::string_view header(kCsvHeader);
   header.remove_suffix(1);
@@ -194,7 +197,7 @@ py::dict rowColumns(const std::string& rows, std::uint64_t count) {
       const std::size_t end = rows.find(i + 1 == names.size() ? '\n' : ',', at);
       const std::string field = rows.substr(at, end - at);
       at = end + 1;
-      if (names[i] == "outcome") {
+      if (isTextColumn(names[i])) {
         texts[i].push_back(field);
       } else {
         numbers[i].mutable_at(static_cast<py::ssize_t>(row)) =
@@ -204,7 +207,7 @@ py::dict rowColumns(const std::string& rows, std::uint64_t count) {
   }
   py::dict columns;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (names[i] == "outcome") {
+    if (isTextColumn(names[i])) {
       columns[names[i].c_str()] = py::cast(texts[i]);
     } else {
       columns[names[i].c_str()] = numbers[i];
@@ -265,4 +268,5 @@ PYBIND11_MODULE(_core, m) {
   for (const char* field : kStateFields) fields.append(field);
   m.attr("STATE_FIELDS") = fields;
   m.attr("CSV_HEADER") = std::string(kCsvHeader);
+  m.attr("TEXT_COLUMNS") = py::make_tuple("outcome", "fault");
 }

@@ -19,8 +19,8 @@ def assert_same_rows(result, expected):
     assert list(result.columns) == list(expected.columns)
     assert len(result) == len(expected)
     for name in expected.columns:
-        if name == "outcome":
-            assert list(result[name]) == list(expected[name])
+        if name in ("outcome", "fault"):
+            assert list(result[name]) == [text if isinstance(text, str) else "" for text in expected[name]]
         else:
             got = result[name].astype("float64").to_numpy(na_value=np.nan)
             want = expected[name].astype("float64").to_numpy()
