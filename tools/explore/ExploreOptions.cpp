@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <limits>
 #include <string_view>
 #include <thread>
 
@@ -69,12 +70,23 @@ std::optional<Metric> metricNamed(std::string_view name) {
   return std::nullopt;
 }
 
+// "K/N" with 1 <= K <= N <= kMostShards.
+std::optional<Shard> readShard(std::string_view text) {
+  const std::size_t slash = text.find('/');
+  if (slash == text.npos) return std::nullopt;
+  const std::optional<long long> k = wholeNumber(text.substr(0, slash));
+  const std::optional<long long> n = wholeNumber(text.substr(slash + 1));
+  if (!k || !n || *k < 1 || *k > *n || static_cast<std::uint64_t>(*n) > kMostShards) return std::nullopt;
+  return Shard{static_cast<std::uint64_t>(*k), static_cast<std::uint64_t>(*n)};
+}
+
 std::string check(const ExploreOptions& o, bool metricGiven) {
   const bool anyRange = std::find(o.given.begin(), o.given.end(), true) != o.given.end();
   if (!o.throws.empty()) {
     if (!o.plot) return "--throw needs --plot FILE";
-    if (anyRange || o.best || o.refine || o.map) {
-      return "--throw draws the throws it names; it does not go with a grid (ranges, --best, --refine, --map)";
+    if (anyRange || o.best || o.refine || o.map || o.shard || o.from) {
+      return "--throw draws the throws it names; it does not go with a grid (ranges, --best, --refine, --map, "
+             "--shard, --from)";
     }
     if (o.throws.size() > kMostPlottedThrows) return "--plot compares at most 10 throws";
   } else if (o.plot && !o.best) {
@@ -84,6 +96,16 @@ std::string check(const ExploreOptions& o, bool metricGiven) {
     return "--plot compares at most 10 throws; use a --best of 10 or fewer";
   }
   if (metricGiven && !o.map) return "--metric needs --map FILE";
+  if (o.from) {
+    if (anyRange) return "--from reads throws already flown; it does not go with ranges, which choose throws to fly";
+    if (o.shard) return "--shard flies a slice of a grid; --from reads rows already flown, so they do not go together";
+    return {};  // the rows read are checked as they come
+  }
+  if (o.shard && (o.best || o.map || o.plot)) {
+    return "--shard prints the rows of one slice of the grid; rank or draw them once the slices are put "
+           "together: cat the shards' CSV in order | boomerang-explore --from - --best N (or --refine, "
+           "--map, --plot)";
+  }
   if (o.map) {
     std::vector<std::size_t> varying;
     for (std::size_t i = 0; i < 4; ++i) {
@@ -100,9 +122,24 @@ std::string check(const ExploreOptions& o, bool metricGiven) {
       }
     }
   }
-  if (o.grid.size() > kMostThrows) {
-    return "the grid has " + o.grid.countText() + " throws, more than the " +
-           std::to_string(kMostThrows) + " of one run";
+  const std::uint64_t size = o.grid.size();
+  if (o.shard) {
+    if (size == std::numeric_limits<std::uint64_t>::max()) {
+      return "the grid has " + o.grid.countText() + " throws, too many to number, even in shards";
+    }
+    const GridSlice slice = shardSlice(size, *o.shard);
+    if (slice.count > kMostThrows) {
+      return "shard " + std::to_string(o.shard->index) + "/" + std::to_string(o.shard->count) + " has " +
+             std::to_string(slice.count) + " throws, more than the " + std::to_string(kMostThrows) +
+             " of one run; use more shards";
+    }
+  } else if (size > kMostThrows) {
+    std::string hint;
+    if (size != std::numeric_limits<std::uint64_t>::max()) {
+      hint = "; fly it in slices with --shard K/N, N at least " + std::to_string((size - 1) / kMostThrows + 1);
+    }
+    return "the grid has " + o.grid.countText() + " throws, more than the " + std::to_string(kMostThrows) +
+           " of one run" + hint;
   }
   return {};
 }
@@ -171,6 +208,17 @@ OptionsReading parseExploreOptions(int argc, char** argv) {
       }
       o.metric = *metric;
       metricGiven = true;
+    } else if (name == "--shard") {
+      const std::string expected = "K/N, two whole numbers with 1 <= K <= N <= " + std::to_string(kMostShards);
+      const std::optional<std::string_view> text = reader.value(expected);
+      if (!text) break;
+      o.shard = readShard(*text);
+      if (!o.shard) return fail("--shard: " + quotedText(*text) + " is not " + expected);
+    } else if (name == "--from") {
+      const std::optional<std::string_view> text = reader.value("a file of the explorer's CSV rows, or - for standard input");
+      if (!text) break;
+      if (text->empty()) return fail("--from: the file name is empty (- reads standard input)");
+      o.from = std::string(*text);
     } else if (name == "--throw") {
       const std::optional<std::string_view> text = reader.value("V,A,T,L", {.mayRepeat = true});
       if (!text) break;

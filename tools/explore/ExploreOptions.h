@@ -1,6 +1,7 @@
 // The explorer's command line.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -20,6 +21,7 @@ inline constexpr std::uint64_t kMostMapValues = 1000;  // along each side of a m
 inline constexpr int kMostBest = 100'000;
 inline constexpr int kMostJobs = 1024;
 inline constexpr std::size_t kMostPlottedThrows = 10;
+inline constexpr std::uint64_t kMostShards = 1'000'000'000;
 
 enum class Metric { ReturnDistance, MaxHeight, FlightTime, Steps, LandingDistance };
 
@@ -27,6 +29,25 @@ struct OutputPicture {
   std::string path;
   PictureFormat format = PictureFormat::Png;
 };
+
+// --shard K/N: the K-th (from 1) of N contiguous slices of the grid's rows.
+struct Shard {
+  std::uint64_t index = 1;
+  std::uint64_t count = 1;
+};
+
+struct GridSlice {
+  std::uint64_t first = 0;
+  std::uint64_t count = 0;
+};
+
+// The rows of a shard: the first size % N shards have one row more than
+// the others, and the shards 1..N in order are the grid's rows in order.
+inline GridSlice shardSlice(std::uint64_t size, const Shard& shard) {
+  const std::uint64_t each = size / shard.count, extra = size % shard.count;
+  const std::uint64_t k = shard.index - 1;
+  return {k * each + std::min(k, extra), each + (k < extra ? 1 : 0)};
+}
 
 struct ExploreOptions {
   Grid grid;
@@ -39,6 +60,8 @@ struct ExploreOptions {
   Metric metric = Metric::ReturnDistance;
   std::optional<OutputPicture> plot;
   std::vector<FlightParameters> throws;  // --throw
+  std::optional<Shard> shard;
+  std::optional<std::string> from;  // a file of rows to read instead of flying; "-": standard input
   bool help = false;
   bool version = false;
 };

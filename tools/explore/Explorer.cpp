@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <new>
@@ -15,10 +17,12 @@
 #include <thread>
 
 #include "host/common/LaunchValue.h"
+#include "host/common/TextEscape.h"
 #include "tools/explore/Interrupt.h"
 #include "tools/explore/Output.h"
 #include "tools/explore/PictureFile.h"
 #include "tools/explore/Refine.h"
+#include "tools/explore/RowReader.h"
 #include "tools/explore/ShortestDecimal.h"
 #include "tools/explore/Sweep.h"
 
@@ -28,8 +32,8 @@ namespace {
 
 constexpr int kFailure = 1;
 
-int complain(const std::string& message, int status) {
-  std::fprintf(stderr, "boomerang-explore: %s\n", message.c_str());
+int complain(const ExplorerIo& io, const std::string& message, int status) {
+  io.message(message);
   return status;
 }
 
@@ -51,12 +55,13 @@ bool ranksBefore(const RankedThrow& a, const RankedThrow& b) {
 class BestThrows {
  public:
   explicit BestThrows(std::size_t count) : count_(count) {}
-  void offer(std::uint64_t index, const Grid& grid, const ThrowSummary& summary) {
+  // `index`: the throw's place in the grid, or among the rows read.
+  void offer(std::uint64_t index, const FlightParameters& parameters, const ThrowSummary& summary) {
     const double distance = returnDistance(summary);
     if (!std::isfinite(distance)) return;
     if (heap_.size() == count_ && !(distance < heap_.top().distance)) return;  // ties: the earlier stays
     if (heap_.size() == count_) heap_.pop();
-    heap_.push(RankedThrow{index, grid.at(index), summary, distance});
+    heap_.push(RankedThrow{index, parameters, summary, distance});
   }
   std::vector<RankedThrow> bestFirst() {
     std::vector<RankedThrow> list;
@@ -187,11 +192,17 @@ LaunchTexts menuTexts(const FlightParameters& parameters) {
   return texts;
 }
 
-std::vector<RankedThrow> refineAll(const std::vector<RankedThrow>& starts, const Grid& grid, int jobs) {
+// The first step of the search along each value: the spacing of the grid.
+std::array<double, 4> firstSteps(const Grid& grid) {
   std::array<double, 4> steps{};
   for (std::size_t i = 0; i < 4; ++i) {
     steps[i] = grid.axes[i].size() > 1 ? std::fabs(grid.axes[i][1].toDouble() - grid.axes[i][0].toDouble()) : 1.0;
   }
+  return steps;
+}
+
+std::vector<RankedThrow> refineAll(const std::vector<RankedThrow>& starts, const std::array<double, 4>& steps,
+                                   int jobs) {
   std::vector<RankedThrow> refined(starts.size());
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
@@ -218,15 +229,16 @@ std::vector<RankedThrow> refineAll(const std::vector<RankedThrow>& starts, const
   return refined;
 }
 
-bool drawPicture(const OutputPicture& picture, const std::function<bool(std::FILE*, std::string&)>& draw) {
+bool drawPicture(const ExplorerIo& io, const OutputPicture& picture,
+                 const std::function<bool(std::FILE*, std::string&)>& draw) {
   std::string error;
   if (writePicture(picture.path, draw, error)) return true;
-  complain(error, kFailure);
+  complain(io, error, kFailure);
   return false;
 }
 
-int plotNamedThrows(const ExploreOptions& o) {
-  RowOutput out;
+int plotNamedThrows(const ExploreOptions& o, const ExplorerIo& io) {
+  RowSink& out = *io.rows;
   std::string rows = o.format == RowFormat::Csv ? kCsvHeader : "";
   std::vector<PlottedThrow> throws;
   for (const FlightParameters& parameters : o.throws) {
@@ -234,64 +246,240 @@ int plotNamedThrows(const ExploreOptions& o) {
     appendRow(rows, o.format, launchTexts(parameters), flyThrow(parameters, PlotMode::Perspective));
   }
   if (stopSignal() != 0) return stoppedStatus();
-  if (!out.write(rows)) return complain("cannot write the output: " + out.error(), kFailure);
-  const bool drawn = drawPicture(*o.plot, [&](std::FILE* file, std::string& error) {
+  if (!out.write(rows)) return complain(io, "cannot write the output: " + out.error(), kFailure);
+  const bool drawn = drawPicture(io, *o.plot, [&](std::FILE* file, std::string& error) {
     return drawThrowPlot(throws, o.plot->format, file, error);
   });
   return drawn ? 0 : kFailure;
 }
 
+// The values of each launch value among the rows read, in order: all of
+// them for a map, otherwise the two smallest, which give --refine its
+// first steps.
+class ValuesSeen {
+ public:
+  // `keepAll`: every value (at most `most` of each); else the `most` smallest.
+  ValuesSeen(bool keepAll, std::size_t most) : keepAll_(keepAll), most_(most) {}
+  // False when a value has more than `most` values to keep.
+  bool add(const FlightParameters& parameters) {
+    for (std::size_t i = 0; i < 4; ++i) {
+      const Single value = parameters.*kThrowValues[i].member;
+      std::vector<Single>& axis = grid_.axes[i];
+      const auto at = std::lower_bound(axis.begin(), axis.end(), value);
+      if (at != axis.end() && *at == value) continue;
+      varied_[i] = varied_[i] || !axis.empty();
+      axis.insert(at, value);
+      if (axis.size() > most_) {
+        if (keepAll_) return false;
+        axis.pop_back();
+      }
+    }
+    return true;
+  }
+  const Grid& grid() const { return grid_; }
+  std::vector<std::size_t> varying() const {
+    std::vector<std::size_t> axes;
+    for (std::size_t i = 0; i < 4; ++i) {
+      if (varied_[i]) axes.push_back(i);
+    }
+    return axes;
+  }
+  // The place of the throw in the grid of the values seen.
+  std::uint64_t index(const FlightParameters& parameters) const {
+    std::uint64_t index = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+      const std::vector<Single>& axis = grid_.axes[i];
+      const auto at = std::lower_bound(axis.begin(), axis.end(), parameters.*kThrowValues[i].member);
+      index = index * axis.size() + static_cast<std::uint64_t>(at - axis.begin());
+    }
+    return index;
+  }
+
+ private:
+  bool keepAll_;
+  std::size_t most_;
+  Grid grid_;
+  std::array<bool, 4> varied_{};
+};
+
+constexpr std::size_t kRowsPerWrite = 1 << 16;  // bytes of rows gathered before a write
+constexpr std::uint64_t kRowsPerPoll = 4096;
+
+// --from: the rows read back in place of a sweep. Every row is printed again
+// when all rows are asked for (CSV as read, or JSON); the best throws and
+// the map come from the rows as they would from the sweep that printed them.
+int readRows(const ExploreOptions& o, const ExplorerIo& io, bool allRows, std::optional<BestThrows>& best,
+             std::optional<MapRecorder>& map, std::array<double, 4>& steps) {
+  std::FILE* file = nullptr;
+  std::optional<RowReader> reader;
+  if (io.fromText) {
+    reader.emplace(*io.fromText, "--from");
+  } else if (*o.from == "-") {
+    if (isatty(STDIN_FILENO) == 1) {
+      return complain(io, "--from -: standard input is a terminal; send the rows through a pipe or name a file", 2);
+    }
+    reader.emplace(stdin, "--from: standard input");
+  } else {
+    file = std::fopen(o.from->c_str(), "rb");
+    if (file == nullptr) {
+      return complain(io, "--from: cannot open " + quotedText(*o.from, kShownPathLength) + ": " + std::strerror(errno), 2);
+    }
+    reader.emplace(file, "--from: " + quotedText(*o.from, kShownPathLength));
+  }
+  struct Closer {
+    std::FILE* file;
+    ~Closer() {
+      if (file != nullptr) std::fclose(file);
+    }
+  } closer{file};
+
+  ValuesSeen seen(o.map.has_value(), o.map ? static_cast<std::size_t>(kMostMapValues) : 2);
+  std::vector<std::pair<FlightParameters, ThrowSummary>> mapped;
+  std::string rows = allRows && o.format == RowFormat::Csv ? kCsvHeader : "";
+  std::uint64_t count = 0;
+  for (std::optional<ReadRow> row; (row = reader->next());) {
+    if (!seen.add(row->parameters)) {
+      return complain(io, "--map: line " + std::to_string(reader->lineNumber()) + " brings a value beyond the " +
+                              std::to_string(kMostMapValues) + " that a map takes along each side", 2);
+    }
+    if (o.map) {
+      if (seen.varying().size() > 2) {
+        return complain(io, "--map needs exactly two values that vary; line " + std::to_string(reader->lineNumber()) +
+                                " brings a third", 2);
+      }
+      mapped.emplace_back(row->parameters, row->summary);
+    }
+    if (best) best->offer(count, row->parameters, row->summary);
+    if (allRows) {
+      rows += summaryRow(o.format, row->launch, row->summary);
+      rows += '\n';
+      if (rows.size() >= kRowsPerWrite) {
+        if (!io.rows->write(rows)) return complain(io, "cannot write the output: " + io.rows->error(), kFailure);
+        rows.clear();
+      }
+    }
+    if (++count % kRowsPerPoll == 0) {
+      if (io.poll) io.poll();
+      if (stopSignal() != 0) break;
+    }
+  }
+  if (stopSignal() != 0) {
+    io.rows->write(rows);  // whole rows only
+    return stoppedStatus();
+  }
+  if (!reader->error().empty()) {
+    if (count > 0) io.rows->write(rows);  // the rows before the line refused
+    return complain(io, reader->error(), 2);
+  }
+  if (allRows && !io.rows->write(rows)) return complain(io, "cannot write the output: " + io.rows->error(), kFailure);
+  steps = firstSteps(io.gridGiven ? o.grid : seen.grid());
+  if (o.map) {
+    const std::size_t varying = seen.varying().size();
+    if (varying != 2) {
+      return complain(io, "--map needs exactly two values that vary among the rows read, not " +
+                              std::to_string(varying), 2);
+    }
+    // In grid order, as the sweep records them.
+    std::vector<std::pair<std::uint64_t, std::size_t>> order;
+    order.reserve(mapped.size());
+    for (std::size_t i = 0; i < mapped.size(); ++i) order.emplace_back(seen.index(mapped[i].first), i);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    map.emplace(seen.grid(), o.metric);
+    for (const auto& [index, i] : order) map->record(index, mapped[i].second);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int runExplorer(const ExploreOptions& o) {
+  RowOutput out;
+  ExplorerIo io;
+  io.rows = &out;
+  io.message = [](const std::string& line) { std::fprintf(stderr, "boomerang-explore: %s\n", line.c_str()); };
+  io.progressBar = true;
+  return runExplorer(o, io);
+}
+
+int runExplorer(const ExploreOptions& o, const ExplorerIo& io) {
   // A picture that could not be written is refused before the sweep.
   for (const std::optional<OutputPicture>& picture : {o.map, o.plot}) {
     std::string error;
-    if (picture && !pictureWritable(picture->path, error)) return complain(error, 2);
+    if (picture && !pictureWritable(picture->path, error)) return complain(io, error, 2);
   }
-  if (!o.throws.empty()) return plotNamedThrows(o);
+  if (!o.throws.empty()) return plotNamedThrows(o, io);
 
   const Grid& grid = o.grid;
-  RowOutput out;
+  RowSink& out = *io.rows;
   const bool allRows = !o.best;
-  const bool rowsToTerminal = isatty(STDOUT_FILENO) == 1;
-  ProgressBar bar(grid.size(), true);
-  if (allRows && o.format == RowFormat::Csv && !out.write(kCsvHeader)) {
-    return complain("cannot write the output: " + out.error(), kFailure);
+  // Rows read back get their header once the first line has been read.
+  if (allRows && o.format == RowFormat::Csv && !o.from && !out.write(kCsvHeader)) {
+    return complain(io, "cannot write the output: " + out.error(), kFailure);
   }
   std::optional<BestThrows> best;
   if (o.best) best.emplace(static_cast<std::size_t>(*o.best));
   std::optional<MapRecorder> map;
-  if (o.map) map.emplace(grid, o.metric);
+  std::array<double, 4> steps{};
 
-  SweepSettings settings;
-  settings.jobs = o.jobs;
-  if (allRows) settings.rows = o.format;
-  settings.keepSummaries = best || map;
-  settings.notice = [](const std::string& line) { complain(line, 0); };
-  const SweepEnd end = sweepGrid(
-      grid, settings,
-      [&](const SweepChunk& chunk) {
-        if (allRows) {
-          if (rowsToTerminal) bar.clear();
-          if (!out.write(chunk.rows)) return false;
-        }
-        for (std::size_t i = 0; i < chunk.summaries.size(); ++i) {
-          if (best) best->offer(chunk.first + i, grid, chunk.summaries[i]);
-          if (map) map->record(chunk.first + i, chunk.summaries[i]);
-        }
-        return true;
-      },
-      [&](std::uint64_t done) { bar.update(done); });
-  bar.clear();
-  if (end == SweepEnd::Interrupted) return stoppedStatus();
-  if (end == SweepEnd::Stopped) return complain("cannot write the output: " + out.error(), kFailure);
-  if (end == SweepEnd::OutOfMemory) return complain("out of memory", kFailure);
+  if (o.from) {
+    if (const int status = readRows(o, io, allRows, best, map, steps); status != 0) return status;
+  } else {
+    if (o.map) map.emplace(grid, o.metric);
+    steps = firstSteps(grid);
+    GridSlice slice{0, grid.size()};
+    if (io.slice) {
+      slice = *io.slice;
+    } else if (o.shard) {
+      slice = shardSlice(grid.size(), *o.shard);
+    }
+    const bool rowsToTerminal = isatty(STDOUT_FILENO) == 1;
+    ProgressBar bar(slice.count, io.progressBar);
+    SweepSettings settings;
+    settings.jobs = o.jobs;
+    settings.first = slice.first;
+    settings.count = slice.count;
+    if (allRows) settings.rows = o.format;
+    settings.keepSummaries = best || map;
+    if (settings.keepSummaries) {
+      // The throws are ranked and mapped on their figures as printed, on the
+      // worker threads.
+      settings.kernel = [kernel = settings.kernel](const Grid& g, std::uint64_t first, std::uint64_t end,
+                                                   const SweepSettings& s, SweepChunk& chunk) {
+        const bool done = kernel(g, first, end, s, chunk);
+        for (ThrowSummary& summary : chunk.summaries) summary = printedSummary(summary);
+        return done;
+      };
+    }
+    settings.notice = io.message;
+    const SweepEnd end = sweepGrid(
+        grid, settings,
+        [&](const SweepChunk& chunk) {
+          if (allRows) {
+            if (rowsToTerminal) bar.clear();
+            if (!out.write(chunk.rows)) return false;
+          }
+          for (std::size_t i = 0; i < chunk.summaries.size(); ++i) {
+            const std::uint64_t index = chunk.first + i;
+            if (best) best->offer(index, grid.at(index), chunk.summaries[i]);
+            if (map) map->record(index, chunk.summaries[i]);
+          }
+          return true;
+        },
+        [&](std::uint64_t done) {
+          bar.update(done);
+          if (io.poll) io.poll();
+        });
+    bar.clear();
+    if (end == SweepEnd::Interrupted) return stoppedStatus();
+    if (end == SweepEnd::Stopped) return complain(io, "cannot write the output: " + out.error(), kFailure);
+    if (end == SweepEnd::OutOfMemory) return complain(io, "out of memory", kFailure);
+  }
 
   std::vector<PlottedThrow> plotThrows;
   if (best) {
     std::vector<RankedThrow> ranked = best->bestFirst();
-    if (o.refine) ranked = refineAll(ranked, grid, o.jobs);
+    if (o.refine) ranked = refineAll(ranked, steps, o.jobs);
     if (stopSignal() != 0) return stoppedStatus();
     std::string rows = o.format == RowFormat::Csv ? kCsvHeader : "";
     for (const RankedThrow& r : ranked) {
@@ -299,16 +487,16 @@ int runExplorer(const ExploreOptions& o) {
       appendRow(rows, o.format, texts, r.summary);
       if (o.plot) plotThrows.push_back(plotted(r.parameters, menuTexts(r.parameters)));
     }
-    if (!out.write(rows)) return complain("cannot write the output: " + out.error(), kFailure);
+    if (!out.write(rows)) return complain(io, "cannot write the output: " + out.error(), kFailure);
   }
 
   int status = 0;
-  if (map && !drawPicture(*o.map, [&](std::FILE* file, std::string& e) {
+  if (map && !drawPicture(io, *o.map, [&](std::FILE* file, std::string& e) {
         return drawHeatMap(map->map(), o.map->format, file, e);
       })) {
     status = kFailure;
   }
-  if (o.plot && !drawPicture(*o.plot, [&](std::FILE* file, std::string& e) {
+  if (o.plot && !drawPicture(io, *o.plot, [&](std::FILE* file, std::string& e) {
         return drawThrowPlot(plotThrows, o.plot->format, file, e);
       })) {
     status = kFailure;

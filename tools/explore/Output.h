@@ -1,6 +1,7 @@
-// The explorer's standard output, written with write(2) a whole block of rows
-// at a time, so that a stop signal never leaves half a row; every write is
-// checked. And the progress bar on stderr, only when it is a terminal.
+// Where the explorer's rows go: standard output, written with write(2) a
+// whole block of rows at a time, so that a stop signal never leaves half a
+// row, every write checked; or a string, for a caller in the same process.
+// And the progress bar on stderr, only when it is a terminal.
 #pragma once
 
 #include <chrono>
@@ -10,14 +11,31 @@
 
 namespace boomerang {
 
-class RowOutput {
+class RowSink {
  public:
+  virtual ~RowSink() = default;
   // False once a write failed; the error is then in `error()`.
-  bool write(std::string_view text);
+  virtual bool write(std::string_view text) = 0;
   const std::string& error() const { return error_; }
 
- private:
+ protected:
   std::string error_;
+};
+
+// Standard output.
+class RowOutput final : public RowSink {
+ public:
+  bool write(std::string_view text) override;
+};
+
+// Appends every row to `text`.
+class RowString final : public RowSink {
+ public:
+  bool write(std::string_view rows) override {
+    text.append(rows);
+    return true;
+  }
+  std::string text;
 };
 
 class ProgressBar {

@@ -1,0 +1,253 @@
+// The explorer's rows read back, field by field, then checked by printing
+// them again: only a row that prints as the very line read is taken.
+#include "tools/explore/RowReader.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "host/common/LaunchValue.h"
+#include "host/common/TextEscape.h"
+#include "tools/explore/ThrowRow.h"
+
+namespace boomerang {
+
+namespace {
+
+constexpr std::size_t kReadBlock = 1 << 16;
+constexpr std::size_t kRowFields = 17;
+
+std::vector<std::string_view> fieldsOf(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = line.find(',', start);
+    fields.push_back(line.substr(start, comma == line.npos ? line.npos : comma - start));
+    if (comma == line.npos) return fields;
+    start = comma + 1;
+  }
+}
+
+std::optional<double> number(std::string_view text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<int> count(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+  return value;
+}
+
+double printed(double value) {
+  char text[32];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 9);
+  if (error != std::errc()) return value;
+  double back = value;
+  std::from_chars(text, end, back);
+  return back;
+}
+
+}  // namespace
+
+ThrowSummary printedSummary(const ThrowSummary& summary) {
+  ThrowSummary s = summary;
+  s.maxHeight = printed(s.maxHeight);
+  s.maxHeightTime = printed(s.maxHeightTime);
+  s.flightTime = printed(s.flightTime);
+  if (s.landing) {
+    s.landing->x = printed(s.landing->x);
+    s.landing->y = printed(s.landing->y);
+    s.landing->time = printed(s.landing->time);
+    s.landing->distance = printed(s.landing->distance);
+  }
+  if (s.closestReturn) {
+    s.closestReturn->distance = printed(s.closestReturn->distance);
+    s.closestReturn->time = printed(s.closestReturn->time);
+  }
+  return s;
+}
+
+std::optional<ReadRow> readRow(std::string_view line, std::string& error) {
+  const std::vector<std::string_view> fields = fieldsOf(line);
+  if (fields.size() != kRowFields) {
+    error = "has " + std::to_string(fields.size()) + " fields, a row has " + std::to_string(kRowFields);
+    return std::nullopt;
+  }
+  ReadRow row;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const LaunchValue& launch = kThrowValues[i];
+    const std::optional<Single> value = isDecimal(fields[i]) ? readDecimal(fields[i]) : std::nullopt;
+    if (!value || !inRange(launch, *value)) {
+      error = "the " + std::string(launch.field) + " " + quotedText(fields[i]) + " is not " + rangeText(launch);
+      return std::nullopt;
+    }
+    row.parameters.*kThrowValues[i].member = *value;
+    row.launch[i] = std::string(fields[i]);
+  }
+  ThrowSummary& s = row.summary;
+  const std::string_view outcome = fields[4];
+  if (outcome == "landed") {
+    s.outcome = ThrowSummary::Outcome::Landed;
+  } else if (outcome == "failed") {
+    s.outcome = ThrowSummary::Outcome::Failed;
+  } else if (outcome == "unfinished") {
+    s.outcome = ThrowSummary::Outcome::Unfinished;
+  } else {
+    error = "the outcome " + quotedText(outcome) + " is not landed, failed or unfinished";
+    return std::nullopt;
+  }
+  for (const FaultKind kind : {FaultKind::DivisionByZero, FaultKind::Overflow, FaultKind::IllegalFunctionCall}) {
+    if (fields[5] == faultMessage(kind)) s.fault = kind;
+  }
+  if (!fields[5].empty() && !s.fault) {
+    error = "the fault " + quotedText(fields[5]) + " is not one of the flight's faults";
+    return std::nullopt;
+  }
+  if (s.fault.has_value() != (s.outcome == ThrowSummary::Outcome::Failed)) {
+    error = s.fault ? "has a fault but did not fail" : "failed without a fault";
+    return std::nullopt;
+  }
+  const std::optional<int> steps = count(fields[6]);
+  const std::optional<int> flips = count(fields[7]);
+  if (!steps || !flips) {
+    error = "the " + std::string(steps ? "flips " + quotedText(fields[7]) : "steps " + quotedText(fields[6])) +
+            " is not a whole number";
+    return std::nullopt;
+  }
+  s.steps = *steps;
+  s.flips = *flips;
+  // The figures from maxHeight on: three always there, then the landing's
+  // four and the return's two, each group whole or empty.
+  static constexpr const char* kNames[] = {"maxHeight",   "maxHeightTime",   "flightTime",     "landingX",
+                                           "landingY",    "landingTime",     "landingDistance", "returnDistance",
+                                           "returnTime"};
+  double figures[9] = {};
+  bool present[9] = {};
+  for (std::size_t i = 0; i < 9; ++i) {
+    const std::string_view text = fields[8 + i];
+    present[i] = !text.empty();
+    if (!present[i]) {
+      if (i < 3) {
+        error = "has no " + std::string(kNames[i]);
+        return std::nullopt;
+      }
+      continue;
+    }
+    const std::optional<double> value = number(text);
+    if (!value) {
+      error = "the " + std::string(kNames[i]) + " " + quotedText(text) + " is not a number";
+      return std::nullopt;
+    }
+    figures[i] = *value;
+  }
+  s.maxHeight = figures[0];
+  s.maxHeightTime = figures[1];
+  s.flightTime = figures[2];
+  const bool landing = present[3] && present[4] && present[5] && present[6];
+  if (landing != (present[3] || present[4] || present[5] || present[6]) || present[7] != present[8]) {
+    error = "has some of the figures of its " + std::string(landing || present[3] ? "landing" : "return") +
+            " but not all";
+    return std::nullopt;
+  }
+  if (landing != (s.outcome == ThrowSummary::Outcome::Landed)) {
+    error = landing ? "has a landing but did not land" : "landed without a landing";
+    return std::nullopt;
+  }
+  if (landing) s.landing = TouchDown{figures[3], figures[4], figures[5], figures[6]};
+  if (present[7]) s.closestReturn = ClosestReturn{figures[7], figures[8]};
+  if (summaryRow(RowFormat::Csv, row.launch, s) != line) {
+    error = "is not written as the explorer writes its rows (a figure with other digits or signs)";
+    return std::nullopt;
+  }
+  return row;
+}
+
+RowReader::RowReader(std::FILE* file, std::string name) : file_(file), name_(std::move(name)) {}
+
+RowReader::RowReader(std::string_view text, std::string name) : name_(std::move(name)), text_(text) {
+  end_of_file_ = true;
+}
+
+bool RowReader::fail(const std::string& why) {
+  error_ = name_ + ": " + why;
+  return false;
+}
+
+// One line without its end; `ended` false when the input ends without one.
+bool RowReader::nextLine(std::string_view& line, bool& ended) {
+  line_text_.clear();
+  for (;;) {
+    const std::size_t end = text_.find('\n');
+    const std::size_t take = end == text_.npos ? text_.size() : end;
+    if (line_text_.size() + take > kLongestRowLine) {
+      return fail("line " + std::to_string(line_ + 1) + " is longer than any row (" +
+                  std::to_string(kLongestRowLine) + " characters or more)");
+    }
+    line_text_.append(text_.substr(0, take));
+    if (end != text_.npos) {
+      text_.remove_prefix(end + 1);
+      ended = true;
+      break;
+    }
+    text_ = {};
+    if (end_of_file_) {
+      if (line_text_.empty()) return false;
+      ended = false;
+      break;
+    }
+    buffer_.resize(kReadBlock);
+    errno = 0;
+    const std::size_t n = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+    if (n < buffer_.size()) {
+      if (std::ferror(file_) != 0) {
+        return fail(std::string("cannot read it: ") + (errno != 0 ? std::strerror(errno) : "read error"));
+      }
+      end_of_file_ = true;
+    }
+    text_ = std::string_view(buffer_.data(), n);
+  }
+  ++line_;
+  line = line_text_;
+  return true;
+}
+
+std::optional<ReadRow> RowReader::next() {
+  std::string_view header(kCsvHeader);
+  header.remove_suffix(1);
+  for (;;) {
+    std::string_view line;
+    bool ended = true;
+    if (!nextLine(line, ended)) {
+      if (error_.empty() && !header_seen_) fail("it is empty; the explorer's CSV begins with its header line");
+      return std::nullopt;
+    }
+    const std::string at = "line " + std::to_string(line_);
+    if (!ended) {
+      fail(at + " is cut short: the input ends inside it");
+      return std::nullopt;
+    }
+    if (line.ends_with('\r')) {
+      fail(at + " ends in a carriage return; the explorer's lines end in a line feed alone");
+      return std::nullopt;
+    }
+    if (line == header) {
+      header_seen_ = true;
+      continue;
+    }
+    if (!header_seen_) {
+      fail(at + " is not the explorer's CSV header (--from reads CSV: " + quotedText(header, 40) + ")");
+      return std::nullopt;
+    }
+    std::string why;
+    std::optional<ReadRow> row = readRow(line, why);
+    if (!row) fail(at + ": " + why.insert(0, why.starts_with("the ") ? "" : "the row "));
+    return row;
+  }
+}
+
+}  // namespace boomerang

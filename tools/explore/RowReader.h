@@ -1,0 +1,67 @@
+// Reading the explorer's CSV back, as written by earlier runs (the slices of
+// a grid flown apart and put together): header lines, each the explorer's
+// own, and rows, each checked to be exactly as the explorer writes it, so
+// that a row read back prints the very same text.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "flight/FlightParameters.h"
+#include "flight/ThrowSummary.h"
+
+namespace boomerang {
+
+// The longest line taken; a row is under 300 characters.
+inline constexpr std::size_t kLongestRowLine = 4096;
+
+struct ReadRow {
+  FlightParameters parameters;
+  LaunchTexts launch;    // as the row writes them
+  ThrowSummary summary;  // every figure as the row prints it
+};
+
+class RowReader {
+ public:
+  // Reads the open file; `name` is how messages call it ("rows.csv").
+  RowReader(std::FILE* file, std::string name);
+  // Reads the rows held in `text`.
+  RowReader(std::string_view text, std::string name);
+
+  // The next row; nullopt at the end, or at a line that is neither the
+  // header nor a row, a read that failed or an input without the header
+  // (then `error()` gives the one-line reason, naming the line).
+  std::optional<ReadRow> next();
+  const std::string& error() const { return error_; }
+  // The number of the last line read, from 1.
+  std::uint64_t lineNumber() const { return line_; }
+
+ private:
+  bool nextLine(std::string_view& line, bool& ended);
+  bool fail(const std::string& why);
+
+  std::FILE* file_ = nullptr;
+  std::string name_;
+  std::string_view text_;  // what is left of the text, or of the file's buffer
+  std::string buffer_;
+  std::string line_text_;
+  bool end_of_file_ = false;
+  bool header_seen_ = false;
+  std::uint64_t line_ = 0;
+  std::string error_;
+};
+
+// The row read from one line without its line end; on failure the reason,
+// without the line's number.
+std::optional<ReadRow> readRow(std::string_view line, std::string& error);
+
+// The summary as its row gives it back: every figure rounded to the nine
+// significant digits that the row prints. The explorer ranks and maps the
+// throws on these, so that rows read back from a file rank and map exactly
+// as the run that printed them.
+ThrowSummary printedSummary(const ThrowSummary& summary);
+
+}  // namespace boomerang
