@@ -6,10 +6,12 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -22,6 +24,9 @@
 #include "flight/ThrowSummary.h"
 #include "host/common/LaunchValue.h"
 #include "tools/explore/ExploreOptions.h"
+#include "tools/explore/Explorer.h"
+#include "tools/explore/Interrupt.h"
+#include "tools/explore/Output.h"
 #include "tools/explore/Sweep.h"
 #include "tools/explore/ThrowRow.h"
 
@@ -251,6 +256,59 @@ py::dict sweepRange(const std::vector<std::string>& arguments, const ExplicitAxe
   return rowColumns(rows, count);
 }
 
+// The explorer's own run on throws first .. first + count of the grid, or on
+// `rows` (the explorer's CSV, as --from reads it, the grid giving --refine
+// its steps), without the GIL: its CSV, all rows or the best ones (refined)
+// exactly as --best and --refine print them. Ctrl-C stops it with
+// KeyboardInterrupt; what the explorer refuses raises ValueError.
+std::string explore(const std::vector<std::string>& arguments, const ExplicitAxes& axes, std::uint64_t first,
+                    std::uint64_t count, int jobs, const std::optional<std::string>& rows) {
+  ExploreOptions options = readExploreArguments(arguments, axes);
+  if (jobs > 0) options.jobs = jobs;
+  const std::uint64_t size = options.grid.size();
+  first = std::min(first, size);
+  count = std::min(count, size - first);
+  RowString out;
+  std::string complaint;
+  bool interrupted = false;
+  ExplorerIo io;
+  io.rows = &out;
+  io.message = [&](const std::string& line) { complaint = line; };
+  io.poll = [&] {
+    if (interrupted) return;
+    py::gil_scoped_acquire acquire;
+    if (PyErr_CheckSignals() != 0) {
+      interrupted = true;
+      requestStop(SIGINT);
+    }
+  };
+  io.slice = GridSlice{first, count};
+  if (rows) {
+    options.from = "-";
+    io.fromText = *rows;
+    io.gridGiven = true;
+  }
+  int status = 0;
+  {
+    py::gil_scoped_release release;
+    status = runExplorer(options, io);
+  }
+  clearStopRequest();
+  if (interrupted) throw py::error_already_set();
+  if (status != 0) throw py::value_error(complaint.empty() ? "the explorer's run failed" : complaint);
+  return std::move(out.text);
+}
+
+// The explorer's CSV, header and rows, as columns.
+py::dict csvColumns(const std::string& text) {
+  const std::size_t header = text.find('\n');
+  if (header == std::string::npos || std::string_view(text).substr(0, header + 1) != kCsvHeader) {
+    throw py::value_error("not the explorer's CSV");
+  }
+  const std::string rows = text.substr(header + 1);
+  return rowColumns(rows, static_cast<std::uint64_t>(std::count(rows.begin(), rows.end(), '\n')));
+}
+
 }  // namespace
 }  // namespace boomerang
 
@@ -264,6 +322,10 @@ PYBIND11_MODULE(_core, m) {
   m.def("sweep_range", &sweepRange, py::arg("arguments"), py::arg("axes"), py::arg("first"), py::arg("count"),
         py::arg("jobs") = 0,
         "Throws first .. first + count of the explorer's grid, as columns.");
+  m.def("explore", &explore, py::arg("arguments"), py::arg("axes"), py::arg("first"), py::arg("count"),
+        py::arg("jobs") = 0, py::arg("rows") = py::none(),
+        "The explorer's CSV for throws first .. first + count of its grid, or for the rows given.");
+  m.def("csv_columns", &csvColumns, py::arg("text"), "The explorer's CSV as columns.");
   py::list fields;
   for (const char* field : kStateFields) fields.append(field);
   m.attr("STATE_FIELDS") = fields;

@@ -268,11 +268,16 @@ def sweep(
     equal value for value to ``boomerang-explore`` on the same grid.
 
     jobs    threads to fly on (default: every core); the GIL is released
-    best    keep only the N throws that come back nearest (see boomerang-explore --best)
-    refine  search near each best throw for a nearer return (with best)
+    best    only the N throws that come back nearest, best first, equals in
+            grid order: the rows of ``boomerang-explore --best N``
+    refine  from each of the best throws, search nearby launch values for a
+            nearer return (with best): the rows of ``--best N --refine``
     client  a dask.distributed Client: the grid is split into tasks of about
             a second each, flown on the cluster's workers and gathered in grid
-            order; the result equals the same sweep on one machine
+            order; the result equals the same sweep on one machine. With
+            best, each task keeps the best N of its throws, and these are
+            ranked (and refined) here, as ``boomerang-explore --from`` ranks
+            the rows of shards put together
     progress  with a client, Dask's progress bar
 
     Ctrl-C stops a sweep with KeyboardInterrupt.
@@ -292,9 +297,14 @@ def sweep(
         arguments += ["--refine"]
     size = _core.grid_size(arguments, axes)
     if client is not None:
-        from ._dask import sweep_on_cluster
+        from ._dask import best_on_cluster, sweep_on_cluster
 
-        columns = sweep_on_cluster(client, arguments, axes, size, _THROWS_PER_TASK, progress)
+        if best is not None:
+            columns = best_on_cluster(client, arguments, axes, size, _THROWS_PER_TASK, progress, int(jobs or 0))
+        else:
+            columns = sweep_on_cluster(client, arguments, axes, size, _THROWS_PER_TASK, progress)
+    elif best is not None:
+        columns = _core.csv_columns(_core.explore(arguments, axes, 0, size, int(jobs) if jobs else 0))
     else:
         columns = _core.sweep_range(arguments, axes, 0, size, int(jobs) if jobs else 0)
     return _frame(columns)

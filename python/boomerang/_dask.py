@@ -28,3 +28,28 @@ def sweep_on_cluster(client: Any, arguments: Sequence[str], axes: dict, size: in
         show_progress(futures)
     parts = client.gather(futures)
     return _concatenate(parts)
+
+
+def _best_of_slice(arguments: Sequence[str], axes: dict, first: int, count: int) -> str:
+    return _core.explore(list(arguments), axes, first, count, 1)
+
+
+def best_on_cluster(
+    client: Any, arguments: Sequence[str], axes: dict, size: int, per_task: int, progress: bool, jobs: int
+) -> dict:
+    """The best rows of each task, then ranked (and refined) in this process
+    as the explorer ranks rows read back: equal to the sweep on one machine."""
+    flown = [word for word in arguments if word != "--refine"]
+    firsts = list(range(0, size, per_task))
+    counts = [min(per_task, size - first) for first in firsts]
+    n = len(firsts)
+    futures = client.map(_best_of_slice, [flown] * n, [axes] * n, firsts, counts, pure=True, retries=3)
+    if progress:
+        from distributed import progress as show_progress
+
+        show_progress(futures)
+    # In grid order: equals among the best keep the order of the grid.
+    rows = "".join(client.gather(futures))
+    if not rows:
+        rows = _core.CSV_HEADER
+    return _core.csv_columns(_core.explore(list(arguments), axes, 0, size, jobs, rows))

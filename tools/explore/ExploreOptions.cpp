@@ -217,7 +217,6 @@ OptionsReading parseExploreOptions(int argc, char** argv) {
     } else if (name == "--from") {
       const std::optional<std::string_view> text = reader.value("a file of the explorer's CSV rows, or - for standard input");
       if (!text) break;
-      if (text->empty()) return fail("--from: the file name is empty (- reads standard input)");
       o.from = std::string(*text);
     } else if (name == "--throw") {
       const std::optional<std::string_view> text = reader.value("V,A,T,L", {.mayRepeat = true});

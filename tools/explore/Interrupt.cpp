@@ -32,4 +32,8 @@ void catchStopSignals() {
 
 int stopSignal() { return gStopSignal.load(); }
 
+void requestStop(int signal) { noteStopSignal(signal); }
+
+void clearStopRequest() { gStopSignal.store(0); }
+
 }  // namespace boomerang

@@ -8,5 +8,10 @@ namespace boomerang {
 void catchStopSignals();
 // The signal that asked to stop, or 0.
 int stopSignal();
+// For a caller in the same process that sees the signal first (Python's
+// Ctrl-C): asks the run to stop as if `signal` had come, and clears that
+// request once the run is over.
+void requestStop(int signal);
+void clearStopRequest();
 
 }  // namespace boomerang

@@ -149,8 +149,9 @@ std::optional<ReadRow> readRow(std::string_view line, std::string& error) {
   s.maxHeightTime = figures[1];
   s.flightTime = figures[2];
   const bool landing = present[3] && present[4] && present[5] && present[6];
-  if (landing != (present[3] || present[4] || present[5] || present[6]) || present[7] != present[8]) {
-    error = "has some of the figures of its " + std::string(landing || present[3] ? "landing" : "return") +
+  const bool someOfLanding = present[3] || present[4] || present[5] || present[6];
+  if (landing != someOfLanding || present[7] != present[8]) {
+    error = "has some of the figures of its " + std::string(landing != someOfLanding ? "landing" : "return") +
             " but not all";
     return std::nullopt;
   }
