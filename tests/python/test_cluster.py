@@ -84,3 +84,15 @@ def test_a_lost_worker_changes_nothing(cluster, monkeypatch):
     killer.join()
     assert workers[0].wait(timeout=10) == -signal.SIGKILL
     pd.testing.assert_frame_equal(local, remote)
+
+
+@pytest.mark.parametrize("keywords", [dict(best=5), dict(best=3, refine=True)])
+def test_a_cluster_sweep_with_best_equals_one_machine(cluster, monkeypatch, keywords):
+    client, _ = cluster
+    # Many small tasks, so that the best come from several of them.
+    monkeypatch.setattr(boomerang, "_THROWS_PER_TASK", 40)
+    grid = dict(velocity="10:40:2", aim="0:45:5", tilt=[5, 10, 15], lay_down="7")
+    local = boomerang.sweep(**grid, **keywords)
+    remote = boomerang.sweep(**grid, **keywords, client=client)
+    assert len(local) == keywords["best"]
+    pd.testing.assert_frame_equal(local, remote)
