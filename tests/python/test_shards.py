@@ -81,3 +81,27 @@ def test_best_rows_read_back_rank_as_the_sweep():
     assert boomerang._core.explore(arguments, {}, 0, size, 0, "".join(slices)) == explorer(*GRID, "--best", "5")
     with pytest.raises(ValueError, match="line 2"):
         boomerang._core.explore(arguments, {}, 0, size, 0, boomerang._core.CSV_HEADER + "1,2\n")
+
+
+@pytest.mark.parametrize("best", [None, 5])
+def test_ctrl_c_stops_a_sweep_at_once(best):
+    import signal
+    import sys
+    import time
+
+    code = (
+        "import sys, boomerang\n"
+        "print('flying', flush=True)\n"
+        "try:\n"
+        f"    boomerang.sweep(velocity='0:50:0.01', aim='0:45', tilt='0:45', jobs=2, best={best!r})\n"
+        "except KeyboardInterrupt:\n"
+        "    print('stopped', flush=True)\n"
+        "    sys.exit(3)\n"
+    )
+    child = subprocess.Popen([sys.executable, "-c", code], stdout=subprocess.PIPE, text=True,
+                             env=dict(os.environ, PYTHONPATH=os.pathsep.join(sys.path)))
+    assert child.stdout.readline() == "flying\n"
+    time.sleep(0.5)
+    child.send_signal(signal.SIGINT)
+    out, _ = child.communicate(timeout=30)
+    assert (child.returncode, out) == (3, "stopped\n")

@@ -255,14 +255,15 @@ std::string rangeLines() {
 }  // namespace
 
 std::string exploreHelp() {
-  char limits[768];
+  char limits[896];
   std::snprintf(limits, sizeof limits,
                 "Limits: at most %llu throws in one run (the whole integer-degree grid has\n"
                 "5,503,716) and %llu values in one range, whose numbers have at most %llu\n"
                 "digits each written out without an exponent (1e-401 has 401; a single value\n"
                 "may have any number); a map takes at most %llu values along each side.\n"
                 "Memory does not grow with the number of throws: a few megabytes, and 8\n"
-                "bytes more for each range value and 16 for each map cell.\n"
+                "bytes more for each range value and 16 for each map cell (about 150 for each\n"
+                "row of a map read back with --from).\n"
                 "A throw costs well under a tenth of a millisecond of one core: the whole\n"
                 "integer-degree grid, about 330 CPU seconds, takes under a minute on six\n"
                 "free cores.\n",
@@ -292,7 +293,8 @@ std::string exploreHelp() {
              "  --jobs N      fly on N threads (default: every core); above the number of\n"
              "                cores, one thread per core, as more would only take turns\n"
              "  --best N      print only the N throws that land with the smallest return\n"
-             "                distance, best first, equals in grid order\n"
+             "                distance (as printed), best first, equals in grid order\n"
+             "                (with --from, in the order read)\n"
              "  --refine      from each of the best throws (--best N, default 1), search\n"
              "                nearby launch values within their ranges for a smaller return\n"
              "                distance, and print the refined throws, best first; never\n"
@@ -309,6 +311,24 @@ std::string exploreHelp() {
              "                --throw throws, or else the best (or refined) ones of the grid\n"
              "  --throw V,A,T,L  a throw for --plot (velocity, aim, tilt, lay down), up to 10;\n"
              "                its summary row is printed too\n"
+             "\n"
+             "Slices and rows read back:\n"
+             "  --shard K/N   fly only the K-th (from 1) of N contiguous slices of the\n"
+             "                grid's rows, and print them with the header: the shards 1\n"
+             "                to N, in order and with the headers after the first left\n"
+             "                out, are the rows of the whole run, byte for byte, whatever\n"
+             "                the jobs of each. The limit of throws in one run is that of\n"
+             "                each shard. --best, --refine, --map and --plot go with\n"
+             "                --from over the shards put together, not with --shard.\n"
+             "  --from FILE   read rows printed before (the explorer's CSV, - for standard\n"
+             "                input; its header may come again, as where the shards'\n"
+             "                outputs follow one another) instead of flying, and print\n"
+             "                them, or their --best, --refine, --map and --plot: the same\n"
+             "                output as the one run that flew them all. --refine takes\n"
+             "                its first steps from the spacing of the values read. A line\n"
+             "                that is neither the header nor a row as the explorer writes\n"
+             "                it is refused, naming the line; --from goes without ranges.\n"
+             "\n"
              "  --help        show this text\n"
              "  --version     show the version\n"
              "\n") +
@@ -322,7 +342,8 @@ std::string exploreHelp() {
          "row printed by then is complete.\n"
          "Exit status: 0 when done, 1 when the output or a picture cannot be written or\n"
          "memory runs out, 2 for bad options (a picture file that cannot be written among\n"
-         "them), 128 + N after signal N (130 after Ctrl-C).\n";
+         "them) or rows that --from cannot read, 128 + N after signal N (130 after\n"
+         "Ctrl-C).\n";
 }
 
 }  // namespace boomerang
