@@ -12,7 +12,11 @@ namespace {
 // statements that use that angle: the results are the same as evaluating
 // them anew, and neither can fault.
 struct SineCosine {
-  explicit SineCosine(Single angle) : sine(sin(angle)), cosine(cos(angle)) {}
+  explicit SineCosine(Single angle) {
+    const SineAndCosine both = sinCos(angle);
+    sine = both.sine;
+    cosine = both.cosine;
+  }
   SineCosine(Single sineOfAngle, Single cosineOfAngle) : sine(sineOfAngle), cosine(cosineOfAngle) {}
   Single sine;
   Single cosine;
@@ -86,7 +90,7 @@ void stepFlight(FlightState& s) {
   }
 
   s.discInclination = arcsine(sqrt(sinSqInclination));
-  s.headingPsi = slopeAngle - atan(tan(slopeAngle) * cos(s.discInclination));
+  s.headingPsi = slopeAngle - atan(SineCosine(slopeAngle).tangent() * cos(s.discInclination));
   const Single tanAim = SineCosine{sinAim, cos(s.aimAngle)}.tangent();
   const Single tanTilt = SineCosine{sinTilt, cos(s.tiltAngle)}.tangent();
   s.headingPhi = arcsine(tanAim * tanTilt) - s.headingPsi;
