@@ -1,0 +1,376 @@
+// The lanes kernel, compiled once for each instruction set by the SIMD
+// library's per-target inclusion, and its dispatch.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "lanes/Lanes.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include <array>
+#include <cstring>
+
+#include "flight/FlightStatements.h"
+#include "flight/FlightStep.h"
+#include "lanes/Lanes.h"
+
+#ifndef BOOMERANG_LANES_ONCE
+#define BOOMERANG_LANES_ONCE
+namespace boomerang::lanes::detail {
+
+// The arctangent's table split into its two columns, for gathering.
+struct AtanColumns {
+  std::array<double, boomerang::detail::kAtanCentres> centre{};
+  std::array<double, boomerang::detail::kAtanCentres> atanOfCentre{};
+};
+
+inline const AtanColumns& atanColumns() {
+  static const AtanColumns columns = [] {
+    AtanColumns c;
+    for (int i = 0; i < boomerang::detail::kAtanCentres; ++i) {
+      c.centre[static_cast<std::size_t>(i)] = boomerang::detail::kAtanTable[static_cast<std::size_t>(i)].centre;
+      c.atanOfCentre[static_cast<std::size_t>(i)] =
+          boomerang::detail::kAtanTable[static_cast<std::size_t>(i)].atanOfCentre;
+    }
+    return c;
+  }();
+  return columns;
+}
+
+// The state of every lane, one row of lane values per field.
+constexpr std::size_t kFields = 15;
+constexpr std::size_t kMaxLanes = 16;
+struct alignas(64) LaneRows {
+  double row[kFields][kMaxLanes];
+};
+
+inline void toRows(const FlightState& s, LaneRows& rows, std::size_t lane) {
+  const Single* field = &s.speed;
+  for (std::size_t f = 0; f < kFields; ++f) rows.row[f][lane] = field[f].toDouble();
+}
+
+inline FlightState fromRows(const LaneRows& rows, std::size_t lane) {
+  FlightState s;
+  Single* field = &s.speed;
+  for (std::size_t f = 0; f < kFields; ++f) field[f] = boomerang::detail::SingleAccess::make(rows.row[f][lane]);
+  return s;
+}
+
+}  // namespace boomerang::lanes::detail
+#endif
+
+HWY_BEFORE_NAMESPACE();
+namespace boomerang::lanes::HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+using D = hn::ScalableTag<double>;
+using V = hn::Vec<D>;
+using M = hn::Mask<D>;
+using DI = hn::RebindToSigned<D>;
+using DF = hn::Rebind<float, D>;
+
+// Lanes whose step is left to the scalar step because the plane of travel tips.
+thread_local std::uint64_t tippedLanes = 0;
+
+// A single value in each lane, and the lanes where it or anything it was
+// computed from left the fast range.
+struct Num {
+  V v;
+  M bad;
+
+  Num() : v(hn::Zero(D())), bad(hn::FirstN(D(), 0)) {}
+  Num(V value, M badLanes) : v(value), bad(badLanes) {}
+  Num(Single value) : v(hn::Set(D(), value.toDouble())), bad(hn::FirstN(D(), 0)) {}  // NOLINT: a constant
+};
+
+struct Condition {
+  M m;
+};
+
+// Rounds each lane's double result once to single precision. A result the
+// host float conversion rounds alike, strictly between 2^-126 and 2^127 once
+// converted, is that conversion; an exact 0 is 0 (no operation rounds a
+// nonzero result to 0 in double, and the arithmetic's 0 is never negative);
+// anything else is left to the scalar step.
+inline Num rounded(V exact, M bad) {
+  const D d;
+  const V back = hn::PromoteTo(d, hn::DemoteTo(DF(), exact));
+  const V magnitude = hn::Abs(back);
+  const M clear = hn::And(hn::Gt(magnitude, hn::Set(d, 0x1p-126)), hn::Lt(magnitude, hn::Set(d, 0x1p127)));
+  const M zero = hn::Eq(exact, hn::Zero(d));
+  return Num(hn::IfThenZeroElse(zero, back), hn::Or(bad, hn::Not(hn::Or(clear, zero))));
+}
+
+inline Num operator+(Num a, Num b) { return rounded(hn::Add(a.v, b.v), hn::Or(a.bad, b.bad)); }
+inline Num operator-(Num a, Num b) { return rounded(hn::Sub(a.v, b.v), hn::Or(a.bad, b.bad)); }
+inline Num operator*(Num a, Num b) { return rounded(hn::Mul(a.v, b.v), hn::Or(a.bad, b.bad)); }
+inline Num operator/(Num a, Num b) {
+  const D d;
+  const M zeroDivisor = hn::Eq(b.v, hn::Zero(d));
+  const V divisor = hn::IfThenElse(zeroDivisor, hn::Set(d, 1.0), b.v);
+  return rounded(hn::Div(a.v, divisor), hn::Or(hn::Or(a.bad, b.bad), zeroDivisor));
+}
+// 0 - 0 is +0, and 0 - x is exactly -x.
+inline Num operator-(Num a) { return Num(hn::Sub(hn::Zero(D()), a.v), a.bad); }
+inline Condition operator>(Num a, Num b) { return {hn::Gt(a.v, b.v)}; }
+inline Condition operator==(Num a, Num b) { return {hn::Eq(a.v, b.v)}; }
+inline Condition operator!(Condition c) { return {hn::Not(c.m)}; }
+
+// The flip is left to the scalar step.
+inline bool planeTips(Condition tips) {
+  std::uint8_t bits[8] = {};
+  hn::StoreMaskBits(D(), tips.m, bits);
+  std::uint64_t mask = 0;
+  std::memcpy(&mask, bits, sizeof bits);
+  tippedLanes |= mask;
+  return false;
+}
+
+inline V hostRound(V x) { return hn::PromoteTo(D(), hn::DemoteTo(DF(), x)); }
+
+// Whether each estimate rounds clear of a float rounding midpoint; see
+// detail::roundsClear in the arithmetic.
+inline M roundsClear(V estimate) {
+  const D d;
+  const DI di;
+  const auto bits = hn::BitCast(di, estimate);
+  const auto position = hn::And(hn::Add(bits, hn::Set(di, 0x2'0000 - 0x1000'0000)), hn::Set(di, 0x1fff'ffff));
+  const auto clear = hn::Gt(position, hn::Set(di, 2 * 0x2'0000));
+  return hn::And(hn::RebindMask(d, clear), hn::Gt(estimate, hn::Set(d, 0x1p-122)));
+}
+
+inline V sinEstimate(V a) {
+  const D d;
+  const V c3 = hn::Set(d, -1.0 / 6.0);
+  const V c5 = hn::Set(d, 1.0 / 120.0);
+  const V c7 = hn::Set(d, -1.0 / 5040.0);
+  const V c9 = hn::Set(d, 1.0 / 362880.0);
+  const V c11 = hn::Set(d, -1.0 / 39916800.0);
+  const V c13 = hn::Set(d, 1.0 / 6227020800.0);
+  const V c15 = hn::Set(d, -1.0 / 1307674368000.0);
+  const V a2 = hn::Mul(a, a);
+  const V a4 = hn::Mul(a2, a2);
+  const V low = hn::Add(hn::Add(c3, hn::Mul(c5, a2)), hn::Mul(a4, hn::Add(c7, hn::Mul(c9, a2))));
+  const V high = hn::Add(hn::Add(c11, hn::Mul(c13, a2)), hn::Mul(a4, c15));
+  return hn::Add(a, hn::Mul(hn::Mul(a, a2), hn::Add(low, hn::Mul(hn::Mul(a4, a4), high))));
+}
+
+// The sine of `turns` turns (not negative), negated where `negative`.
+inline Num sinOfTurns(V turns, M negative, M bad) {
+  const D d;
+  // Past 2^23 a single value is whole, and its fraction 0.
+  V quarter = hn::Sub(turns, hn::Trunc(turns));
+  const M secondHalf = hn::Ge(quarter, hn::Set(d, 0.5));
+  quarter = hn::IfThenElse(secondHalf, hn::Sub(quarter, hn::Set(d, 0.5)), quarter);
+  negative = hn::Xor(negative, secondHalf);
+  quarter = hn::IfThenElse(hn::Gt(quarter, hn::Set(d, 0.25)), hn::Sub(hn::Set(d, 0.5), quarter), quarter);
+  const V estimate = sinEstimate(hn::Mul(quarter, hn::Set(d, boomerang::detail::kTwoPi)));
+  const V result = hostRound(estimate);
+  return Num(hn::IfThenElse(negative, hn::Neg(result), result), hn::Or(bad, hn::Not(roundsClear(estimate))));
+}
+
+inline V turnsOfMagnitude(V a) {
+  return hostRound(hn::Mul(hn::Abs(a), hn::Set(D(), boomerang::detail::kInverseTwoPi.toDouble())));
+}
+
+// The sine of an exact 0 is 0.
+inline Num sinFromTurns(Num a, V turns) {
+  const D d;
+  const Num s = sinOfTurns(turns, hn::Lt(a.v, hn::Zero(d)), hn::FirstN(d, 0));
+  const M zero = hn::Eq(a.v, hn::Zero(d));
+  return Num(hn::IfThenZeroElse(zero, s.v), hn::Or(a.bad, hn::AndNot(zero, s.bad)));
+}
+
+inline Num cosFromTurns(Num a, V turns) {
+  const V cosineTurns = hostRound(hn::Sub(hn::Set(D(), 0.25), turns));
+  return sinOfTurns(hn::Abs(cosineTurns), hn::Lt(cosineTurns, hn::Zero(D())), a.bad);
+}
+
+inline Num sin(Num a) { return sinFromTurns(a, turnsOfMagnitude(a.v)); }
+inline Num cos(Num a) { return cosFromTurns(a, turnsOfMagnitude(a.v)); }
+
+struct NumSineCosine {
+  Num sine;
+  Num cosine;
+};
+
+inline NumSineCosine sinCos(Num a) {
+  const V turns = turnsOfMagnitude(a.v);
+  return {sinFromTurns(a, turns), cosFromTurns(a, turns)};
+}
+
+inline Num tangentOf(Num sine, Num cosine) {
+  return Num(sine.v, hn::Or(sine.bad, hn::Eq(cosine.v, hn::Zero(D())))) / cosine;
+}
+
+// The root of a value between 2^-128 and 2^127 lies inside the host float's
+// normal range, and the root of 0 is 0; below 0 is left to the scalar step.
+inline Num sqrt(Num a) {
+  const D d;
+  const M negative = hn::Lt(a.v, hn::Zero(d));
+  const V root = hn::Sqrt(hn::IfThenZeroElse(negative, a.v));
+  return Num(hostRound(root), hn::Or(a.bad, hn::Not(hn::Ge(a.v, hn::Zero(d)))));
+}
+
+inline V atanSeries(V u) {
+  const D d;
+  const V u2 = hn::Mul(u, u);
+  const V u4 = hn::Mul(u2, u2);
+  const V inner = hn::Add(hn::Add(hn::Set(d, -1.0 / 3.0), hn::Mul(hn::Set(d, 1.0 / 5.0), u2)),
+                          hn::Mul(u4, hn::Add(hn::Set(d, -1.0 / 7.0), hn::Mul(hn::Set(d, 1.0 / 9.0), u2))));
+  return hn::Add(u, hn::Mul(hn::Mul(u, u2), inner));
+}
+
+// The arctangent by the arithmetic's table; magnitudes from 2^31 on, beyond
+// the table, are left to the scalar step, and the arctangent of 0 is 0.
+inline Num atan(Num a) {
+  const D d;
+  const DI di;
+  namespace bd = boomerang::detail;
+  const V x = hn::Abs(a.v);
+  const auto top = hn::BitCast(di, hn::ShiftRight<49>(hn::BitCast(hn::RebindToUnsigned<D>(), x)));
+  constexpr std::int64_t kFirst = static_cast<std::int64_t>(1023 + bd::kAtanLowExponent) << 3;
+  constexpr std::int64_t kLast = bd::kAtanCentres - 1;
+  const M beyond = hn::RebindMask(d, hn::Gt(top, hn::Set(di, kFirst + kLast - 1)));
+  const auto index =
+      hn::Min(hn::Max(hn::Add(top, hn::Set(di, 1 - kFirst)), hn::Zero(di)), hn::Set(di, kLast));
+  const detail::AtanColumns& table = detail::atanColumns();
+  const V centre = hn::GatherIndex(d, table.centre.data(), index);
+  const V atanOfCentre = hn::GatherIndex(d, table.atanOfCentre.data(), index);
+  const V estimate = hn::Add(
+      atanOfCentre, atanSeries(hn::Div(hn::Sub(x, centre), hn::Add(hn::Set(d, 1.0), hn::Mul(x, centre)))));
+  const V result = hostRound(estimate);
+  const M zero = hn::Eq(a.v, hn::Zero(d));
+  const M bad = hn::Or(a.bad, hn::AndNot(zero, hn::Or(beyond, hn::Not(roundsClear(estimate)))));
+  return Num(hn::IfThenZeroElse(zero, hn::IfThenElse(hn::Lt(a.v, hn::Zero(d)), hn::Neg(result), result)), bad);
+}
+
+// The flight step's statements, compiled here for this instruction set.
+#include "flight/FlightStatementsBody.h"  // IWYU pragma: keep
+
+struct LaneState {
+  Num speed, aimAngle, tiltAngle, layDownAngle, viewAngleRad, spinPhase, headingPhi, headingPsi;
+  Num phiOffset, psiOffset, orientation, discInclination, x, y, z;
+};
+
+struct Lane {
+  std::size_t throwIndex = 0;
+  int steps = 0;
+  bool active = false;
+};
+
+void FlyThrows(const LaneThrow* throws, std::size_t count, int stepLimit, FlightSink* sink, LaneCounts* counts) {
+  const D d;
+  const std::size_t width = hn::Lanes(d);
+  detail::LaneRows before;
+  detail::LaneRows after;
+  std::memset(&before, 0, sizeof before);
+  std::memset(&after, 0, sizeof after);
+  std::array<Lane, detail::kMaxLanes> lanes{};
+  std::size_t next = 0;
+  // Gives a lane the next throw that needs a step; a throw that is down
+  // already at its launch ends at once.
+  const auto refill = [&](std::size_t l) {
+    lanes[l].active = false;
+    while (next < count) {
+      const std::size_t i = next++;
+      const FlightState launch = makeLaunchState(throws[i].parameters, throws[i].plotMode);
+      sink->state(i, launch);
+      if (!(launch.z > Single(0)) || stepLimit <= 0) {
+        sink->end(i, std::nullopt);
+        continue;
+      }
+      detail::toRows(launch, before, l);
+      lanes[l] = Lane{i, 0, true};
+      return;
+    }
+  };
+  std::size_t active = 0;
+  for (std::size_t l = 0; l < width; ++l) {
+    refill(l);
+    if (lanes[l].active) ++active;
+  }
+  while (active > 0) {
+    LaneState s;
+    Num* field = &s.speed;
+    for (std::size_t f = 0; f < detail::kFields; ++f) field[f] = Num(hn::Load(d, before.row[f]), hn::FirstN(d, 0));
+    tippedLanes = 0;
+    flightStatements(s);
+    M bad = hn::FirstN(d, 0);
+    for (std::size_t f = 0; f < detail::kFields; ++f) {
+      hn::Store(field[f].v, d, after.row[f]);
+      bad = hn::Or(bad, field[f].bad);
+    }
+    std::uint8_t bits[8] = {};
+    hn::StoreMaskBits(d, bad, bits);
+    std::uint64_t badLanes = tippedLanes;
+    for (std::size_t b = 0; b < sizeof bits; ++b) badLanes |= static_cast<std::uint64_t>(bits[b]) << (8 * b);
+    for (std::size_t l = 0; l < width; ++l) {
+      Lane& lane = lanes[l];
+      if (!lane.active) continue;
+      ++counts->laneSteps;
+      FlightState state;
+      if ((badLanes >> l) & 1U) {
+        ++counts->scalarSteps;
+        state = detail::fromRows(before, l);
+        try {
+          stepFlight(state);
+        } catch (const Fault& fault) {
+          sink->end(lane.throwIndex, fault);
+          refill(l);
+          if (!lanes[l].active) --active;
+          continue;
+        }
+      } else {
+        state = detail::fromRows(after, l);
+      }
+      ++lane.steps;
+      sink->state(lane.throwIndex, state);
+      if (state.z > Single(0) && lane.steps < stepLimit) {
+        detail::toRows(state, before, l);
+        continue;
+      }
+      sink->end(lane.throwIndex, std::nullopt);
+      refill(l);
+      if (!lanes[l].active) --active;
+    }
+  }
+}
+
+std::size_t Width() { return hn::Lanes(D()); }
+
+}  // namespace boomerang::lanes::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace boomerang::lanes {
+
+HWY_EXPORT(FlyThrows);
+HWY_EXPORT(Width);
+
+LaneCounts flyThrows(std::span<const LaneThrow> throws, int stepLimit, FlightSink& sink) {
+  LaneCounts counts;
+  HWY_DYNAMIC_DISPATCH(FlyThrows)(throws.data(), throws.size(), stepLimit, &sink, &counts);
+  return counts;
+}
+
+std::vector<std::int64_t> laneTargets() {
+  std::vector<std::int64_t> targets;
+  for (std::int64_t t = hwy::SupportedTargets() & HWY_TARGETS; t != 0; t = t & (t - 1)) targets.push_back(t & -t);
+  return targets;  // lowest bit first: the widest
+}
+
+std::string laneTargetName(std::int64_t target) { return hwy::TargetName(target); }
+
+std::int64_t currentLaneTarget() {
+  const std::int64_t t = hwy::SupportedTargets() & HWY_TARGETS;
+  return t & -t;
+}
+
+std::size_t laneWidth() { return HWY_DYNAMIC_DISPATCH(Width)(); }
+
+void useLaneTarget(std::int64_t target) {
+  hwy::SetSupportedTargetsForTest(target);
+  hwy::GetChosenTarget().Update(hwy::SupportedTargets());
+}
+
+}  // namespace boomerang::lanes
+#endif
