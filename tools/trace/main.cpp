@@ -10,6 +10,7 @@
 
 #include "common/OptionArgument.h"
 #include "common/ThrowSummary.h"
+#include "common/TraceCsv.h"
 #include "flight/FlightParameters.h"
 #include "flight/FlightState.h"
 #include "flight/FlightStep.h"
@@ -137,18 +138,12 @@ Trace flyThrow(const Options& options) {
   return trace;
 }
 
+// Row by row, so that a write that fails leaves a row for the last flush to
+// fail on with its reason.
 void printRows(const Trace& trace) {
-  std::puts(
-      "step,x,y,z,speed,aimAngle,tiltAngle,spinPhase,headingPhi,headingPsi,phiOffset,psiOffset,"
-      "orientation,discInclination");
+  std::fputs(traceCsvHeader().c_str(), stdout);
   for (int step = 0; step <= trace.steps(); ++step) {
-    const FlightState& s = trace.states[static_cast<std::size_t>(step)];
-    std::printf("%d", step);
-    for (const Single value : {s.x, s.y, s.z, s.speed, s.aimAngle, s.tiltAngle, s.spinPhase, s.headingPhi,
-                               s.headingPsi, s.phiOffset, s.psiOffset, s.orientation, s.discInclination}) {
-      std::printf(",%.9g", value.toDouble());
-    }
-    std::putchar('\n');
+    std::fputs(traceCsvRow(step, trace.states[static_cast<std::size_t>(step)]).c_str(), stdout);
   }
 }
 

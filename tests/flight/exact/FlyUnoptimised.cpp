@@ -1,0 +1,48 @@
+// Compiled with the core's sources into a library of its own, at -O0 and
+// with the core's namespace renamed, so that it links beside the shipped
+// core without a clash.
+#include "flight/FlightStep.h"
+#undef boomerang
+
+#include "PlainFlight.h"
+
+namespace boomerang::testing {
+namespace {
+
+namespace core = ::boomerang_unoptimised;
+
+PlainState plain(const core::FlightState& s) {
+  return {s.speed.toDouble(),        s.aimAngle.toDouble(),   s.tiltAngle.toDouble(),  s.layDownAngle.toDouble(),
+          s.viewAngleRad.toDouble(), s.spinPhase.toDouble(),  s.headingPhi.toDouble(), s.headingPsi.toDouble(),
+          s.phiOffset.toDouble(),    s.psiOffset.toDouble(),  s.orientation.toDouble(), s.discInclination.toDouble(),
+          s.x.toDouble(),            s.y.toDouble(),          s.z.toDouble()};
+}
+
+}  // namespace
+
+PlainFlight flyUnoptimised(const PlainThrow& t) {
+  core::FlightParameters parameters;
+  parameters.velocity = t.velocity;
+  parameters.aim = t.aim;
+  parameters.tilt = t.tilt;
+  parameters.layDown = t.layDown;
+  core::FlightState state =
+      core::makeLaunchState(parameters, t.fourView ? core::PlotMode::FourView : core::PlotMode::Perspective);
+  PlainFlight flight;
+  flight.states.push_back(plain(state));
+  while (state.z > core::Single(0) && flight.states.size() <= 10000) {
+    try {
+      core::stepFlight(state);
+    } catch (const core::Fault& fault) {
+      flight.faulted = true;
+      flight.faultKind = static_cast<int>(fault.kind);
+      flight.faultSite = static_cast<std::uint32_t>(fault.site);
+      flight.stopped = plain(state);
+      break;
+    }
+    flight.states.push_back(plain(state));
+  }
+  return flight;
+}
+
+}  // namespace boomerang::testing
