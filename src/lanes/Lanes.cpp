@@ -275,7 +275,7 @@ void FlyThrows(const LaneThrow* throws, std::size_t count, int stepLimit, Flight
       const FlightState launch = makeLaunchState(throws[i].parameters, throws[i].plotMode);
       sink->state(i, launch);
       if (!(launch.z > Single(0)) || stepLimit <= 0) {
-        sink->end(i, std::nullopt);
+        sink->end(i, std::nullopt, launch);
         continue;
       }
       detail::toRows(launch, before, l);
@@ -314,7 +314,7 @@ void FlyThrows(const LaneThrow* throws, std::size_t count, int stepLimit, Flight
         try {
           stepFlight(state);
         } catch (const Fault& fault) {
-          sink->end(lane.throwIndex, fault);
+          sink->end(lane.throwIndex, fault, state);
           refill(l);
           if (!lanes[l].active) --active;
           continue;
@@ -328,7 +328,7 @@ void FlyThrows(const LaneThrow* throws, std::size_t count, int stepLimit, Flight
         detail::toRows(state, before, l);
         continue;
       }
-      sink->end(lane.throwIndex, std::nullopt);
+      sink->end(lane.throwIndex, std::nullopt, state);
       refill(l);
       if (!lanes[l].active) --active;
     }

@@ -37,8 +37,10 @@ class FlightSink {
  public:
   virtual ~FlightSink() = default;
   virtual void state(std::size_t throwIndex, const FlightState& state) = 0;
-  // `fault` when a step failed (the state it left was not passed on).
-  virtual void end(std::size_t throwIndex, std::optional<Fault> fault) = 0;
+  // `fault` when a step failed; `stopped` is then the state as the failing
+  // step left it, with the fields it had set (not passed to state()), and
+  // otherwise the last state.
+  virtual void end(std::size_t throwIndex, const std::optional<Fault>& fault, const FlightState& stopped) = 0;
 };
 
 struct LaneCounts {

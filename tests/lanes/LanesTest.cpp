@@ -14,6 +14,7 @@
 
 #include "flight/FlightStep.h"
 #include "lanes/Lanes.h"
+#include "lanes/LaneTesting.h"
 
 namespace boomerang::lanes {
 namespace {
@@ -23,28 +24,6 @@ constexpr int kStepLimit = 10000;
 #ifndef BOOMERANG_SWEEP_THROWS
 #define BOOMERANG_SWEEP_THROWS 1000000
 #endif
-
-struct Flight {
-  std::vector<FlightState> states;
-  std::optional<Fault> fault;
-  bool ended = false;
-};
-
-class RecordingSink : public FlightSink {
- public:
-  explicit RecordingSink(std::size_t count) : flights(count) {}
-  void state(std::size_t i, const FlightState& s) override {
-    if (flights[i].ended) ++afterEnd;
-    flights[i].states.push_back(s);
-  }
-  void end(std::size_t i, std::optional<Fault> fault) override {
-    if (flights[i].ended) ++afterEnd;
-    flights[i].ended = true;
-    flights[i].fault = fault;
-  }
-  std::vector<Flight> flights;
-  int afterEnd = 0;
-};
 
 // The scalar flight loop: while above the ground, up to the step limit.
 Flight scalarFlight(const LaneThrow& t, int stepLimit) {
@@ -60,6 +39,7 @@ Flight scalarFlight(const LaneThrow& t, int stepLimit) {
     }
     flight.states.push_back(state);
   }
+  flight.stopped = state;
   flight.ended = true;
   return flight;
 }
@@ -92,6 +72,7 @@ std::string difference(const Flight& lanes, const Flight& scalar) {
   if (lanes.states.size() != scalar.states.size()) {
     return std::to_string(lanes.states.size()) + " states, not " + std::to_string(scalar.states.size());
   }
+  if (!sameBits(lanes.stopped, scalar.stopped)) return "the stopped state differs";
   if (lanes.fault.has_value() != scalar.fault.has_value()) return "fault differs";
   if (lanes.fault && (lanes.fault->kind != scalar.fault->kind || lanes.fault->site != scalar.fault->site)) {
     return "fault kind or site differs";
@@ -179,22 +160,6 @@ SweepResult sweep(const std::vector<LaneThrow>& throws, int stepLimit) {
   }
   return all;
 }
-
-// Every instruction set in turn, widest first, and the widest again after.
-class EachTarget : public ::testing::TestWithParam<std::int64_t> {
- protected:
-  void SetUp() override { useLaneTarget(GetParam()); }
-  void TearDown() override { useLaneTarget(0); }
-};
-
-std::string targetName(const ::testing::TestParamInfo<std::int64_t>& info) {
-  std::string name = laneTargetName(info.param);
-  std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-  return name;
-}
-
-// Read before any test narrows the choice.
-const std::vector<std::int64_t> kTargets = laneTargets();
 
 INSTANTIATE_TEST_SUITE_P(Lanes, EachTarget, ::testing::ValuesIn(kTargets), targetName);
 
