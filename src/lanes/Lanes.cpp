@@ -87,35 +87,44 @@ struct Condition {
 
 // Rounds each lane's double result once to single precision. A result the
 // host float conversion rounds alike, strictly between 2^-126 and 2^127 once
-// converted, is that conversion; an exact 0 is 0 (no operation rounds a
-// nonzero result to 0 in double, and the arithmetic's 0 is never negative);
-// anything else is left to the scalar step.
-inline Num rounded(V exact, M bad) {
+// converted, is that conversion; anything else (0 among them) is left to the
+// scalar step. No operation on values in that range makes an infinity or a
+// not-a-number but a division by 0 and the root of a negative number, which
+// flag their lanes themselves.
+HWY_INLINE Num rounded(V exact, M bad) {
   const D d;
   const V back = hn::PromoteTo(d, hn::DemoteTo(DF(), exact));
   const V magnitude = hn::Abs(back);
-  const M clear = hn::And(hn::Gt(magnitude, hn::Set(d, 0x1p-126)), hn::Lt(magnitude, hn::Set(d, 0x1p127)));
-  const M zero = hn::Eq(exact, hn::Zero(d));
-  return Num(hn::IfThenZeroElse(zero, back), hn::Or(bad, hn::Not(hn::Or(clear, zero))));
+  const M outside = hn::Or(hn::Le(magnitude, hn::Set(d, 0x1p-126)), hn::Ge(magnitude, hn::Set(d, 0x1p127)));
+  return Num(back, hn::Or(bad, outside));
 }
 
-inline Num operator+(Num a, Num b) { return rounded(hn::Add(a.v, b.v), hn::Or(a.bad, b.bad)); }
-inline Num operator-(Num a, Num b) { return rounded(hn::Sub(a.v, b.v), hn::Or(a.bad, b.bad)); }
-inline Num operator*(Num a, Num b) { return rounded(hn::Mul(a.v, b.v), hn::Or(a.bad, b.bad)); }
-inline Num operator/(Num a, Num b) {
+// A product or quotient is exactly 0 where a factor or the dividend is 0
+// (values in the range never multiply to a double 0), and then it is 0, not
+// negative, without a fault; that is common where a sine of 0 meets a factor.
+HWY_INLINE Num roundedOrZero(V exact, M bad) {
+  const M zero = hn::Eq(exact, hn::Zero(D()));
+  const Num r = rounded(exact, bad);
+  return Num(hn::IfThenZeroElse(zero, r.v), hn::Or(bad, hn::AndNot(zero, r.bad)));
+}
+
+HWY_INLINE Num operator+(Num a, Num b) { return rounded(hn::Add(a.v, b.v), hn::Or(a.bad, b.bad)); }
+HWY_INLINE Num operator-(Num a, Num b) { return rounded(hn::Sub(a.v, b.v), hn::Or(a.bad, b.bad)); }
+HWY_INLINE Num operator*(Num a, Num b) { return roundedOrZero(hn::Mul(a.v, b.v), hn::Or(a.bad, b.bad)); }
+HWY_INLINE Num operator/(Num a, Num b) {
   const D d;
   const M zeroDivisor = hn::Eq(b.v, hn::Zero(d));
   const V divisor = hn::IfThenElse(zeroDivisor, hn::Set(d, 1.0), b.v);
-  return rounded(hn::Div(a.v, divisor), hn::Or(hn::Or(a.bad, b.bad), zeroDivisor));
+  return roundedOrZero(hn::Div(a.v, divisor), hn::Or(hn::Or(a.bad, b.bad), zeroDivisor));
 }
 // 0 - 0 is +0, and 0 - x is exactly -x.
-inline Num operator-(Num a) { return Num(hn::Sub(hn::Zero(D()), a.v), a.bad); }
-inline Condition operator>(Num a, Num b) { return {hn::Gt(a.v, b.v)}; }
-inline Condition operator==(Num a, Num b) { return {hn::Eq(a.v, b.v)}; }
-inline Condition operator!(Condition c) { return {hn::Not(c.m)}; }
+HWY_INLINE Num operator-(Num a) { return Num(hn::Sub(hn::Zero(D()), a.v), a.bad); }
+HWY_INLINE Condition operator>(Num a, Num b) { return {hn::Gt(a.v, b.v)}; }
+HWY_INLINE Condition operator==(Num a, Num b) { return {hn::Eq(a.v, b.v)}; }
+HWY_INLINE Condition operator!(Condition c) { return {hn::Not(c.m)}; }
 
 // The flip is left to the scalar step.
-inline bool planeTips(Condition tips) {
+HWY_INLINE bool planeTips(Condition tips) {
   std::uint8_t bits[8] = {};
   hn::StoreMaskBits(D(), tips.m, bits);
   std::uint64_t mask = 0;
@@ -124,11 +133,11 @@ inline bool planeTips(Condition tips) {
   return false;
 }
 
-inline V hostRound(V x) { return hn::PromoteTo(D(), hn::DemoteTo(DF(), x)); }
+HWY_INLINE V hostRound(V x) { return hn::PromoteTo(D(), hn::DemoteTo(DF(), x)); }
 
 // Whether each estimate rounds clear of a float rounding midpoint; see
 // detail::roundsClear in the arithmetic.
-inline M roundsClear(V estimate) {
+HWY_INLINE M roundsClear(V estimate) {
   const D d;
   const DI di;
   const auto bits = hn::BitCast(di, estimate);
@@ -137,7 +146,7 @@ inline M roundsClear(V estimate) {
   return hn::And(hn::RebindMask(d, clear), hn::Gt(estimate, hn::Set(d, 0x1p-122)));
 }
 
-inline V sinEstimate(V a) {
+HWY_INLINE V sinEstimate(V a) {
   const D d;
   const V c3 = hn::Set(d, -1.0 / 6.0);
   const V c5 = hn::Set(d, 1.0 / 120.0);
@@ -154,7 +163,7 @@ inline V sinEstimate(V a) {
 }
 
 // The sine of `turns` turns (not negative), negated where `negative`.
-inline Num sinOfTurns(V turns, M negative, M bad) {
+HWY_INLINE Num sinOfTurns(V turns, M negative, M bad) {
   const D d;
   // Past 2^23 a single value is whole, and its fraction 0.
   V quarter = hn::Sub(turns, hn::Trunc(turns));
@@ -167,50 +176,50 @@ inline Num sinOfTurns(V turns, M negative, M bad) {
   return Num(hn::IfThenElse(negative, hn::Neg(result), result), hn::Or(bad, hn::Not(roundsClear(estimate))));
 }
 
-inline V turnsOfMagnitude(V a) {
+HWY_INLINE V turnsOfMagnitude(V a) {
   return hostRound(hn::Mul(hn::Abs(a), hn::Set(D(), boomerang::detail::kInverseTwoPi.toDouble())));
 }
 
 // The sine of an exact 0 is 0.
-inline Num sinFromTurns(Num a, V turns) {
+HWY_INLINE Num sinFromTurns(Num a, V turns) {
   const D d;
   const Num s = sinOfTurns(turns, hn::Lt(a.v, hn::Zero(d)), hn::FirstN(d, 0));
   const M zero = hn::Eq(a.v, hn::Zero(d));
   return Num(hn::IfThenZeroElse(zero, s.v), hn::Or(a.bad, hn::AndNot(zero, s.bad)));
 }
 
-inline Num cosFromTurns(Num a, V turns) {
+HWY_INLINE Num cosFromTurns(Num a, V turns) {
   const V cosineTurns = hostRound(hn::Sub(hn::Set(D(), 0.25), turns));
   return sinOfTurns(hn::Abs(cosineTurns), hn::Lt(cosineTurns, hn::Zero(D())), a.bad);
 }
 
-inline Num sin(Num a) { return sinFromTurns(a, turnsOfMagnitude(a.v)); }
-inline Num cos(Num a) { return cosFromTurns(a, turnsOfMagnitude(a.v)); }
+HWY_INLINE Num sin(Num a) { return sinFromTurns(a, turnsOfMagnitude(a.v)); }
+HWY_INLINE Num cos(Num a) { return cosFromTurns(a, turnsOfMagnitude(a.v)); }
 
 struct NumSineCosine {
   Num sine;
   Num cosine;
 };
 
-inline NumSineCosine sinCos(Num a) {
+HWY_INLINE NumSineCosine sinCos(Num a) {
   const V turns = turnsOfMagnitude(a.v);
   return {sinFromTurns(a, turns), cosFromTurns(a, turns)};
 }
 
-inline Num tangentOf(Num sine, Num cosine) {
+HWY_INLINE Num tangentOf(Num sine, Num cosine) {
   return Num(sine.v, hn::Or(sine.bad, hn::Eq(cosine.v, hn::Zero(D())))) / cosine;
 }
 
 // The root of a value between 2^-128 and 2^127 lies inside the host float's
 // normal range, and the root of 0 is 0; below 0 is left to the scalar step.
-inline Num sqrt(Num a) {
+HWY_INLINE Num sqrt(Num a) {
   const D d;
   const M negative = hn::Lt(a.v, hn::Zero(d));
   const V root = hn::Sqrt(hn::IfThenZeroElse(negative, a.v));
   return Num(hostRound(root), hn::Or(a.bad, hn::Not(hn::Ge(a.v, hn::Zero(d)))));
 }
 
-inline V atanSeries(V u) {
+HWY_INLINE V atanSeries(V u) {
   const D d;
   const V u2 = hn::Mul(u, u);
   const V u4 = hn::Mul(u2, u2);
@@ -221,7 +230,7 @@ inline V atanSeries(V u) {
 
 // The arctangent by the arithmetic's table; magnitudes from 2^31 on, beyond
 // the table, are left to the scalar step, and the arctangent of 0 is 0.
-inline Num atan(Num a) {
+HWY_INLINE Num atan(Num a) {
   const D d;
   const DI di;
   namespace bd = boomerang::detail;
