@@ -167,16 +167,38 @@ double processCpuSeconds() {
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// The same throws flown by every core with nothing shared: each thread flies
+// its own share of the grid through the sweep's kernel and hands nothing
+// over. What this costs beyond one core is the price of the cores running
+// together (shared caches, clock speed), which no hand-over can avoid.
+void flyApart(const Grid& grid, int threads) {
+  const std::uint64_t total = grid.size();
+  std::vector<std::thread> workers;
+  for (int t = 0; t < threads; ++t) {
+    workers.emplace_back([&grid, t, threads, total] {
+      SweepSettings settings;
+      SweepChunk chunk;
+      const auto share = [&](int k) { return total * static_cast<std::uint64_t>(k) / static_cast<std::uint64_t>(threads); };
+      flyChunkOneByOne(grid, share(t), share(t + 1), settings, chunk);
+      benchmark::DoNotOptimize(chunk.summaries.data());
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+}
+
 // One sweep on one core and one on every core, and the ratio of their
 // speeds; on an idle machine it should reach 0.7 times the core count. On a
 // shared machine the wall-clock ratio is capped by the cores the others
 // leave, so the CPU time tells the rest: "busy" is the cores the sweep got on
 // average, "efficiency" the work of one core over the CPU time of all (1 when
-// spreading the work costs nothing).
+// spreading the work costs nothing). "apart" is the same over the CPU time
+// of every core flying its share with nothing shared, and "handover" the CPU
+// time of the sweep over that: what the sweep's hand-over itself costs
+// (1 when nothing).
 void BM_Scaling(benchmark::State& state) {
   const Grid grid = sampleGrid();
   const int cores = allCores();
-  double one = 0, all = 0, oneCpu = 0, allCpu = 0;
+  double one = 0, all = 0, oneCpu = 0, allCpu = 0, apartCpu = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = processCpuSeconds();
@@ -188,17 +210,22 @@ void BM_Scaling(benchmark::State& state) {
     one += std::chrono::duration<double>(middle - start).count();
     all += std::chrono::duration<double>(end - middle).count();
     oneCpu += cpuMiddle - cpuStart;
-    allCpu += processCpuSeconds() - cpuMiddle;
+    const double cpuEnd = processCpuSeconds();
+    allCpu += cpuEnd - cpuMiddle;
+    flyApart(grid, cores);
+    apartCpu += processCpuSeconds() - cpuEnd;
   }
   state.counters["cores"] = cores;
   state.counters["scaling"] = one / all;
   state.counters["scaling/cores"] = one / all / cores;
   state.counters["busy"] = allCpu / all;
   state.counters["efficiency"] = oneCpu / allCpu;
+  state.counters["apart"] = oneCpu / apartCpu;
+  state.counters["handover"] = allCpu / apartCpu;
   double load[1] = {0};
   if (getloadavg(load, 1) == 1) state.counters["load"] = load[0];
 }
-BENCHMARK(BM_Scaling)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Scaling)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace boomerang

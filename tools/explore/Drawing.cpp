@@ -105,12 +105,18 @@ std::vector<double> niceTicks(double low, double high, int count) {
   return ticks;
 }
 
-// Draws on a surface of the format and writes it to `path`.
-bool render(PictureFormat format, const std::string& path, int width, int height,
-            const std::function<void(cairo_t*)>& draw, std::string& error) {
+// Hands cairo's bytes to the open file; errno keeps the reason of a failure.
+cairo_status_t writeBytes(void* file, const unsigned char* data, unsigned int length) {
+  return std::fwrite(data, 1, length, static_cast<std::FILE*>(file)) == length ? CAIRO_STATUS_SUCCESS
+                                                                              : CAIRO_STATUS_WRITE_ERROR;
+}
+
+// Draws on a surface of the format and writes it to `out`.
+bool render(PictureFormat format, std::FILE* out, int width, int height, const std::function<void(cairo_t*)>& draw,
+            std::string& error) {
   cairo_surface_t* surface = format == PictureFormat::Png
                                  ? cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)
-                                 : cairo_svg_surface_create(path.c_str(), width, height);
+                                 : cairo_svg_surface_create_for_stream(writeBytes, out, width, height);
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
@@ -122,7 +128,7 @@ bool render(PictureFormat format, const std::string& path, int width, int height
   // disk, the file size limit) is still in errno when it comes back.
   errno = 0;
   if (status == CAIRO_STATUS_SUCCESS && format == PictureFormat::Png) {
-    status = cairo_surface_write_to_png(surface, path.c_str());
+    status = cairo_surface_write_to_png_stream(surface, writeBytes, out);
   }
   cairo_surface_finish(surface);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
@@ -134,6 +140,8 @@ bool render(PictureFormat format, const std::string& path, int width, int height
 #ifdef BOOMERANG_HAVE_FONTCONFIG
   FcFini();
 #endif
+  // The caller finds the reason of a failed write in errno too.
+  errno = status == CAIRO_STATUS_WRITE_ERROR ? writeReason : 0;
   if (status != CAIRO_STATUS_SUCCESS) {
     error = status == CAIRO_STATUS_WRITE_ERROR && writeReason != 0 ? std::strerror(writeReason)
                                                                     : cairo_status_to_string(status);
@@ -450,13 +458,13 @@ void drawPlot(cairo_t* cr, const std::vector<PlottedThrow>& throws) {
 
 }  // namespace
 
-bool drawHeatMap(const HeatMap& map, PictureFormat format, const std::string& path, std::string& error) {
-  return render(format, path, kMapWidth, kMapHeight, [&](cairo_t* cr) { drawMap(cr, map); }, error);
+bool drawHeatMap(const HeatMap& map, PictureFormat format, std::FILE* out, std::string& error) {
+  return render(format, out, kMapWidth, kMapHeight, [&](cairo_t* cr) { drawMap(cr, map); }, error);
 }
 
-bool drawThrowPlot(const std::vector<PlottedThrow>& throws, PictureFormat format, const std::string& path,
+bool drawThrowPlot(const std::vector<PlottedThrow>& throws, PictureFormat format, std::FILE* out,
                    std::string& error) {
-  return render(format, path, kPlotWidth, kPlotHeight, [&](cairo_t* cr) { drawPlot(cr, throws); }, error);
+  return render(format, out, kPlotWidth, kPlotHeight, [&](cairo_t* cr) { drawPlot(cr, throws); }, error);
 }
 
 }  // namespace boomerang

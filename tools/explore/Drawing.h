@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,9 +31,10 @@ struct PlottedThrow {
   std::vector<Position> path;
 };
 
-// Each writes the picture to `path`; false with the reason in `error`.
-bool drawHeatMap(const HeatMap& map, PictureFormat format, const std::string& path, std::string& error);
-bool drawThrowPlot(const std::vector<PlottedThrow>& throws, PictureFormat format, const std::string& path,
+// Each writes the picture to the open file `out`; false with the reason in
+// `error` (and, for a failed write, in errno).
+bool drawHeatMap(const HeatMap& map, PictureFormat format, std::FILE* out, std::string& error);
+bool drawThrowPlot(const std::vector<PlottedThrow>& throws, PictureFormat format, std::FILE* out,
                    std::string& error);
 
 }  // namespace boomerang

@@ -103,7 +103,7 @@ std::string check(const ExploreOptions& o, bool metricGiven) {
     }
   }
   if (o.grid.size() > kMostThrows) {
-    return "the grid has " + std::to_string(o.grid.size()) + " throws, more than the " +
+    return "the grid has " + o.grid.countText() + " throws, more than the " +
            std::to_string(kMostThrows) + " of one run";
   }
   return {};
@@ -239,7 +239,8 @@ std::string exploreHelp() {
              "Output:\n"
              "  --json        JSON lines instead of CSV, with the same fields (null for an\n"
              "                empty field)\n"
-             "  --jobs N      fly on N threads (default: every core)\n"
+             "  --jobs N      fly on N threads (default: every core); above the number of\n"
+             "                cores, one thread per core, as more would only take turns\n"
              "  --best N      print only the N throws that land with the smallest return\n"
              "                distance, best first, equals in grid order\n"
              "  --refine      from each of the best throws (--best N, default 1), search\n"
@@ -269,9 +270,9 @@ std::string exploreHelp() {
 #endif
          "A progress bar goes to stderr when it is a terminal. Ctrl-C stops at once; every\n"
          "row printed by then is complete.\n"
-         "Exit status: 0 when done, 1 when the output or a picture cannot be written,\n"
-         "2 for bad options (a picture file that cannot be created among them), 128 + N\n"
-         "after signal N (130 after Ctrl-C).\n";
+         "Exit status: 0 when done, 1 when the output or a picture cannot be written or\n"
+         "memory runs out, 2 for bad options (a picture file that cannot be written among\n"
+         "them), 128 + N after signal N (130 after Ctrl-C).\n";
 }
 
 }  // namespace boomerang

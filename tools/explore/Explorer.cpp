@@ -9,12 +9,12 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
-#include <memory>
+#include <new>
 #include <queue>
+#include <system_error>
 #include <thread>
 
 #include "host/common/LaunchValue.h"
-#include "host/common/TextEscape.h"
 #include "tools/explore/Interrupt.h"
 #include "tools/explore/Output.h"
 #include "tools/explore/PictureFile.h"
@@ -202,8 +202,16 @@ std::vector<RankedThrow> refineAll(const std::vector<RankedThrow>& starts, const
     }
   };
   std::vector<std::thread> threads;
-  const int count = std::min<int>(jobs, static_cast<int>(starts.size()));
-  for (int t = 0; t < count; ++t) threads.emplace_back(work);
+  const int count = std::min<int>(sweepThreads(jobs), static_cast<int>(starts.size()));
+  // When not every thread can start, those that did, or this one alone,
+  // search the rest.
+  try {
+    for (int t = 0; t < count; ++t) threads.emplace_back(work);
+  } catch (const std::system_error&) {
+    if (threads.empty()) work();
+  } catch (const std::bad_alloc&) {
+    if (threads.empty()) work();
+  }
   for (std::thread& t : threads) t.join();
   // Best first; equals in the order of their starts.
   std::stable_sort(refined.begin(), refined.end(),
@@ -211,25 +219,14 @@ std::vector<RankedThrow> refineAll(const std::vector<RankedThrow>& starts, const
   return refined;
 }
 
-bool drawPicture(const OutputPicture& picture, PictureFile& file, const std::function<bool(std::string&)>& draw) {
+bool drawPicture(const OutputPicture& picture, const std::function<bool(std::FILE*, std::string&)>& draw) {
   std::string error;
-  if (!draw(error)) {
-    complain("cannot write " + escapeControls(picture.path) + (error.empty() ? "" : ": " + error), kFailure);
-    return false;
-  }
-  if (file.commit(error)) return true;
+  if (writePicture(picture.path, draw, error)) return true;
   complain(error, kFailure);
   return false;
 }
 
-std::unique_ptr<PictureFile> reserved(const std::optional<OutputPicture>& picture, std::string& error) {
-  if (!picture) return nullptr;
-  auto file = std::make_unique<PictureFile>(picture->path);
-  if (!file->reserve(error)) return nullptr;
-  return file;
-}
-
-int plotNamedThrows(const ExploreOptions& o, PictureFile& plotFile) {
+int plotNamedThrows(const ExploreOptions& o) {
   RowOutput out;
   std::string rows = o.format == RowFormat::Csv ? kCsvHeader : "";
   std::vector<PlottedThrow> throws;
@@ -239,8 +236,8 @@ int plotNamedThrows(const ExploreOptions& o, PictureFile& plotFile) {
   }
   if (stopSignal() != 0) return stoppedStatus();
   if (!out.write(rows)) return complain("cannot write the output: " + out.error(), kFailure);
-  const bool drawn = drawPicture(*o.plot, plotFile, [&](std::string& error) {
-    return drawThrowPlot(throws, o.plot->format, plotFile.temporaryPath(), error);
+  const bool drawn = drawPicture(*o.plot, [&](std::FILE* file, std::string& error) {
+    return drawThrowPlot(throws, o.plot->format, file, error);
   });
   return drawn ? 0 : kFailure;
 }
@@ -248,11 +245,12 @@ int plotNamedThrows(const ExploreOptions& o, PictureFile& plotFile) {
 }  // namespace
 
 int runExplorer(const ExploreOptions& o) {
-  std::string error;
-  const std::unique_ptr<PictureFile> mapFile = reserved(o.map, error);
-  const std::unique_ptr<PictureFile> plotFile = error.empty() ? reserved(o.plot, error) : nullptr;
-  if (!error.empty()) return complain(error, 2);
-  if (!o.throws.empty()) return plotNamedThrows(o, *plotFile);
+  // A picture that could not be written is refused before the sweep.
+  for (const std::optional<OutputPicture>& picture : {o.map, o.plot}) {
+    std::string error;
+    if (picture && !pictureWritable(picture->path, error)) return complain(error, 2);
+  }
+  if (!o.throws.empty()) return plotNamedThrows(o);
 
   const Grid& grid = o.grid;
   RowOutput out;
@@ -271,6 +269,7 @@ int runExplorer(const ExploreOptions& o) {
   settings.jobs = o.jobs;
   if (allRows) settings.rows = o.format;
   settings.keepSummaries = best || map;
+  settings.notice = [](const std::string& line) { complain(line, 0); };
   const SweepEnd end = sweepGrid(
       grid, settings,
       [&](const SweepChunk& chunk) {
@@ -288,6 +287,7 @@ int runExplorer(const ExploreOptions& o) {
   bar.clear();
   if (end == SweepEnd::Interrupted) return stoppedStatus();
   if (end == SweepEnd::Stopped) return complain("cannot write the output: " + out.error(), kFailure);
+  if (end == SweepEnd::OutOfMemory) return complain("out of memory", kFailure);
 
   std::vector<PlottedThrow> plotThrows;
   if (best) {
@@ -304,13 +304,13 @@ int runExplorer(const ExploreOptions& o) {
   }
 
   int status = 0;
-  if (map && !drawPicture(*o.map, *mapFile, [&](std::string& e) {
-        return drawHeatMap(map->map(), o.map->format, mapFile->temporaryPath(), e);
+  if (map && !drawPicture(*o.map, [&](std::FILE* file, std::string& e) {
+        return drawHeatMap(map->map(), o.map->format, file, e);
       })) {
     status = kFailure;
   }
-  if (o.plot && !drawPicture(*o.plot, *plotFile, [&](std::string& e) {
-        return drawThrowPlot(plotThrows, o.plot->format, plotFile->temporaryPath(), e);
+  if (o.plot && !drawPicture(*o.plot, [&](std::FILE* file, std::string& e) {
+        return drawThrowPlot(plotThrows, o.plot->format, file, e);
       })) {
     status = kFailure;
   }

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "flight/FlightParameters.h"
@@ -14,11 +16,21 @@ struct Grid {
   // In the order velocity, aim, tilt, lay down.
   std::array<std::vector<Single>, 4> axes;
 
+  // The number of throws; the largest 64-bit number for a grid of that many
+  // or more (four ranges of 65,536 values make 2^64 throws), so that a limit
+  // below it is never passed by a count that wrapped around.
   std::uint64_t size() const {
     std::uint64_t n = 1;
-    for (const auto& axis : axes) n *= axis.size();
+    for (const auto& axis : axes) {
+      if (axis.empty()) return 0;
+      if (n > std::numeric_limits<std::uint64_t>::max() / axis.size()) return std::numeric_limits<std::uint64_t>::max();
+      n *= axis.size();
+    }
     return n;
   }
+
+  // The exact number of throws in decimal, however large.
+  std::string countText() const;
 
   // The position of throw `index` along each axis.
   std::array<std::size_t, 4> position(std::uint64_t index) const {

@@ -4,12 +4,12 @@
 
 namespace boomerang {
 
-bool drawHeatMap(const HeatMap&, PictureFormat, const std::string&, std::string& error) {
+bool drawHeatMap(const HeatMap&, PictureFormat, std::FILE*, std::string& error) {
   error = "this build draws no pictures (cairo was not found)";
   return false;
 }
 
-bool drawThrowPlot(const std::vector<PlottedThrow>&, PictureFormat, const std::string&, std::string& error) {
+bool drawThrowPlot(const std::vector<PlottedThrow>&, PictureFormat, std::FILE*, std::string& error) {
   error = "this build draws no pictures (cairo was not found)";
   return false;
 }

@@ -1,46 +1,23 @@
-// Temporary file, then rename.
+// The upfront look and the safe write of a picture.
 #include "tools/explore/PictureFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <vector>
+
+#include "host/common/SafeFile.h"
+#include "host/common/TextEscape.h"
 
 namespace boomerang {
 
-PictureFile::~PictureFile() {
-  if (!temporary_.empty()) std::remove(temporary_.c_str());
+bool pictureWritable(const std::string& path, std::string& error) {
+  const int reason = whyNotWritable(path);
+  if (reason == 0) return true;
+  error = "cannot write " + escapeControls(path) + ": " + std::strerror(reason);
+  return false;
 }
 
-bool PictureFile::reserve(std::string& error) {
-  std::string pattern = target_ + ".tmp-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int fd = mkstemp(name.data());
-  if (fd < 0) {
-    error = "cannot write " + target_ + ": " + std::strerror(errno);
-    return false;
-  }
-  // mkstemp makes the file private; a picture is as readable as any new file.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  close(fd);
-  temporary_ = name.data();
-  return true;
-}
-
-bool PictureFile::commit(std::string& error) {
-  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    error = "cannot write " + target_ + ": " + std::strerror(errno);
-    return false;
-  }
-  temporary_.clear();
-  return true;
+bool writePicture(const std::string& path, const std::function<bool(std::FILE*, std::string&)>& draw,
+                  std::string& error) {
+  return writeFileSafely(path, draw, error);
 }
 
 }  // namespace boomerang

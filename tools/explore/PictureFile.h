@@ -1,28 +1,23 @@
-// A picture file named on the command line: a temporary file beside it is
-// made at the start, so that an unwritable place is refused before a long
-// sweep, and renamed over the target only once the picture is complete.
+// A picture file named on the command line: looked at before the sweep, so
+// that a place where it cannot be written is refused before a long run, and
+// written at the end through the program's safe-file writer (a regular file
+// replaced whole and keeping its permissions, a link's file updated, a pipe
+// or a device written into).
 #pragma once
 
+#include <cstdio>
+#include <functional>
 #include <string>
 
 namespace boomerang {
 
-class PictureFile {
- public:
-  explicit PictureFile(std::string target) : target_(std::move(target)) {}
-  ~PictureFile();  // removes the temporary file unless it was committed
-  PictureFile(const PictureFile&) = delete;
-  PictureFile& operator=(const PictureFile&) = delete;
+// False, with "cannot write PATH: REASON", when the picture could not be
+// written at `path`.
+bool pictureWritable(const std::string& path, std::string& error);
 
-  // False, with the reason, when no file can be made beside the target.
-  bool reserve(std::string& error);
-  const std::string& temporaryPath() const { return temporary_; }
-  const std::string& target() const { return target_; }
-  bool commit(std::string& error);
-
- private:
-  std::string target_;
-  std::string temporary_;
-};
+// Writes what `draw` puts into the open file; false with the same kind of
+// line when it could not.
+bool writePicture(const std::string& path, const std::function<bool(std::FILE*, std::string&)>& draw,
+                  std::string& error);
 
 }  // namespace boomerang

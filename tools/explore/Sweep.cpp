@@ -1,11 +1,24 @@
-// The ordered parallel sweep: workers claim chunks no farther ahead than the
-// window allows; the calling thread takes them back in order.
+// The ordered parallel sweep. Workers claim chunks from one counter and fill
+// the window's slot for each; the calling thread takes the slots back in
+// order. A chunk costs each side a few atomic operations: a worker wakes the
+// calling thread only when that thread waits for the very chunk it filled,
+// and the calling thread wakes workers only when some wait for a free slot
+// (the window is full, as when the output is slow).
 #include "tools/explore/Sweep.h"
 
+#include <sched.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <memory>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 
 #include "tools/explore/Interrupt.h"
@@ -15,112 +28,213 @@ namespace boomerang {
 namespace {
 
 constexpr std::uint64_t kLargestChunk = 64;
-constexpr std::uint64_t kChunksPerJob = 4;
+constexpr std::uint64_t kChunksPerThread = 4;
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
+constexpr std::uint64_t kNoChunk = std::numeric_limits<std::uint64_t>::max();
+
+int usableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+  return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+}
+
+// One place in the window. Chunk c goes into slot c % slots, as that slot's
+// generation c / slots; `state` is 2 * generation while the slot waits for
+// its chunk, and 2 * generation + 1 once the chunk is in it.
+struct Slot {
+  std::atomic<std::uint64_t> state{0};
+  SweepChunk chunk;
+  std::atomic<int> waiters{0};  // workers asleep until the slot is free for their chunk
+  std::condition_variable freed;
+};
 
 class OrderedSweep {
  public:
   OrderedSweep(const Grid& grid, const SweepSettings& settings)
-      : grid_(grid), settings_(settings), total_(grid.size()) {
-    const auto jobs = static_cast<std::uint64_t>(std::max(1, settings.jobs));
+      : grid_(grid), settings_(settings), total_(grid.size()), threads_(sweepThreads(settings.jobs)) {
+    const auto threads = static_cast<std::uint64_t>(threads_);
     // Small chunks for small grids, so that every thread has work.
-    chunkSize_ = std::clamp<std::uint64_t>(total_ / (jobs * 16), 1, kLargestChunk);
-    chunks_ = (total_ + chunkSize_ - 1) / chunkSize_;
-    slots_.resize(jobs * kChunksPerJob);
+    chunkSize_ = std::clamp<std::uint64_t>(total_ / (threads * 16), 1, kLargestChunk);
+    chunks_ = total_ / chunkSize_ + (total_ % chunkSize_ != 0 ? 1 : 0);
+    slotCount_ = threads * kChunksPerThread;
+    batch_ = threads;
+    slots_ = std::make_unique<Slot[]>(slotCount_);
   }
 
   SweepEnd run(const std::function<bool(const SweepChunk&)>& take,
                const std::function<void(std::uint64_t)>& progress) {
     std::vector<std::thread> workers;
-    for (int i = 0; i < std::max(1, settings_.jobs); ++i) workers.emplace_back([this] { work(); });
-    SweepEnd end = SweepEnd::Finished;
-    for (std::uint64_t c = 0; c < chunks_ && end == SweepEnd::Finished; ++c) {
-      std::optional<SweepChunk> chunk;
-      {
-        std::unique_lock lock(mutex_);
-        std::optional<SweepChunk>& slot = slots_[c % slots_.size()];
-        while (!slot && stopSignal() == 0) {
-          chunkDone_.wait_for(lock, kProgressInterval);
-          lock.unlock();
-          progress(std::min(total_, c * chunkSize_));
-          lock.lock();
-        }
-        chunk.swap(slot);
-        ++taken_;
-      }
-      windowMoved_.notify_all();
-      if (stopSignal() != 0 || !chunk || !chunk->complete) {
-        end = SweepEnd::Interrupted;
-      } else if (!take(*chunk)) {
-        end = SweepEnd::Stopped;
-      } else {
-        progress(std::min(total_, (c + 1) * chunkSize_));
+    const auto wanted = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(threads_), chunks_));
+    std::string why;
+    for (int i = 0; i < wanted; ++i) {
+      try {
+        workers.emplace_back([this] { work(); });
+      } catch (const std::system_error& e) {
+        why = std::strerror(e.code().value());
+        break;
+      } catch (const std::bad_alloc&) {
+        why = std::strerror(ENOMEM);
+        break;
       }
     }
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
+    if (static_cast<int>(workers.size()) < wanted && settings_.notice) {
+      settings_.notice(workers.empty() ? "cannot start a thread (" + why + "); flying on the main thread alone"
+                                       : "could start only " + std::to_string(workers.size()) + " of " +
+                                             std::to_string(wanted) + " threads (" + why + "); flying on " +
+                                             std::to_string(workers.size()));
     }
-    windowMoved_.notify_all();
+    const SweepEnd end = workers.empty() ? runAlone(take, progress) : takeInOrder(take, progress);
+    stop();
     for (std::thread& worker : workers) worker.join();
     return end;
   }
 
  private:
+  Slot& slotOf(std::uint64_t c) const { return slots_[c % slotCount_]; }
+  std::uint64_t waiting(std::uint64_t c) const { return 2 * (c / slotCount_); }
+  std::uint64_t filled(std::uint64_t c) const { return waiting(c) + 1; }
+
+  SweepEnd takeInOrder(const std::function<bool(const SweepChunk&)>& take,
+                       const std::function<void(std::uint64_t)>& progress) {
+    for (std::uint64_t c = 0; c < chunks_; ++c) {
+      Slot& slot = slotOf(c);
+      while (slot.state.load(std::memory_order_acquire) != filled(c)) {
+        if (stopSignal() != 0) return SweepEnd::Interrupted;
+        // Chunks are filled about in the order they are claimed: sleeping
+        // until one a few chunks on is filled takes those before it in one
+        // wake-up, not one each.
+        std::uint64_t awaited = std::min(chunks_ - 1, c + batch_);
+        if (isFilled(awaited)) awaited = c;
+        {
+          std::unique_lock lock(mutex_);
+          writerWaitsFor_.store(awaited);  // before the look at the slot; the worker looks the other way round
+          if (!isFilled(awaited)) chunkFilled_.wait_for(lock, kProgressInterval);
+          writerWaitsFor_.store(kNoChunk);
+        }
+        progress(std::min(total_, c * chunkSize_));
+      }
+      if (!slot.chunk.complete) return incompleteEnd();
+      if (stopSignal() != 0) return SweepEnd::Interrupted;
+      if (!take(slot.chunk)) return SweepEnd::Stopped;
+      // The slot is free for the chunk one window later.
+      slot.state.store(waiting(c + slotCount_));
+      if (slot.waiters.load() != 0) {
+        { const std::lock_guard lock(mutex_); }  // the worker is asleep, or sees the free slot
+        slot.freed.notify_all();
+      }
+      progress(std::min(total_, (c + 1) * chunkSize_));
+    }
+    return SweepEnd::Finished;
+  }
+
+  bool isFilled(std::uint64_t c) const { return slotOf(c).state.load() == filled(c); }
+
+  // With no worker thread, the calling thread flies each chunk itself.
+  SweepEnd runAlone(const std::function<bool(const SweepChunk&)>& take,
+                    const std::function<void(std::uint64_t)>& progress) {
+    Slot& slot = slots_[0];
+    for (std::uint64_t c = 0; c < chunks_; ++c) {
+      fly(c, slot.chunk);
+      if (!slot.chunk.complete) return incompleteEnd();
+      if (stopSignal() != 0) return SweepEnd::Interrupted;
+      if (!take(slot.chunk)) return SweepEnd::Stopped;
+      progress(std::min(total_, (c + 1) * chunkSize_));
+    }
+    return SweepEnd::Finished;
+  }
+
+  // Why a chunk came back cut short.
+  SweepEnd incompleteEnd() const {
+    return outOfMemory_.load() && stopSignal() == 0 ? SweepEnd::OutOfMemory : SweepEnd::Interrupted;
+  }
+
+  void stop() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_.store(true);
+    }
+    for (std::uint64_t i = 0; i < slotCount_; ++i) slots_[i].freed.notify_all();
+  }
+
   void work() {
-    for (;;) {
-      std::uint64_t c = 0;
-      {
-        std::unique_lock lock(mutex_);
-        windowMoved_.wait(lock, [&] { return stopping_ || next_ >= chunks_ || next_ < taken_ + slots_.size(); });
-        if (stopping_ || next_ >= chunks_) return;
-        c = next_++;
+    while (!stopping_.load(std::memory_order_relaxed)) {
+      const std::uint64_t c = next_.fetch_add(1, std::memory_order_relaxed);
+      if (c >= chunks_) return;
+      Slot& slot = slotOf(c);
+      if (slot.state.load(std::memory_order_acquire) != waiting(c) && !waitForSlot(c)) return;
+      fly(c, slot.chunk);
+      slot.state.store(filled(c));  // before the look at the writer, which it does the other way round
+      if (writerWaitsFor_.load() == c) {
+        { const std::lock_guard lock(mutex_); }  // the writer is asleep, or sees the filled slot
+        chunkFilled_.notify_one();
       }
-      SweepChunk chunk = fly(c);
-      {
-        std::lock_guard lock(mutex_);
-        slots_[c % slots_.size()] = std::move(chunk);
-      }
-      chunkDone_.notify_one();
     }
   }
 
-  SweepChunk fly(std::uint64_t c) const {
-    SweepChunk chunk;
+  // Until the chunk a window earlier has been taken; false when the sweep stops first.
+  bool waitForSlot(std::uint64_t c) {
+    Slot& slot = slotOf(c);
+    std::unique_lock lock(mutex_);
+    slot.waiters.fetch_add(1);  // before the look at the slot; the writer looks the other way round
+    while (slot.state.load() != waiting(c) && !stopping_.load()) slot.freed.wait(lock);
+    slot.waiters.fetch_sub(1);
+    return !stopping_.load();
+  }
+
+  // A chunk that memory runs out for comes back incomplete.
+  void fly(std::uint64_t c, SweepChunk& chunk) {
     chunk.first = c * chunkSize_;
+    chunk.rows.clear();
+    chunk.summaries.clear();
+    chunk.complete = false;
     const std::uint64_t end = std::min(total_, chunk.first + chunkSize_);
-    chunk.summaries.reserve(end - chunk.first);
-    for (std::uint64_t i = chunk.first; i < end; ++i) {
-      if (stopSignal() != 0) return chunk;
-      const FlightParameters parameters = grid_.at(i);
-      ThrowSummary summary = flyThrow(parameters, PlotMode::Perspective);
-      if (settings_.rows) appendRow(chunk.rows, *settings_.rows, launchTexts(parameters), summary);
-      if (settings_.keepSummaries) chunk.summaries.push_back(std::move(summary));
+    try {
+      if (settings_.keepSummaries) chunk.summaries.reserve(end - chunk.first);
+      chunk.complete = settings_.kernel(grid_, chunk.first, end, settings_, chunk);
+    } catch (const std::bad_alloc&) {
+      outOfMemory_.store(true);
     }
-    chunk.complete = true;
-    return chunk;
   }
 
   const Grid& grid_;
   const SweepSettings& settings_;
   const std::uint64_t total_;
+  const int threads_;
   std::uint64_t chunkSize_ = 1;
   std::uint64_t chunks_ = 0;
+  std::uint64_t slotCount_ = 1;
+  std::uint64_t batch_ = 1;  // how many chunks on the calling thread sleeps for
+  std::unique_ptr<Slot[]> slots_;
 
+  std::atomic<std::uint64_t> next_{0};                 // the next chunk to claim
+  std::atomic<std::uint64_t> writerWaitsFor_{kNoChunk};  // the chunk the calling thread sleeps for
+  std::atomic<bool> stopping_{false};
+  std::atomic<bool> outOfMemory_{false};
   std::mutex mutex_;
-  std::condition_variable chunkDone_;    // a worker filled a slot
-  std::condition_variable windowMoved_;  // a slot was taken, or the sweep stops
-  std::vector<std::optional<SweepChunk>> slots_;
-  std::uint64_t next_ = 0;   // the next chunk to claim
-  std::uint64_t taken_ = 0;  // chunks taken back in order
-  bool stopping_ = false;
+  std::condition_variable chunkFilled_;
 };
 
 }  // namespace
 
+bool flyChunkOneByOne(const Grid& grid, std::uint64_t first, std::uint64_t end, const SweepSettings& settings,
+                      SweepChunk& chunk) {
+  for (std::uint64_t i = first; i < end; ++i) {
+    if (stopSignal() != 0) return false;
+    const FlightParameters parameters = grid.at(i);
+    ThrowSummary summary = flyThrow(parameters, PlotMode::Perspective);
+    if (settings.rows) appendRow(chunk.rows, *settings.rows, launchTexts(parameters), summary);
+    if (settings.keepSummaries) chunk.summaries.push_back(std::move(summary));
+  }
+  return true;
+}
+
+int sweepThreads(int jobs) { return std::clamp(jobs, 1, usableCores()); }
+
 SweepEnd sweepGrid(const Grid& grid, const SweepSettings& settings,
                    const std::function<bool(const SweepChunk&)>& take,
                    const std::function<void(std::uint64_t)>& progress) {
+  if (grid.size() == 0) return SweepEnd::Finished;
   OrderedSweep sweep(grid, settings);
   return sweep.run(take, progress);
 }

@@ -18,21 +18,44 @@ namespace boomerang {
 
 struct SweepChunk {
   std::uint64_t first = 0;                // the grid number of the first throw
-  std::vector<ThrowSummary> summaries;  // one per throw
+  std::vector<ThrowSummary> summaries;  // one per throw, when kept
   std::string rows;                       // the formatted rows, when asked for
   bool complete = false;
 };
+
+struct SweepSettings;
+
+// Flies throws [first, end) of the grid, appending their rows (when
+// settings.rows is set) and their summaries (when settings.keepSummaries) to
+// `chunk`, which comes empty. False when a stop signal cut it short. It runs
+// on the worker threads, several chunks at once.
+using ChunkKernel = std::function<bool(const Grid& grid, std::uint64_t first, std::uint64_t end,
+                                       const SweepSettings& settings, SweepChunk& chunk)>;
+
+// The kernel that flies one throw after another through the program's step.
+bool flyChunkOneByOne(const Grid& grid, std::uint64_t first, std::uint64_t end, const SweepSettings& settings,
+                      SweepChunk& chunk);
 
 struct SweepSettings {
   int jobs = 1;
   std::optional<RowFormat> rows;  // format the rows on the worker threads
   bool keepSummaries = true;
+  ChunkKernel kernel = flyChunkOneByOne;
+  // Told, in one line, when fewer threads could be started than asked for.
+  std::function<void(const std::string&)> notice;
 };
 
-enum class SweepEnd { Finished, Interrupted, Stopped };
+enum class SweepEnd { Finished, Interrupted, Stopped, OutOfMemory };
 
-// `take` gets every chunk in order and returns false to stop the sweep;
-// `progress` is called now and then with the number of throws done.
+// The number of threads that `jobs` jobs fly on: no more than the cores
+// that this process may run on, since a flight never waits for anything
+// and extra threads would only take turns on the same cores.
+int sweepThreads(int jobs);
+
+// `take` gets every chunk in order, on the calling thread, and returns false
+// to stop the sweep; `progress` is called now and then with the number of
+// throws done. When not every thread can be started the sweep goes on with
+// those that could (the calling thread alone when none could).
 SweepEnd sweepGrid(const Grid& grid, const SweepSettings& settings,
                    const std::function<bool(const SweepChunk&)>& take,
                    const std::function<void(std::uint64_t)>& progress);

@@ -1,6 +1,7 @@
 // boomerang-explore: flies a grid of throws on every core and prints one row
 // per throw, or the best ones, with maps and plots of them.
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "host/common/TextEscape.h"
@@ -26,5 +27,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   catchStopSignals();
-  return runExplorer(reading.options);
+  try {
+    return runExplorer(reading.options);
+  } catch (const std::bad_alloc&) {
+    // Memory can run out anywhere under a limit such as ulimit -v; every row
+    // printed by then is whole.
+    std::fputs("boomerang-explore: out of memory\n", stderr);
+    return 1;
+  }
 }
