@@ -150,7 +150,8 @@ OptionsReading parseExploreOptions(int argc, char** argv) {
                                      [&](const LaunchValue& v) { return v.name == argument; });
     const bool takesValue = range != std::end(kThrowValues) ||
                             (argument == "--jobs" || argument == "--best" || argument == "--map" ||
-                             argument == "--metric" || argument == "--plot" || argument == "--throw");
+                             argument == "--metric" || argument == "--plot" || argument == "--throw" ||
+                             argument == "--kernel");
     if (!takesValue) return fail("unknown option " + escapeControls(argv[i]));
     if (argument != "--throw" && !given.insert(name).second) return fail(name + " is given twice");
     const std::optional<std::string_view> value = takeOptionValue(option, argc, argv, i);
@@ -177,6 +178,10 @@ OptionsReading parseExploreOptions(int argc, char** argv) {
       const std::optional<PictureFormat> format = formatOf(text);
       if (!format) return fail(name + ": \"" + escapeControls(text) + "\" must end in .png or .svg");
       (argument == "--map" ? o.map : o.plot) = OutputPicture{text, *format};
+    } else if (argument == "--kernel") {
+      const std::optional<FlightKernel> kernel = kernelNamed(text);
+      if (!kernel) return fail("--kernel must be auto, scalar or lanes, not \"" + escapeControls(text) + "\"");
+      o.kernel = *kernel;
     } else if (argument == "--metric") {
       const std::optional<Metric> metric = metricNamed(text);
       if (!metric) {
@@ -259,6 +264,10 @@ std::string exploreHelp() {
              "                --throw throws, or else the best (or refined) ones of the grid\n"
              "  --throw V,A,T,L  a throw for --plot (velocity, aim, tilt, lay down), up to 10;\n"
              "                its summary row is printed too\n"
+             "  --kernel K    how the throws are flown: lanes (several at once with the\n"
+             "                CPU's vector instructions), scalar (one after another), or\n"
+             "                auto (default: lanes where this build has them); the output\n"
+             "                is the same to the bit with every kernel\n"
              "  --help        show this text\n"
              "  --version     show the version\n"
              "\n") +

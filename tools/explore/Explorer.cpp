@@ -267,6 +267,7 @@ int runExplorer(const ExploreOptions& o) {
 
   SweepSettings settings;
   settings.jobs = o.jobs;
+  settings.kernel = chunkKernelFor(o.kernel);
   if (allRows) settings.rows = o.format;
   settings.keepSummaries = best || map;
   settings.notice = [](const std::string& line) { complain(line, 0); };
