@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "flight/FlightStatements.h"
 #include "flight/FlightStep.h"
@@ -70,18 +71,18 @@ using DF = hn::Rebind<float, D>;
 // Lanes whose step is left to the scalar step because the plane of travel tips.
 thread_local std::uint64_t tippedLanes = 0;
 
-// A single value in each lane, and the lanes where it or anything it was
+// A single value in each lane of one vector, and the lanes where it or anything it was
 // computed from left the fast range.
-struct Num {
+struct One {
   V v;
   M bad;
 
-  Num() : v(hn::Zero(D())), bad(hn::FirstN(D(), 0)) {}
-  Num(V value, M badLanes) : v(value), bad(badLanes) {}
-  Num(Single value) : v(hn::Set(D(), value.toDouble())), bad(hn::FirstN(D(), 0)) {}  // NOLINT: a constant
+  One() : v(hn::Zero(D())), bad(hn::FirstN(D(), 0)) {}
+  One(V value, M badLanes) : v(value), bad(badLanes) {}
+  One(Single value) : v(hn::Set(D(), value.toDouble())), bad(hn::FirstN(D(), 0)) {}  // NOLINT: a constant
 };
 
-struct Condition {
+struct OneCondition {
   M m;
 };
 
@@ -91,47 +92,38 @@ struct Condition {
 // scalar step. No operation on values in that range makes an infinity or a
 // not-a-number but a division by 0 and the root of a negative number, which
 // flag their lanes themselves.
-HWY_INLINE Num rounded(V exact, M bad) {
+HWY_INLINE One rounded(V exact, M bad) {
   const D d;
   const V back = hn::PromoteTo(d, hn::DemoteTo(DF(), exact));
   const V magnitude = hn::Abs(back);
   const M outside = hn::Or(hn::Le(magnitude, hn::Set(d, 0x1p-126)), hn::Ge(magnitude, hn::Set(d, 0x1p127)));
-  return Num(back, hn::Or(bad, outside));
+  return One(back, hn::Or(bad, outside));
 }
 
-// A product or quotient is exactly 0 where a factor or the dividend is 0
-// (values in the range never multiply to a double 0), and then it is 0, not
-// negative, without a fault; that is common where a sine of 0 meets a factor.
-HWY_INLINE Num roundedOrZero(V exact, M bad) {
+// A result that is exactly 0 in double is 0, not negative, without a fault:
+// values in the range never multiply or divide to a double 0 unless a factor
+// or the dividend is 0, and a sum is exactly 0 only where its rounding is
+// exact too. That is common in the first step, where angles of 0 meet.
+HWY_INLINE One roundedOrZero(V exact, M bad) {
   const M zero = hn::Eq(exact, hn::Zero(D()));
-  const Num r = rounded(exact, bad);
-  return Num(hn::IfThenZeroElse(zero, r.v), hn::Or(bad, hn::AndNot(zero, r.bad)));
+  const One r = rounded(exact, bad);
+  return One(hn::IfThenZeroElse(zero, r.v), hn::Or(bad, hn::AndNot(zero, r.bad)));
 }
 
-HWY_INLINE Num operator+(Num a, Num b) { return rounded(hn::Add(a.v, b.v), hn::Or(a.bad, b.bad)); }
-HWY_INLINE Num operator-(Num a, Num b) { return rounded(hn::Sub(a.v, b.v), hn::Or(a.bad, b.bad)); }
-HWY_INLINE Num operator*(Num a, Num b) { return roundedOrZero(hn::Mul(a.v, b.v), hn::Or(a.bad, b.bad)); }
-HWY_INLINE Num operator/(Num a, Num b) {
+HWY_INLINE One operator+(One a, One b) { return roundedOrZero(hn::Add(a.v, b.v), hn::Or(a.bad, b.bad)); }
+HWY_INLINE One operator-(One a, One b) { return roundedOrZero(hn::Sub(a.v, b.v), hn::Or(a.bad, b.bad)); }
+HWY_INLINE One operator*(One a, One b) { return roundedOrZero(hn::Mul(a.v, b.v), hn::Or(a.bad, b.bad)); }
+HWY_INLINE One operator/(One a, One b) {
   const D d;
   const M zeroDivisor = hn::Eq(b.v, hn::Zero(d));
   const V divisor = hn::IfThenElse(zeroDivisor, hn::Set(d, 1.0), b.v);
   return roundedOrZero(hn::Div(a.v, divisor), hn::Or(hn::Or(a.bad, b.bad), zeroDivisor));
 }
 // 0 - 0 is +0, and 0 - x is exactly -x.
-HWY_INLINE Num operator-(Num a) { return Num(hn::Sub(hn::Zero(D()), a.v), a.bad); }
-HWY_INLINE Condition operator>(Num a, Num b) { return {hn::Gt(a.v, b.v)}; }
-HWY_INLINE Condition operator==(Num a, Num b) { return {hn::Eq(a.v, b.v)}; }
-HWY_INLINE Condition operator!(Condition c) { return {hn::Not(c.m)}; }
-
-// The flip is left to the scalar step.
-HWY_INLINE bool planeTips(Condition tips) {
-  std::uint8_t bits[8] = {};
-  hn::StoreMaskBits(D(), tips.m, bits);
-  std::uint64_t mask = 0;
-  std::memcpy(&mask, bits, sizeof bits);
-  tippedLanes |= mask;
-  return false;
-}
+HWY_INLINE One operator-(One a) { return One(hn::Sub(hn::Zero(D()), a.v), a.bad); }
+HWY_INLINE OneCondition operator>(One a, One b) { return {hn::Gt(a.v, b.v)}; }
+HWY_INLINE OneCondition operator==(One a, One b) { return {hn::Eq(a.v, b.v)}; }
+HWY_INLINE OneCondition operator!(OneCondition c) { return {hn::Not(c.m)}; }
 
 HWY_INLINE V hostRound(V x) { return hn::PromoteTo(D(), hn::DemoteTo(DF(), x)); }
 
@@ -162,8 +154,42 @@ HWY_INLINE V sinEstimate(V a) {
   return hn::Add(a, hn::Mul(hn::Mul(a, a2), hn::Add(low, hn::Mul(hn::Mul(a4, a4), high))));
 }
 
-// The sine of `turns` turns (not negative), negated where `negative`.
-HWY_INLINE Num sinOfTurns(V turns, M negative, M bad) {
+// The reference arithmetic's `exact` for the lanes in `lanes`, the inputs
+// being single values there, and `fast` elsewhere. The inline functions give
+// the reference's bits wherever their rounding is clear, and the reference
+// decides the rest, so this is what the scalar step computes. A lane whose
+// reference faults is added to `failed`.
+HWY_NOINLINE V exactLanes(M lanes, V input, V fast, Single (*exact)(Single), M& failed) {
+  const D d;
+  HWY_ALIGN double in[detail::kMaxLanes];
+  HWY_ALIGN double out[detail::kMaxLanes];
+  HWY_ALIGN double broken[detail::kMaxLanes] = {};
+  hn::Store(input, d, in);
+  hn::Store(fast, d, out);
+  std::uint8_t bits[8] = {};
+  hn::StoreMaskBits(d, lanes, bits);
+  for (std::size_t l = 0; l < hn::Lanes(d); ++l) {
+    if (((bits[l / 8] >> (l % 8)) & 1U) == 0) continue;
+    try {
+      out[l] = exact(boomerang::detail::SingleAccess::make(in[l])).toDouble();
+    } catch (const Fault&) {
+      broken[l] = 1.0;
+    }
+  }
+  failed = hn::Or(failed, hn::Ne(hn::Load(d, broken), hn::Zero(d)));
+  return hn::Load(d, out);
+}
+
+HWY_INLINE One exactWhere(M lanes, One a, V fast, Single (*exact)(Single)) {
+  if (hn::AllFalse(D(), lanes)) [[likely]] return One(fast, a.bad);
+  M failed = a.bad;
+  const V v = exactLanes(lanes, a.v, fast, exact, failed);
+  return One(v, failed);
+}
+
+// The sine of `turns` turns (not negative), negated where `negative`; the
+// lanes whose rounding is not clear in `bad`.
+HWY_INLINE One sinOfTurns(V turns, M negative, M bad) {
   const D d;
   // Past 2^23 a single value is whole, and its fraction 0.
   V quarter = hn::Sub(turns, hn::Trunc(turns));
@@ -173,50 +199,52 @@ HWY_INLINE Num sinOfTurns(V turns, M negative, M bad) {
   quarter = hn::IfThenElse(hn::Gt(quarter, hn::Set(d, 0.25)), hn::Sub(hn::Set(d, 0.5), quarter), quarter);
   const V estimate = sinEstimate(hn::Mul(quarter, hn::Set(d, boomerang::detail::kTwoPi)));
   const V result = hostRound(estimate);
-  return Num(hn::IfThenElse(negative, hn::Neg(result), result), hn::Or(bad, hn::Not(roundsClear(estimate))));
+  return One(hn::IfThenElse(negative, hn::Neg(result), result), hn::Or(bad, hn::Not(roundsClear(estimate))));
 }
 
 HWY_INLINE V turnsOfMagnitude(V a) {
   return hostRound(hn::Mul(hn::Abs(a), hn::Set(D(), boomerang::detail::kInverseTwoPi.toDouble())));
 }
 
-// The sine of an exact 0 is 0.
-HWY_INLINE Num sinFromTurns(Num a, V turns) {
+// The sine of an exact 0 is 0; an unclear rounding goes to the reference.
+HWY_INLINE One sinFromTurns(One a, V turns) {
   const D d;
-  const Num s = sinOfTurns(turns, hn::Lt(a.v, hn::Zero(d)), hn::FirstN(d, 0));
+  const One s = sinOfTurns(turns, hn::Lt(a.v, hn::Zero(d)), hn::FirstN(d, 0));
   const M zero = hn::Eq(a.v, hn::Zero(d));
-  return Num(hn::IfThenZeroElse(zero, s.v), hn::Or(a.bad, hn::AndNot(zero, s.bad)));
+  return exactWhere(hn::AndNot(a.bad, hn::AndNot(zero, s.bad)), a, hn::IfThenZeroElse(zero, s.v), exact::sin);
 }
 
-HWY_INLINE Num cosFromTurns(Num a, V turns) {
-  const V cosineTurns = hostRound(hn::Sub(hn::Set(D(), 0.25), turns));
-  return sinOfTurns(hn::Abs(cosineTurns), hn::Lt(cosineTurns, hn::Zero(D())), a.bad);
+HWY_INLINE One cosFromTurns(One a, V turns) {
+  const D d;
+  const V cosineTurns = hostRound(hn::Sub(hn::Set(d, 0.25), turns));
+  const One c = sinOfTurns(hn::Abs(cosineTurns), hn::Lt(cosineTurns, hn::Zero(d)), hn::FirstN(d, 0));
+  return exactWhere(hn::AndNot(a.bad, c.bad), a, c.v, exact::cos);
 }
 
-HWY_INLINE Num sin(Num a) { return sinFromTurns(a, turnsOfMagnitude(a.v)); }
-HWY_INLINE Num cos(Num a) { return cosFromTurns(a, turnsOfMagnitude(a.v)); }
+HWY_INLINE One sin(One a) { return sinFromTurns(a, turnsOfMagnitude(a.v)); }
+HWY_INLINE One cos(One a) { return cosFromTurns(a, turnsOfMagnitude(a.v)); }
 
-struct NumSineCosine {
-  Num sine;
-  Num cosine;
+struct OneSineCosine {
+  One sine;
+  One cosine;
 };
 
-HWY_INLINE NumSineCosine sinCos(Num a) {
+HWY_INLINE OneSineCosine sinCos(One a) {
   const V turns = turnsOfMagnitude(a.v);
   return {sinFromTurns(a, turns), cosFromTurns(a, turns)};
 }
 
-HWY_INLINE Num tangentOf(Num sine, Num cosine) {
-  return Num(sine.v, hn::Or(sine.bad, hn::Eq(cosine.v, hn::Zero(D())))) / cosine;
+HWY_INLINE One tangentOf(One sine, One cosine) {
+  return One(sine.v, hn::Or(sine.bad, hn::Eq(cosine.v, hn::Zero(D())))) / cosine;
 }
 
 // The root of a value between 2^-128 and 2^127 lies inside the host float's
 // normal range, and the root of 0 is 0; below 0 is left to the scalar step.
-HWY_INLINE Num sqrt(Num a) {
+HWY_INLINE One sqrt(One a) {
   const D d;
   const M negative = hn::Lt(a.v, hn::Zero(d));
   const V root = hn::Sqrt(hn::IfThenZeroElse(negative, a.v));
-  return Num(hostRound(root), hn::Or(a.bad, hn::Not(hn::Ge(a.v, hn::Zero(d)))));
+  return One(hostRound(root), hn::Or(a.bad, hn::Not(hn::Ge(a.v, hn::Zero(d)))));
 }
 
 HWY_INLINE V atanSeries(V u) {
@@ -228,9 +256,9 @@ HWY_INLINE V atanSeries(V u) {
   return hn::Add(u, hn::Mul(hn::Mul(u, u2), inner));
 }
 
-// The arctangent by the arithmetic's table; magnitudes from 2^31 on, beyond
-// the table, are left to the scalar step, and the arctangent of 0 is 0.
-HWY_INLINE Num atan(Num a) {
+// The arctangent by the arithmetic's table, and of 0 is 0; an unclear
+// rounding, and magnitudes from 2^31 on, beyond the table, go to the reference.
+HWY_INLINE One atan(One a) {
   const D d;
   const DI di;
   namespace bd = boomerang::detail;
@@ -248,8 +276,103 @@ HWY_INLINE Num atan(Num a) {
       atanOfCentre, atanSeries(hn::Div(hn::Sub(x, centre), hn::Add(hn::Set(d, 1.0), hn::Mul(x, centre)))));
   const V result = hostRound(estimate);
   const M zero = hn::Eq(a.v, hn::Zero(d));
-  const M bad = hn::Or(a.bad, hn::AndNot(zero, hn::Or(beyond, hn::Not(roundsClear(estimate)))));
-  return Num(hn::IfThenZeroElse(zero, hn::IfThenElse(hn::Lt(a.v, hn::Zero(d)), hn::Neg(result), result)), bad);
+  const M unclear = hn::AndNot(a.bad, hn::AndNot(zero, hn::Or(beyond, hn::Not(roundsClear(estimate)))));
+  return exactWhere(unclear, a,
+                    hn::IfThenZeroElse(zero, hn::IfThenElse(hn::Lt(a.v, hn::Zero(d)), hn::Neg(result), result)),
+                    exact::atan);
+}
+
+// Two vectors of lanes side by side: each operation is done on both before
+// the next one starts, so that the long chains of dependent operations of
+// the step overlap in the processor.
+constexpr std::size_t kVectors = 2;
+
+struct Num {
+  One part[kVectors];
+  Num() = default;
+  Num(Single value) {  // NOLINT: a constant in every lane
+    for (One& p : part) p = One(value);
+  }
+};
+
+struct Condition {
+  M part[kVectors];
+};
+
+template <class F>
+HWY_INLINE Num each(const Num& a, F f) {
+  Num r;
+  for (std::size_t k = 0; k < kVectors; ++k) r.part[k] = f(a.part[k]);
+  return r;
+}
+
+template <class F>
+HWY_INLINE Num each(const Num& a, const Num& b, F f) {
+  Num r;
+  for (std::size_t k = 0; k < kVectors; ++k) r.part[k] = f(a.part[k], b.part[k]);
+  return r;
+}
+
+HWY_INLINE Num operator+(const Num& a, const Num& b) { return each(a, b, [](One x, One y) { return x + y; }); }
+HWY_INLINE Num operator-(const Num& a, const Num& b) { return each(a, b, [](One x, One y) { return x - y; }); }
+HWY_INLINE Num operator*(const Num& a, const Num& b) { return each(a, b, [](One x, One y) { return x * y; }); }
+HWY_INLINE Num operator/(const Num& a, const Num& b) { return each(a, b, [](One x, One y) { return x / y; }); }
+HWY_INLINE Num operator-(const Num& a) { return each(a, [](One x) { return -x; }); }
+HWY_INLINE Num sin(const Num& a) { return each(a, [](One x) { return sin(x); }); }
+HWY_INLINE Num cos(const Num& a) { return each(a, [](One x) { return cos(x); }); }
+HWY_INLINE Num atan(const Num& a) { return each(a, [](One x) { return atan(x); }); }
+HWY_INLINE Num sqrt(const Num& a) { return each(a, [](One x) { return sqrt(x); }); }
+HWY_INLINE Num tangentOf(const Num& s, const Num& c) { return each(s, c, [](One x, One y) { return tangentOf(x, y); }); }
+
+struct NumSineCosine {
+  Num sine;
+  Num cosine;
+};
+
+HWY_INLINE NumSineCosine sinCos(const Num& a) {
+  NumSineCosine r;
+  for (std::size_t k = 0; k < kVectors; ++k) {
+    const OneSineCosine both = sinCos(a.part[k]);
+    r.sine.part[k] = both.sine;
+    r.cosine.part[k] = both.cosine;
+  }
+  return r;
+}
+
+HWY_INLINE Condition operator>(const Num& a, const Num& b) {
+  Condition c;
+  for (std::size_t k = 0; k < kVectors; ++k) c.part[k] = hn::Gt(a.part[k].v, b.part[k].v);
+  return c;
+}
+HWY_INLINE Condition operator==(const Num& a, const Num& b) {
+  Condition c;
+  for (std::size_t k = 0; k < kVectors; ++k) c.part[k] = hn::Eq(a.part[k].v, b.part[k].v);
+  return c;
+}
+HWY_INLINE Condition operator!(const Condition& c) {
+  Condition r;
+  for (std::size_t k = 0; k < kVectors; ++k) r.part[k] = hn::Not(c.part[k]);
+  return r;
+}
+
+// The lanes of each vector as bits, the first vector's lowest.
+HWY_INLINE std::uint64_t laneBits(const M* masks) {
+  const D d;
+  std::uint64_t all = 0;
+  for (std::size_t k = 0; k < kVectors; ++k) {
+    std::uint8_t bits[8] = {};
+    hn::StoreMaskBits(d, masks[k], bits);
+    std::uint64_t one = 0;
+    for (std::size_t b = 0; b < sizeof bits; ++b) one |= static_cast<std::uint64_t>(bits[b]) << (8 * b);
+    all |= one << (k * hn::Lanes(d));
+  }
+  return all;
+}
+
+// The flip is left to the scalar step.
+HWY_INLINE bool planeTips(const Condition& tips) {
+  tippedLanes |= laneBits(tips.part);
+  return false;
 }
 
 // The flight step's statements, compiled here for this instruction set.
@@ -268,16 +391,18 @@ struct Lane {
 
 void FlyThrows(const LaneThrow* throws, std::size_t count, int stepLimit, FlightSink* sink, LaneCounts* counts) {
   const D d;
-  const std::size_t width = hn::Lanes(d);
-  detail::LaneRows before;
-  detail::LaneRows after;
-  std::memset(&before, 0, sizeof before);
-  std::memset(&after, 0, sizeof after);
+  const std::size_t vector = hn::Lanes(d);
+  const std::size_t width = vector * kVectors;
+  // The states before the step and after it; they change places each step.
+  detail::LaneRows buffers[2];
+  std::memset(&buffers, 0, sizeof buffers);
+  detail::LaneRows* before = &buffers[0];
+  detail::LaneRows* after = &buffers[1];
   std::array<Lane, detail::kMaxLanes> lanes{};
   std::size_t next = 0;
-  // Gives a lane the next throw that needs a step; a throw that is down
-  // already at its launch ends at once.
-  const auto refill = [&](std::size_t l) {
+  // Gives a lane the next throw that needs a step, its launch state into
+  // `rows`; a throw that is down already at its launch ends at once.
+  const auto refill = [&](std::size_t l, detail::LaneRows& rows) {
     lanes[l].active = false;
     while (next < count) {
       const std::size_t i = next++;
@@ -287,31 +412,35 @@ void FlyThrows(const LaneThrow* throws, std::size_t count, int stepLimit, Flight
         sink->end(i, std::nullopt, launch);
         continue;
       }
-      detail::toRows(launch, before, l);
+      detail::toRows(launch, rows, l);
       lanes[l] = Lane{i, 0, true};
       return;
     }
   };
   std::size_t active = 0;
   for (std::size_t l = 0; l < width; ++l) {
-    refill(l);
+    refill(l, *before);
     if (lanes[l].active) ++active;
   }
   while (active > 0) {
     LaneState s;
     Num* field = &s.speed;
-    for (std::size_t f = 0; f < detail::kFields; ++f) field[f] = Num(hn::Load(d, before.row[f]), hn::FirstN(d, 0));
+    for (std::size_t f = 0; f < detail::kFields; ++f) {
+      for (std::size_t k = 0; k < kVectors; ++k) {
+        field[f].part[k] = One(hn::Load(d, before->row[f] + k * vector), hn::FirstN(d, 0));
+      }
+    }
     tippedLanes = 0;
     flightStatements(s);
-    M bad = hn::FirstN(d, 0);
-    for (std::size_t f = 0; f < detail::kFields; ++f) {
-      hn::Store(field[f].v, d, after.row[f]);
-      bad = hn::Or(bad, field[f].bad);
+    M bad[kVectors];
+    for (std::size_t k = 0; k < kVectors; ++k) {
+      bad[k] = hn::FirstN(d, 0);
+      for (std::size_t f = 0; f < detail::kFields; ++f) {
+        hn::Store(field[f].part[k].v, d, after->row[f] + k * vector);
+        bad[k] = hn::Or(bad[k], field[f].part[k].bad);
+      }
     }
-    std::uint8_t bits[8] = {};
-    hn::StoreMaskBits(d, bad, bits);
-    std::uint64_t badLanes = tippedLanes;
-    for (std::size_t b = 0; b < sizeof bits; ++b) badLanes |= static_cast<std::uint64_t>(bits[b]) << (8 * b);
+    const std::uint64_t badLanes = tippedLanes | laneBits(bad);
     for (std::size_t l = 0; l < width; ++l) {
       Lane& lane = lanes[l];
       if (!lane.active) continue;
@@ -319,32 +448,31 @@ void FlyThrows(const LaneThrow* throws, std::size_t count, int stepLimit, Flight
       FlightState state;
       if ((badLanes >> l) & 1U) {
         ++counts->scalarSteps;
-        state = detail::fromRows(before, l);
+        state = detail::fromRows(*before, l);
         try {
           stepFlight(state);
         } catch (const Fault& fault) {
           sink->end(lane.throwIndex, fault, state);
-          refill(l);
+          refill(l, *after);
           if (!lanes[l].active) --active;
           continue;
         }
+        detail::toRows(state, *after, l);
       } else {
-        state = detail::fromRows(after, l);
+        state = detail::fromRows(*after, l);
       }
       ++lane.steps;
       sink->state(lane.throwIndex, state);
-      if (state.z > Single(0) && lane.steps < stepLimit) {
-        detail::toRows(state, before, l);
-        continue;
-      }
+      if (state.z > Single(0) && lane.steps < stepLimit) continue;
       sink->end(lane.throwIndex, std::nullopt, state);
-      refill(l);
+      refill(l, *after);
       if (!lanes[l].active) --active;
     }
+    std::swap(before, after);
   }
 }
 
-std::size_t Width() { return hn::Lanes(D()); }
+std::size_t Width() { return hn::Lanes(D()) * kVectors; }
 
 }  // namespace boomerang::lanes::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
