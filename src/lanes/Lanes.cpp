@@ -502,6 +502,11 @@ std::int64_t currentLaneTarget() {
   return t & -t;
 }
 
+bool lanesOutrunScalar() {
+  const std::int64_t target = currentLaneTarget();
+  return target != HWY_SCALAR && target != HWY_EMU128 && target != HWY_SSSE3;
+}
+
 std::size_t laneWidth() { return HWY_DYNAMIC_DISPATCH(Width)(); }
 
 void useLaneTarget(std::int64_t target) {

@@ -16,6 +16,9 @@ bool haveLanes() {
 }
 
 FlightKernel resolveKernel(FlightKernel kernel) {
+#ifdef BOOMERANG_HAVE_LANES
+  if (kernel == FlightKernel::Auto) return lanes::lanesOutrunScalar() ? FlightKernel::Lanes : FlightKernel::Scalar;
+#endif
   if (kernel == FlightKernel::Auto) return haveLanes() ? FlightKernel::Lanes : FlightKernel::Scalar;
   if (kernel == FlightKernel::Lanes && !haveLanes()) return FlightKernel::Scalar;
   return kernel;

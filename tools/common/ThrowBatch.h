@@ -12,7 +12,8 @@
 
 namespace boomerang {
 
-// auto: the lanes where this build has them, else the scalar step.
+// auto: the lanes where this build has them and the CPU's vector
+// instructions fly faster than the scalar step, else the scalar step.
 enum class FlightKernel { Auto, Scalar, Lanes };
 
 // Whether this build has the lanes kernel.

@@ -266,8 +266,9 @@ std::string exploreHelp() {
              "                its summary row is printed too\n"
              "  --kernel K    how the throws are flown: lanes (several at once with the\n"
              "                CPU's vector instructions), scalar (one after another), or\n"
-             "                auto (default: lanes where this build has them); the output\n"
-             "                is the same to the bit with every kernel\n"
+             "                auto (default: lanes where this build has them and the CPU\n"
+             "                has AVX-512, AVX2 or SSE4); the output is the same to the\n"
+             "                bit with every kernel\n"
              "  --help        show this text\n"
              "  --version     show the version\n"
              "\n") +
