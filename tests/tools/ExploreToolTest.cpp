@@ -159,7 +159,8 @@ TEST(ExploreToolTest, TheOutputIsTheSameForAnyNumberOfJobsAndEveryKernel) {
   const std::vector<std::string> grid = {"--velocity", "20:40:2", "--aim", "0:45:9", "--tilt", "0:45:9",
                                          "--lay-down", "0:50:10"};
   for (const std::vector<std::string>& extra :
-       {std::vector<std::string>{}, {"--json"}, {"--best", "7"}, {"--best", "2", "--refine"}}) {
+       {std::vector<std::string>{}, {"--json"}, {"--best", "7"}, {"--best", "2", "--refine"},
+        {"--best", "24", "--refine"}}) {
     std::vector<std::string> arguments = grid;
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     std::vector<std::string> outputs;
