@@ -210,8 +210,9 @@ std::string exploreHelp() {
                 "5,503,716) and %llu values in one range; a map takes at most %llu values\n"
                 "along each side. Memory does not grow with the number of throws: a few\n"
                 "megabytes, and 8 bytes more for each range value and 16 for each map cell.\n"
-                "A throw costs well under a tenth of a millisecond of one core: the whole\n"
-                "integer-degree grid takes under a minute on 15 cores.\n",
+                "A throw costs well under a tenth of a millisecond of one core, and about a\n"
+                "third of that in AVX-512 lanes: the whole integer-degree grid takes about\n"
+                "100 CPU seconds in lanes and 240 with the scalar step.\n",
                 static_cast<unsigned long long>(kMostThrows), static_cast<unsigned long long>(kMostAxisValues),
                 static_cast<unsigned long long>(kMostMapValues));
   return std::string(
