@@ -114,10 +114,13 @@ void BM_Kernels(benchmark::State& state) {
     return steps;
   };
   std::vector<Kernel> kernels;
-  kernels.push_back({"scalar", [&] { return stepsOf(summarizeThrows(throws, PlotMode::Perspective, FlightKernel::Scalar)); }});
+  kernels.push_back(
+      {"scalar", [&] { return stepsOf(summarizeThrows(throws, PlotMode::Perspective, FlightKernel::Scalar)); }});
   kernels.push_back({"float", [&] {
                        std::uint64_t steps = 0;
-                       for (const FlightParameters& p : throws) steps += static_cast<std::uint64_t>(floatSummary(p).steps);
+                       for (const FlightParameters& p : throws) {
+                         steps += static_cast<std::uint64_t>(floatSummary(p).steps);
+                       }
                        return steps;
                      }});
 #ifdef BOOMERANG_HAVE_LANES

@@ -322,7 +322,9 @@ HWY_INLINE Num sin(const Num& a) { return each(a, [](One x) { return sin(x); });
 HWY_INLINE Num cos(const Num& a) { return each(a, [](One x) { return cos(x); }); }
 HWY_INLINE Num atan(const Num& a) { return each(a, [](One x) { return atan(x); }); }
 HWY_INLINE Num sqrt(const Num& a) { return each(a, [](One x) { return sqrt(x); }); }
-HWY_INLINE Num tangentOf(const Num& s, const Num& c) { return each(s, c, [](One x, One y) { return tangentOf(x, y); }); }
+HWY_INLINE Num tangentOf(const Num& s, const Num& c) {
+  return each(s, c, [](One x, One y) { return tangentOf(x, y); });
+}
 
 struct NumSineCosine {
   Num sine;

@@ -44,7 +44,9 @@ TEST_P(EachTarget, GoldenThrowsMatchTheirFiles) {
   }
   golden::expectGolden("outcomes.txt", outcomes);
   std::string lines;
-  for (std::size_t i = 0; i < random.size(); ++i) lines += golden::randomLine(random[i], flown[named.size() + i]) + "\n";
+  for (std::size_t i = 0; i < random.size(); ++i) {
+    lines += golden::randomLine(random[i], flown[named.size() + i]) + "\n";
+  }
   golden::expectGolden("random.txt", lines);
 }
 
