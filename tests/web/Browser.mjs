@@ -59,7 +59,7 @@ export async function status(page) {
 export async function waitForKeyWait(page, timeout = 30000) {
   await page.waitForFunction(() => {
     const s = window.boomerang && window.boomerang.status();
-    return s && (s.waiting || s.ended) && s.keysBuffered === 0;
+    return s && (s.waiting || s.ended || s.stopped) && s.keysBuffered === 0;
   }, { timeout, polling: 20 });
 }
 

@@ -15,11 +15,18 @@ mergeInto(LibraryManager.library, {
     return webTakeKey(key);
   },
 
+  // While the program is being resumed from a wait this is called again to
+  // hand over the key that woke it, so it takes a key only when it starts a
+  // wait: a key already buffered then ends the wait at once, without
+  // unwinding the program's stack.
   web_wait_key__deps: ['$webTakeKey'],
   web_wait_key: function (key) {
-    var length = webTakeKey(key);
-    if (length > 0) return length;
     return Asyncify.handleSleep(function (wakeUp) {
+      var length = webTakeKey(key);
+      if (length > 0) {
+        wakeUp(length);
+        return;
+      }
       BoomerangPage.whenKey(function () { wakeUp(webTakeKey(key)); });
     });
   },

@@ -35,7 +35,7 @@ var BoomerangPage = (function () {
   var beepEnds = 0;
   var screenshotNumber = 1;
   var status = { presents: 0, graphicsPresents: 0, paints: 0, beeps: 0, beepsSounded: 0, waiting: false,
-                 ended: false, firstPictureMs: -1 };
+                 ended: false, stopped: false, firstPictureMs: -1 };
 
   // --- Keys -----------------------------------------------------------------
 
@@ -48,15 +48,25 @@ var BoomerangPage = (function () {
     status.waiting = true;
   }
 
+  // Keys reach the program one at a time, as they are typed: a waiting
+  // program takes each before the next is buffered, so text that arrives
+  // several characters at once is the same as those characters typed.
   function deliver(keys) {
-    if (keys.length === 0) return;
+    for (var i = 0; i < keys.length; ++i) deliverKey(keys[i]);
+  }
+
+  function deliverKey(key) {
+    if (stopped) {
+      window.location.reload();
+      return;
+    }
     if (endWaiter) {
       var restart = endWaiter;
       endWaiter = null;
       restart();
       return;
     }
-    for (var i = 0; i < keys.length && keyBuffer.length < kKeyBufferSize; ++i) keyBuffer.push(keys[i]);
+    if (keyBuffer.length < kKeyBufferSize) keyBuffer.push(key);
     if (keyWaiter && keyBuffer.length > 0) {
       var waiter = keyWaiter;
       keyWaiter = null;
@@ -90,11 +100,29 @@ var BoomerangPage = (function () {
   };
 
   // Should the program's code ever fail, the page says so instead of
-  // waiting for keys that nothing will read.
-  Module['onAbort'] = function () {
-    notice.textContent = 'The program has stopped unexpectedly. Reload the page to start it again.';
+  // waiting for keys that nothing will read, and the next key loads the page
+  // (and so the program) afresh.
+  var stopped = false;
+
+  function stop() {
+    if (stopped) return;
+    stopped = true;
+    keyBuffer = [];
+    keyWaiter = null;
+    endWaiter = null;
+    status.waiting = false;
+    status.stopped = true;
+    notice.textContent = 'The program has stopped unexpectedly. Press a key to start it again.';
     notice.hidden = false;
-  };
+  }
+
+  Module['onAbort'] = stop;
+  window.addEventListener('error', function (e) {
+    if (typeof WebAssembly !== 'undefined' && e.error instanceof WebAssembly.RuntimeError) stop();
+  });
+  window.addEventListener('unhandledrejection', function (e) {
+    if (typeof WebAssembly !== 'undefined' && e.reason instanceof WebAssembly.RuntimeError) stop();
+  });
 
   function onKeyDown(e) {
     if (e.isComposing || e.keyCode === 229) return;
