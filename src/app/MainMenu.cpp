@@ -94,6 +94,7 @@ bool actOnKey(Console& console, FlightParameters& parameters, const KeyString& k
 void runMenu(Console& console, FlightParameters& parameters) {
   for (;;) {
     drawMenu(console, parameters);
+    console.host.inputContext(InputContext::Menu);
     while (!actOnKey(console, parameters, console.keyboard.waitKey())) {
     }
   }

@@ -13,6 +13,10 @@ namespace boomerang {
 // followed by the key's PC scan code.
 using KeyString = std::string;
 
+// What the program waits for from here on: any key on an instruction page
+// or a plot, a choice on the menu, or the keys of number entry.
+enum class InputContext { Page, Menu, Entry, Plot };
+
 // How the program ended.
 struct ProgramOutcome {
   enum class Kind { Normal, Fault, Break, HostStopped };
@@ -45,6 +49,9 @@ class Host {
   virtual void beep() = 0;
   // The program is over; the display shows what it left behind.
   virtual void programEnded(const Display& display, const ProgramOutcome& outcome) = 0;
+  // The program starts waiting in another context: a front-end with
+  // on-screen keys shows the ones that it takes. Told before the wait.
+  virtual void inputContext(InputContext /*context*/) {}
 };
 
 // Unwinds the program to its entry point; thrown by endProgram, the fault

@@ -49,6 +49,8 @@ void WebHost::present(const Display& display) {
 
 void WebHost::beep() { web_beep(); }
 
+void WebHost::inputContext(InputContext context) { web_input_context(static_cast<int>(context)); }
+
 void WebHost::programEnded(const Display& display, const ProgramOutcome& outcome) {
   present(display);
   web_program_ended(static_cast<int>(outcome.kind), outcome.report.c_str());

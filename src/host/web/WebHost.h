@@ -19,6 +19,7 @@ class WebHost : public Host {
   void present(const Display& display) override;
   void beep() override;
   void programEnded(const Display& display, const ProgramOutcome& outcome) override;
+  void inputContext(InputContext context) override;
 
  // The last picture shown, in a blink phase (the off phase is the on one
   // when nothing blinks).

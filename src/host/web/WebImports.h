@@ -18,6 +18,8 @@ int web_wait_key(char* key);
 // phase, or null. Waits for the next animation frame when `paced` is set.
 void web_present(const std::uint8_t* on, const std::uint8_t* off, int width, int height, int paced);
 void web_beep();
+// What the program waits for from now on: InputContext as a number.
+void web_input_context(int context);
 // Waits: shows how to start again until a key is typed.
 void web_program_ended(int kind, const char* report);
 }

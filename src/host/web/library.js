@@ -47,6 +47,12 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // What the program waits for from now: 0 a page, 1 the menu, 2 number
+  // entry, 3 a plot (the order of InputContext).
+  web_input_context: function (context) {
+    BoomerangPage.inputContext(['page', 'menu', 'entry', 'plot'][context] || 'page');
+  },
+
   web_beep: function () {
     BoomerangPage.beep();
   },

@@ -24,6 +24,8 @@ var BoomerangPage = (function () {
   var notice = document.getElementById('notice');
   var fullscreenButton = document.getElementById('fullscreen');
   var screenshotButton = document.getElementById('screenshot');
+  var touchKeys = document.getElementById('touch-keys');
+  var safeArea = document.getElementById('safe-area');
 
   var keyBuffer = [];
   var keyWaiter = null;
@@ -35,7 +37,8 @@ var BoomerangPage = (function () {
   var beepEnds = 0;
   var screenshotNumber = 1;
   var status = { presents: 0, graphicsPresents: 0, paints: 0, beeps: 0, beepsSounded: 0, waiting: false,
-                 ended: false, stopped: false, firstPictureMs: -1 };
+                 ended: false, stopped: false, firstPictureMs: -1,
+                 context: 'page', touch: false };
 
   // --- Keys -----------------------------------------------------------------
 
@@ -114,6 +117,7 @@ var BoomerangPage = (function () {
     status.stopped = true;
     notice.textContent = 'The program has stopped unexpectedly. Press a key to start it again.';
     notice.hidden = false;
+    showTouchKeys();
   }
 
   Module['onAbort'] = stop;
@@ -126,6 +130,7 @@ var BoomerangPage = (function () {
 
   function onKeyDown(e) {
     if (e.isComposing || e.keyCode === 229) return;
+    if (e.isTrusted && status.touch) setTouch(false);  // a keyboard is in use
     if (document.activeElement !== input) input.focus({ preventScroll: true });
     var action = BoomerangKeys.translateKeyDown({
       code: e.code, key: e.key, ctrlKey: e.ctrlKey, altKey: e.altKey, shiftKey: e.shiftKey, repeat: e.repeat,
@@ -136,6 +141,19 @@ var BoomerangPage = (function () {
     if (action.kind === 'screenshot') saveScreenshot();
     else if (action.kind === 'fullscreen') toggleFullscreen();
     else deliver(action.keys);
+  }
+
+  // A soft keyboard's Enter and erasing keys arrive as edits of the empty
+  // field (their key downs say nothing, code 229): they are the same keys.
+  var editKeys = {
+    insertLineBreak: [13], insertParagraph: [13], deleteContentBackward: [8], deleteContentForward: [0, 83],
+  };
+
+  function onBeforeInput(e) {
+    var key = editKeys[e.inputType];
+    if (!key) return;
+    e.preventDefault();
+    deliver([key]);
   }
 
   function onInput(e) {
@@ -153,23 +171,38 @@ var BoomerangPage = (function () {
 
   // --- The picture ----------------------------------------------------------
 
-  // The page's size in device pixels, so that the picture is crisp on HiDPI screens.
-  function drawableSize() {
-    var ratio = window.devicePixelRatio || 1;
-    return { width: Math.round(window.innerWidth * ratio), height: Math.round(window.innerHeight * ratio), ratio: ratio };
+  function insets() {
+    var style = window.getComputedStyle(safeArea);
+    return { top: parseFloat(style.paddingTop) || 0, right: parseFloat(style.paddingRight) || 0,
+             bottom: parseFloat(style.paddingBottom) || 0, left: parseFloat(style.paddingLeft) || 0 };
   }
 
+  function place(element, rect) {
+    element.hidden = !rect;
+    if (!rect) return;
+    element.style.left = rect.x + 'px';
+    element.style.top = rect.y + 'px';
+    element.style.width = rect.width + 'px';
+    element.style.height = rect.height + 'px';
+  }
+
+  // The picture in the area the page gives it, in whole device pixels.
   function layout() {
-    var size = drawableSize();
-    var rect = BoomerangLayout.pictureRect(size.width, size.height);
+    var ratio = window.devicePixelRatio || 1;
+    var parts = BoomerangLayout.pageLayout(window.innerWidth, window.innerHeight,
+                                           { keys: status.touch, panel: panelShown(), insets: insets() });
+    var area = parts.picture;
+    var rect = BoomerangLayout.pictureRect(Math.round(area.width * ratio), Math.round(area.height * ratio));
     [screen, screenOff].forEach(function (canvas) {
       if (canvas.width !== rect.width) canvas.width = rect.width;
       if (canvas.height !== rect.height) canvas.height = rect.height;
-      canvas.style.left = rect.x / size.ratio + 'px';
-      canvas.style.top = rect.y / size.ratio + 'px';
-      canvas.style.width = rect.width / size.ratio + 'px';
-      canvas.style.height = rect.height / size.ratio + 'px';
+      canvas.style.left = area.x + rect.x / ratio + 'px';
+      canvas.style.top = area.y + rect.y / ratio + 'px';
+      canvas.style.width = rect.width / ratio + 'px';
+      canvas.style.height = rect.height / ratio + 'px';
     });
+    place(touchKeys, parts.keys);
+    placePanel(parts.panel);
     paint();
   }
 
@@ -406,8 +439,111 @@ var BoomerangPage = (function () {
     endWaiter = function () {
       notice.hidden = true;
       status.ended = false;
+      showTouchKeys();
       restart();
     };
+    showTouchKeys();
+  }
+
+  // --- The readout ----------------------------------------------------------
+
+  // The flight's figures as the program reports them, as text beside the
+  // picture (or below it, upright): selectable, and the verdict announced to
+  // screen readers. Where there is no room beside the picture the text stays
+  // for screen readers only.
+  var readout = document.getElementById('readout');
+  var readoutLines = document.getElementById('readout-lines');
+  var readoutVerdict = document.getElementById('readout-verdict');
+  var readoutSeen = false;
+
+  function panelShown() {
+    return readoutSeen;
+  }
+
+  function placePanel(rect) {
+    if (!readoutSeen) {
+      readout.hidden = true;
+      return;
+    }
+    readout.hidden = false;
+    readout.classList.toggle('no-room', !rect);
+    if (rect) place(readout, rect);
+  }
+
+  function showReadout(detail) {
+    if (!detail || !Array.isArray(detail.lines)) return;
+    readoutLines.textContent = '';
+    detail.lines.forEach(function (line) {
+      var row = document.createElement('div');
+      row.textContent = String(line);
+      readoutLines.appendChild(row);
+    });
+    var verdict = typeof detail.verdict === 'string' ? detail.verdict : '';
+    if (readoutVerdict.textContent !== verdict) readoutVerdict.textContent = verdict;
+    readout.classList.toggle('finished', !!detail.finished);
+    if (!readoutSeen) {
+      readoutSeen = true;
+      layout();
+    }
+  }
+
+  window.addEventListener('boomerang-readout', function (e) { showReadout(e.detail); });
+
+  // --- Touch keys -----------------------------------------------------------
+
+  // On a touch screen (a coarse pointer, or the first touch) the page shows
+  // the keys for what the program waits for now; a key typed on a keyboard
+  // puts them away until the next touch.
+  var shownSet = null;
+
+  function touchContext() {
+    return stopped || status.ended ? 'ended' : status.context;
+  }
+
+  function setTouch(on) {
+    if (status.touch === on) return;
+    status.touch = on;
+    document.body.classList.toggle('touch', on);
+    showTouchKeys();
+    layout();
+  }
+
+  function showTouchKeys() {
+    var name = status.touch ? touchContext() : null;
+    if (name === shownSet) return;
+    shownSet = name;
+    touchKeys.textContent = '';
+    if (!name) return;
+    touchKeys.className = 'set-' + name;
+    BoomerangKeys.touchKeySets[name].forEach(function (k) {
+      var b = document.createElement('button');
+      b.type = 'button';
+      b.tabIndex = -1;
+      b.setAttribute('aria-label', k.name);
+      b.appendChild(document.createTextNode(k.label));
+      if (k.meaning) {
+        var meaning = document.createElement('span');
+        meaning.textContent = k.meaning;
+        meaning.setAttribute('aria-hidden', 'true');
+        b.appendChild(meaning);
+      }
+      b.addEventListener('click', function (e) {
+        e.preventDefault();
+        deliver([k.key]);
+      });
+      touchKeys.appendChild(b);
+    });
+  }
+
+  function inputContext(name) {
+    status.context = name;
+    showTouchKeys();
+  }
+
+  // A tap on the picture goes on from a page or a plot, as any key does.
+  function onPictureTap() {
+    var name = touchContext();
+    if (name === 'page' || name === 'plot' || name === 'ended') deliver([[32]]);
   }
 
   // --- Buttons --------------------------------------------------------------
@@ -486,11 +622,20 @@ var BoomerangPage = (function () {
   document.addEventListener('keydown', onKeyDown, true);
   document.addEventListener('keydown', function () { quiet(false); });
   document.addEventListener('pointermove', function () { quiet(true); });
+  input.addEventListener('beforeinput', onBeforeInput);
   input.addEventListener('input', onInput);
   input.addEventListener('compositionend', onCompositionEnd);
+  // A touch brings the buttons back, and never the soft keyboard: the
+  // page's own keys stand in for it.
   document.addEventListener('pointerdown', function (e) {
-    if (e.target !== fullscreenButton && e.target !== screenshotButton) {
-      e.preventDefault();
+    var touch = e.pointerType === 'touch' || e.pointerType === 'pen';
+    if (touch) setTouch(true);
+    if (touch || status.touch) quiet(true);
+    if (e.target.closest && e.target.closest('button, #readout')) return;
+    e.preventDefault();
+    if (status.touch) {
+      if (e.target === screen || e.target === screenOff) onPictureTap();
+    } else {
       input.focus({ preventScroll: true });
     }
   });
@@ -504,8 +649,9 @@ var BoomerangPage = (function () {
   });
   button(fullscreenButton, toggleFullscreen);
   button(screenshotButton, saveScreenshot);
+  if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) setTouch(true);
   layout();
-  input.focus({ preventScroll: true });
+  if (!status.touch) input.focus({ preventScroll: true });
   quiet(true);
 
   // For scripts and tests: the program's own picture, before any scaling.
@@ -541,5 +687,6 @@ var BoomerangPage = (function () {
     nextFrame: nextFrame,
     beep: beep,
     ended: ended,
+    inputContext: inputContext,
   };
 })();
