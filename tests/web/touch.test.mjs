@@ -143,4 +143,37 @@ describe('the page on a touch screen', { skip }, () => {
       assert.equal((await status(page)).touch, true);
       assert.deepEqual(await keyNames(page), menuNames);
     }));
+
+  // The readout's data as the program's run hands it to the page.
+  const report = { lines: ['Velocity 32 m/s', 'Aim 15\u00b0', 'Flight time 7.4 s', 'Landed 6.1 m away'],
+                   verdict: 'Landed 6.1 m away after 7.4 s', finished: true };
+  for (const [name, viewport, where] of [
+    ['beside the picture on a wide page', { width: 1280, height: 720 }, 'right'],
+    ['between the picture and the keys upright', phone, 'between'],
+    ['beside the picture over the keys on its side', phoneOnItsSide, 'right'],
+    ['for screen readers only where there is no room', { width: 1067, height: 800 }, 'none'],
+  ]) {
+    test(`the readout shows as text ${name}`, () => withPage(viewport, async (page) => {
+      await page.evaluate((detail) => window.dispatchEvent(new CustomEvent('boomerang-readout', { detail })), report);
+      const panel = await page.$eval('#readout', (e) => ({ text: e.innerText, hidden: e.hidden }));
+      assert.equal(panel.hidden, false);
+      const verdict = await page.$eval('#readout-verdict', (e) => ({ text: e.textContent, live: e.getAttribute('aria-live') }));
+      assert.deepEqual(verdict, { text: report.verdict, live: 'polite' });
+      const text = await page.$eval('#readout-lines', (e) => e.textContent);
+      for (const line of report.lines) assert.ok(text.includes(line), `no '${line}' in '${text}'`);
+      const picture = await box(page, '#screen');
+      const readout = await box(page, '#readout');
+      if (where === 'none') {
+        assert.ok(readout.width <= 1 && readout.height <= 1, `the readout covers ${JSON.stringify(readout)}`);
+        return;
+      }
+      assert.ok(readout.width >= 100 && readout.height >= 60, `a readout of ${readout.width} x ${readout.height}`);
+      if (where === 'right') assert.ok(readout.x >= picture.right - 0.5, 'the readout is not beside the picture');
+      if (where === 'between') {
+        const keys = await box(page, '#touch-keys');
+        assert.ok(readout.y >= picture.bottom - 0.5 && readout.bottom <= keys.y + 0.5, 'the readout is not between');
+      }
+      assert.ok(readout.right <= viewport.width + 0.5 && readout.bottom <= viewport.height + 0.5, 'the readout leaves the page');
+    }));
+  }
 });
