@@ -2,10 +2,12 @@
 // front-end implements it; the core never sees more of the platform than this.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "console/Display.h"
 #include "console/FaultKind.h"
+#include "console/Single.h"
 
 namespace boomerang {
 
@@ -52,6 +54,9 @@ class Host {
   // The program starts waiting in another context: a front-end with
   // on-screen keys shows the ones that it takes. Told before the wait.
   virtual void inputContext(InputContext /*context*/) {}
+  // The menu is drawn with these launch values: velocity, aim, tilt, lay
+  // down and view angle.
+  virtual void menuValues(std::span<const Single, 5> /*values*/) {}
 };
 
 // Unwinds the program to its entry point; thrown by endProgram, the fault

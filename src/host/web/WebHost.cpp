@@ -3,6 +3,7 @@
 #include "host/web/WebHost.h"
 
 #include "host/common/RgbImage.h"
+#include "host/web/LinkValues.h"
 #include "host/web/WebImports.h"
 
 namespace boomerang {
@@ -50,6 +51,8 @@ void WebHost::present(const Display& display) {
 void WebHost::beep() { web_beep(); }
 
 void WebHost::inputContext(InputContext context) { web_input_context(static_cast<int>(context)); }
+
+void WebHost::menuValues(std::span<const Single, 5> values) { web_menu_link(linkFromValues(values).c_str()); }
 
 void WebHost::programEnded(const Display& display, const ProgramOutcome& outcome) {
   present(display);

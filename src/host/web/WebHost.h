@@ -20,6 +20,7 @@ class WebHost : public Host {
   void beep() override;
   void programEnded(const Display& display, const ProgramOutcome& outcome) override;
   void inputContext(InputContext context) override;
+  void menuValues(std::span<const Single, 5> values) override;
 
  // The last picture shown, in a blink phase (the off phase is the on one
   // when nothing blinks).

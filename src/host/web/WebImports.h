@@ -18,6 +18,13 @@ int web_wait_key(char* key);
 // phase, or null. Waits for the next animation frame when `paced` is set.
 void web_present(const std::uint8_t* on, const std::uint8_t* off, int width, int height, int paced);
 void web_beep();
+// The launch values of the page's address ("velocity=28.5&aim=20"): copies
+// at most `size` bytes of it into `text` and returns its whole length.
+int web_link_values(char* text, int size);
+// Shows a one-line notice about the address beside the screen.
+void web_link_notice(const char* text);
+// The link of the launch values on the menu now ("velocity=32&aim=15&...").
+void web_menu_link(const char* link);
 // What the program waits for from now on: InputContext as a number.
 void web_input_context(int context);
 // Waits: shows how to start again until a key is typed.

@@ -53,6 +53,20 @@ mergeInto(LibraryManager.library, {
     BoomerangPage.inputContext(['page', 'menu', 'entry', 'plot'][context] || 'page');
   },
 
+  web_link_values: function (text, size) {
+    var values = BoomerangPage.linkValues();
+    stringToUTF8(values, text, size);
+    return lengthBytesUTF8(values);
+  },
+
+  web_link_notice: function (text) {
+    BoomerangPage.linkNotice(UTF8ToString(text));
+  },
+
+  web_menu_link: function (link) {
+    BoomerangPage.menuLink(UTF8ToString(link));
+  },
+
   web_beep: function () {
     BoomerangPage.beep();
   },

@@ -2,16 +2,37 @@
 // for as long as the page is open; and the services the page's script asks
 // of the program's own code while the program waits.
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Program.h"
 #include "host/common/Cp437.h"
 #include "host/common/PictureScale.h"
+#include "host/web/LinkValues.h"
 #include "host/web/WebHost.h"
+#include "host/web/WebImports.h"
 
 namespace {
 
 boomerang::WebHost* currentHost = nullptr;
+
+// The launch values the page's address gives, over the defaults; with a
+// bad one, a notice and the defaults.
+boomerang::FlightParameters startValues() {
+  std::vector<char> text(256);
+  int length = web_link_values(text.data(), static_cast<int>(text.size()));
+  if (length >= static_cast<int>(text.size())) {  // and its terminating zero
+    text.resize(static_cast<std::size_t>(length) + 1);
+    length = web_link_values(text.data(), static_cast<int>(text.size()));
+  }
+  std::string error;
+  const auto values = boomerang::valuesFromLink(std::string_view(text.data(), static_cast<std::size_t>(length)),
+                                                boomerang::FlightParameters{}, error);
+  if (values) return *values;
+  web_link_notice(("The link's " + error + "; the menu keeps its defaults.").c_str());
+  return boomerang::FlightParameters{};
+}
 
 }  // namespace
 
@@ -47,7 +68,7 @@ int main() {
   for (;;) {
     boomerang::WebHost host;
     currentHost = &host;
-    boomerang::runProgram(host);
+    boomerang::runProgram(host, startValues());
     currentHost = nullptr;
   }
 }

@@ -26,6 +26,8 @@ var BoomerangPage = (function () {
   var screenshotButton = document.getElementById('screenshot');
   var touchKeys = document.getElementById('touch-keys');
   var safeArea = document.getElementById('safe-area');
+  var linkNoticeLine = document.getElementById('link-notice');
+  var copyLinkButton = document.getElementById('copy-link');
 
   var keyBuffer = [];
   var keyWaiter = null;
@@ -55,6 +57,7 @@ var BoomerangPage = (function () {
   // program takes each before the next is buffered, so text that arrives
   // several characters at once is the same as those characters typed.
   function deliver(keys) {
+    if (keys.length > 0) linkNoticeLine.hidden = true;
     for (var i = 0; i < keys.length; ++i) deliverKey(keys[i]);
   }
 
@@ -546,6 +549,69 @@ var BoomerangPage = (function () {
     if (name === 'page' || name === 'plot' || name === 'ended') deliver([[32]]);
   }
 
+  // --- Links that carry a throw ---------------------------------------------
+
+  // "#velocity=28.5&aim=20": the program starts with those values on the
+  // menu, and the address follows the menu's values as they change, so that
+  // the address (or "Copy link") always gives the throw on the menu.
+  var menuLinkText = null;
+
+  function linkValues() {
+    var text = window.location.hash.replace(/^#/, '');
+    try {
+      return decodeURIComponent(text);
+    } catch (error) {
+      return text;
+    }
+  }
+
+  function linkNotice(text) {
+    linkNoticeLine.textContent = text;
+    linkNoticeLine.hidden = false;
+  }
+
+  function menuLink(link) {
+    menuLinkText = link;
+    if (window.location.hash !== '#' + link) {
+      try {
+        window.history.replaceState(window.history.state, '', '#' + link);
+      } catch (error) { /* an address that cannot change keeps the old one */ }
+    }
+  }
+
+  function currentLink() {
+    var base = window.location.href.replace(/#.*$/, '');
+    return menuLinkText === null ? window.location.href : base + '#' + menuLinkText;
+  }
+
+  function copyLink() {
+    var link = currentLink();
+    var copied = function () {
+      copyLinkButton.textContent = 'Link copied';
+      window.setTimeout(function () { copyLinkButton.textContent = 'Copy link'; }, 1500);
+    };
+    var byCommand = function () {
+      var field = document.createElement('textarea');
+      field.value = link;
+      field.setAttribute('readonly', '');
+      field.style.position = 'absolute';
+      field.style.left = '-1000px';
+      document.body.appendChild(field);
+      field.select();
+      var done = false;
+      try {
+        done = document.execCommand('copy');
+      } catch (error) { /* no clipboard at all */ }
+      field.remove();
+      if (done) copied();
+    };
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(link).then(copied, byCommand);
+    } else {
+      byCommand();
+    }
+  }
+
   // --- Buttons --------------------------------------------------------------
 
   function toggleFullscreen() {
@@ -649,6 +715,7 @@ var BoomerangPage = (function () {
   });
   button(fullscreenButton, toggleFullscreen);
   button(screenshotButton, saveScreenshot);
+  button(copyLinkButton, copyLink);
   if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) setTouch(true);
   layout();
   if (!status.touch) input.focus({ preventScroll: true });
@@ -673,6 +740,7 @@ var BoomerangPage = (function () {
       return Object.assign({}, status, { blinkOn: blinkOn, keysBuffered: keyBuffer.length,
                                          audio: audio ? audio.state : 'none' });
     },
+    link: currentLink,
     keysFromText: function (text) { return BoomerangKeys.keysFromText(text, cp437); },
     screenshot: function () {
       var shot = screenshotCanvas();
@@ -688,5 +756,8 @@ var BoomerangPage = (function () {
     beep: beep,
     ended: ended,
     inputContext: inputContext,
+    linkValues: linkValues,
+    linkNotice: linkNotice,
+    menuLink: menuLink,
   };
 })();
