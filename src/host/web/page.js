@@ -612,6 +612,25 @@ var BoomerangPage = (function () {
     }
   }
 
+  // --- Installing -----------------------------------------------------------
+
+  // The web app manifest, made here because it must name the page's own
+  // address; its icon is the page's, so that the single file holds both.
+  function installManifest() {
+    var icon = document.querySelector('link[rel="icon"]');
+    var start = window.location.href.replace(/#.*$/, '');
+    var manifest = {
+      name: 'boomerang', short_name: 'boomerang', description: 'A boomerang flight simulator',
+      id: start, start_url: start, scope: start.replace(/[^/]*$/, ''),
+      display: 'standalone', background_color: '#000000', theme_color: '#000000',
+      icons: icon ? [{ src: icon.href, sizes: 'any', type: 'image/svg+xml', purpose: 'any' }] : [],
+    };
+    var link = document.createElement('link');
+    link.rel = 'manifest';
+    link.href = 'data:application/manifest+json,' + encodeURIComponent(JSON.stringify(manifest));
+    document.head.appendChild(link);
+  }
+
   // --- Buttons --------------------------------------------------------------
 
   function toggleFullscreen() {
@@ -716,6 +735,7 @@ var BoomerangPage = (function () {
   button(fullscreenButton, toggleFullscreen);
   button(screenshotButton, saveScreenshot);
   button(copyLinkButton, copyLink);
+  installManifest();
   if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) setTouch(true);
   layout();
   if (!status.touch) input.focus({ preventScroll: true });
