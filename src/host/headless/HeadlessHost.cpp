@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/Program.h"
+#include "host/common/RgbImage.h"
 
 namespace boomerang {
 
@@ -35,7 +36,10 @@ KeyString HeadlessHost::waitKey() {
   return take();
 }
 
-void HeadlessHost::present(const Display&) { ++presents_; }
+void HeadlessHost::present(const Display& display) {
+  ++presents_;
+  if (recorder_ != nullptr) recorder_->add(renderDisplay(display), display.screenKind == ScreenKind::Graphics);
+}
 
 void HeadlessHost::beep() { ++beeps_; }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "console/Host.h"
+#include "host/headless/GifRecorder.h"
 #include "host/headless/KeyScript.h"
 
 namespace boomerang {
@@ -32,6 +33,8 @@ class HeadlessHost : public Host {
   void beep() override;
   void programEnded(const Display& display, const ProgramOutcome& outcome) override;
 
+  // Every picture shown from now on goes into `recorder` too.
+  void recordInto(GifRecorder& recorder) { recorder_ = &recorder; }
   int polls() const { return polls_; }
   int waits() const { return waits_; }
   int presents() const { return presents_; }
@@ -55,6 +58,7 @@ class HeadlessHost : public Host {
   bool ended_ = false;
   ProgramOutcome outcome_;
   std::unique_ptr<Display> finalDisplay_ = std::make_unique<Display>();
+  GifRecorder* recorder_ = nullptr;
 };
 
 struct HeadlessRun {

@@ -96,6 +96,16 @@ class Reader {
       if ((v = value("a file name"))) o.dumpPath = *v;
     } else if (name_ == "--png") {
       if ((v = value("a file name"))) o.pngPath = *v;
+    } else if (name_ == "--gif") {
+      if ((v = value("a file name"))) o.gifPath = *v;
+    } else if (name_ == "--gif-scale") {
+      if ((v = value("a whole number from 1 to 8"))) {
+        if (v->size() == 1 && (*v)[0] >= '1' && (*v)[0] <= '8') {
+          o.gifScale = (*v)[0] - '0';
+        } else {
+          fail("--gif-scale: " + quoted(*v) + " is not accepted, expected a whole number from 1 to 8");
+        }
+      }
     } else if (const LaunchValue* launch = findLaunchValue(name_)) {
       if ((v = value(rangeText(*launch)))) {
         std::string error;
@@ -153,16 +163,21 @@ class Reader {
       return fail("--keys and --keys-file cannot be used together");
     }
     const bool headlessAsked = given_.count("--keys") != 0 || given_.count("--keys-file") != 0 ||
-                               !o.dumpPath.empty() || !o.pngPath.empty();
+                               !o.dumpPath.empty() || !o.pngPath.empty() || !o.gifPath.empty();
     if (headlessAsked) {
       if (o.frontend.empty()) {
         o.frontend = "headless";
       } else if (o.frontend != "headless") {
-        return fail("--keys, --keys-file, --dump and --png are for --frontend=headless, not --frontend=" + o.frontend);
+        return fail("--keys, --keys-file, --dump, --png and --gif are for --frontend=headless, not --frontend=" +
+                    o.frontend);
       }
     }
     if (!o.dumpPath.empty() && o.dumpPath == o.pngPath) return fail("--dump and --png name the same file");
     if (given_.count("--png-size") != 0 && o.pngPath.empty()) return fail("--png-size goes with --png");
+    if (!o.gifPath.empty() && (o.gifPath == o.dumpPath || o.gifPath == o.pngPath)) {
+      return fail("--gif names the same file as --dump or --png");
+    }
+    if (given_.count("--gif-scale") != 0 && o.gifPath.empty()) return fail("--gif-scale goes with --gif");
     // With no front-end named, whichever one starts takes what it can use;
     // a named one that would leave an option unused says so.
     if (o.frontend.empty()) return;
@@ -180,7 +195,8 @@ class Reader {
   void checkFiles() {
     HostOptions& o = line_.options;
     for (const auto& [option, path] : {std::pair<const char*, const std::string&>{"--dump", o.dumpPath},
-                                       std::pair<const char*, const std::string&>{"--png", o.pngPath}}) {
+                                       std::pair<const char*, const std::string&>{"--png", o.pngPath},
+                                       std::pair<const char*, const std::string&>{"--gif", o.gifPath}}) {
       if (path.empty()) continue;
       if (const int why = whyNotWritable(path); why != 0) {
         return fail(std::string(option) + ": cannot write " + escapeControls(path) + ": " + std::strerror(why));
@@ -245,6 +261,12 @@ std::string usageText() {
       "  --png FILE              headless: the final screen as a PNG picture\n"
       "  --png-size source|display  headless: the screen's own pixels (320 x 200\n"
       "                          or 640 x 200), or the 4:3 picture of 1600 x 1200\n"
+      "  --gif FILE              headless: the session's screens as an animated GIF\n"
+      "                          of 640 x 200 (a 320-pixel screen at double width)\n"
+      "                          in the 16 colours: a plot's drawings at 60 a\n"
+      "                          second, other screens for 0.5 s, the last one 3 s\n"
+      "                          more\n"
+      "  --gif-scale N           headless: the GIF's pixels N x N (1 to 8)\n"
       "  --help                  this text\n"
       "  --version               the program's version\n"
       "\n"
@@ -261,7 +283,7 @@ std::string usageText() {
   }
   text +=
       "\n"
-      "--keys, --keys-file, --dump and --png choose the headless front-end.\n"
+      "--keys, --keys-file, --dump, --png and --gif choose the headless front-end.\n"
       "An option marked for one front-end is an error with another one named.\n"
       "Files are written whole or not at all: a failed write leaves the file as\n"
       "it was.\n"
