@@ -105,11 +105,18 @@ std::vector<std::uint8_t> indices(const RgbImage& picture) {
   std::vector<std::uint8_t> out(static_cast<std::size_t>(GifRecorder::kWidth) * GifRecorder::kHeight, 0);
   if (picture.width <= 0 || picture.height <= 0) return out;
   const int widen = std::max(1, GifRecorder::kWidth / picture.width);
+  Rgb last = kPcColours[0];
+  std::uint8_t lastIndex = 0;
   for (int y = 0; y < GifRecorder::kHeight && y < picture.height; ++y) {
     for (int x = 0; x < GifRecorder::kWidth; ++x) {
       const int sx = x / widen;
       if (sx >= picture.width) break;
-      out[static_cast<std::size_t>(y) * GifRecorder::kWidth + x] = colourIndex(picture.at(sx, y));
+      const Rgb& c = picture.at(sx, y);
+      if (!(c == last)) {
+        last = c;
+        lastIndex = colourIndex(c);
+      }
+      out[static_cast<std::size_t>(y) * GifRecorder::kWidth + x] = lastIndex;
     }
   }
   return out;

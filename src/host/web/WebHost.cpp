@@ -45,6 +45,12 @@ void WebHost::present(const Display& display) {
     off_.clear();
   }
   const bool graphics = display.screenKind == ScreenKind::Graphics;
+  // Every picture goes into the run's GIF, up to a size that the page can hold.
+  constexpr std::size_t kLargestGif = std::size_t{32} << 20;
+  if (recording_) {
+    recorder_.add(onImage_, graphics);
+    recording_ = recorder_.size() < kLargestGif;
+  }
   web_present(on_.data(), off_.empty() ? nullptr : off_.data(), onImage_.width, onImage_.height, graphics ? 1 : 0);
 }
 

@@ -62,6 +62,19 @@ const std::uint32_t* web_display_picture(int on) {
   return words;
 }
 
+// The GIF of the run so far: its size and the address of its bytes, as two
+// 32-bit words; null before the first picture or when the run outgrew it.
+const std::uint32_t* web_gif() {
+  static std::vector<std::uint8_t> bytes;
+  static std::uint32_t words[2];
+  if (currentHost == nullptr) return nullptr;
+  bytes = currentHost->gif();
+  if (bytes.empty()) return nullptr;
+  words[0] = static_cast<std::uint32_t>(bytes.size());
+  words[1] = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(bytes.data()));
+  return words;
+}
+
 }  // extern "C"
 
 int main() {

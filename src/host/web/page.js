@@ -28,6 +28,7 @@ var BoomerangPage = (function () {
   var safeArea = document.getElementById('safe-area');
   var linkNoticeLine = document.getElementById('link-notice');
   var copyLinkButton = document.getElementById('copy-link');
+  var gifButton = document.getElementById('save-gif');
 
   var keyBuffer = [];
   var keyWaiter = null;
@@ -40,7 +41,7 @@ var BoomerangPage = (function () {
   var screenshotNumber = 1;
   var status = { presents: 0, graphicsPresents: 0, paints: 0, beeps: 0, beepsSounded: 0, waiting: false,
                  ended: false, stopped: false, firstPictureMs: -1,
-                 context: 'page', touch: false };
+                 context: 'page', touch: false, gifsSaved: 0 };
 
   // --- Keys -----------------------------------------------------------------
 
@@ -51,6 +52,7 @@ var BoomerangPage = (function () {
   function whenKey(callback) {
     keyWaiter = callback;
     status.waiting = true;
+    if (gifArmed && status.context === 'plot') saveGif();
   }
 
   // Keys reach the program one at a time, as they are typed: a waiting
@@ -662,17 +664,50 @@ var BoomerangPage = (function () {
     return shot;
   }
 
+  // "Save GIF": the run's screens up to the end of the plot on the screen
+  // (or of the next one), downloaded when that plot has been drawn.
+  var gifArmed = false;
+  var gifNumber = 1;
+
+  function download(blob, name) {
+    var link = document.createElement('a');
+    link.download = name;
+    link.href = URL.createObjectURL(blob);
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    window.setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+  }
+
+  function gifBytes() {
+    var saved = ready ? Module['_web_gif']() : 0;
+    if (!saved) return null;
+    var size = HEAPU32[saved >> 2], address = HEAPU32[(saved >> 2) + 1];
+    return HEAPU8.slice(address, address + size);
+  }
+
+  function saveGif() {
+    gifArmed = false;
+    gifButton.textContent = 'Save GIF';
+    var bytes = gifBytes();
+    if (!bytes) return;
+    ++status.gifsSaved;
+    download(new Blob([bytes], { type: 'image/gif' }), 'boomerang-' + String(gifNumber++).padStart(3, '0') + '.gif');
+  }
+
+  function armGif() {
+    if (status.context === 'plot' && status.waiting) {
+      saveGif();
+      return;
+    }
+    gifArmed = !gifArmed;
+    gifButton.textContent = gifArmed ? 'GIF at the end of the plot' : 'Save GIF';
+  }
+
   function saveScreenshot() {
     var name = 'boomerang-' + String(screenshotNumber++).padStart(3, '0') + '.png';
     screenshotCanvas().toBlob(function (blob) {
-      if (!blob) return;
-      var link = document.createElement('a');
-      link.download = name;
-      link.href = URL.createObjectURL(blob);
-      document.body.appendChild(link);
-      link.click();
-      link.remove();
-      window.setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+      if (blob) download(blob, name);
     }, 'image/png');
   }
 
@@ -735,6 +770,7 @@ var BoomerangPage = (function () {
   button(fullscreenButton, toggleFullscreen);
   button(screenshotButton, saveScreenshot);
   button(copyLinkButton, copyLink);
+  button(gifButton, armGif);
   installManifest();
   if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) setTouch(true);
   layout();
@@ -761,6 +797,11 @@ var BoomerangPage = (function () {
                                          audio: audio ? audio.state : 'none' });
     },
     link: currentLink,
+    // The GIF the "Save GIF" button would save now, base64; null before any picture.
+    gif: function () {
+      var bytes = gifBytes();
+      return bytes ? base64(bytes) : null;
+    },
     keysFromText: function (text) { return BoomerangKeys.keysFromText(text, cp437); },
     screenshot: function () {
       var shot = screenshotCanvas();
