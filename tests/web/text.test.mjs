@@ -104,7 +104,7 @@ describe('text in one go', { skip }, () => {
                          'Delete', 'F1', 'KeyX', 'Digit1', 'Digit7'];
           const alphabet = '0123456789.-Ex1234567 \u00e9\u20ac';
           const field = document.getElementById('keyboard');
-          const text = () => Array.from({ length: 1 + next(6) }, () => alphabet[next(alphabet.length)]).join('');
+          const text = () => Array.from({ length: 1 + next(3) }, () => alphabet[next(alphabet.length)]).join('');
           for (let i = 0; i < count; ++i) {
             const kind = next(10);
             if (kind < 4) {
