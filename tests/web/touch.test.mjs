@@ -24,8 +24,9 @@ async function keyNames(page) {
   return page.$$eval('#touch-keys button', (buttons) => buttons.map((b) => b.getAttribute('aria-label')));
 }
 
+// Found by its accessible name and role, as a screen reader finds it.
 async function tapKey(page, name) {
-  const selector = `#touch-keys button[aria-label="${name}"]`;
+  const selector = `#touch-keys ::-p-aria([name="${name}"][role="button"])`;
   await page.waitForSelector(selector, { visible: true, timeout: 5000 });
   await page.tap(selector);
   await waitForKeyWait(page);

@@ -17,7 +17,9 @@ constexpr std::size_t kShownLength = 40;
 
 std::string shown(std::string_view text) {
   if (text.size() <= kShownLength) return escapeControls(text);
-  return escapeControls(text.substr(0, kShownLength)) + "...";
+  std::string cut = escapeControls(text.substr(0, kShownLength));
+  cut.append("...");
+  return cut;
 }
 
 const LaunchValue* byLinkName(std::string_view name) {
@@ -41,7 +43,11 @@ std::optional<FlightParameters> valuesFromLink(std::string_view link, const Flig
     const std::string_view name = part.substr(0, equals);
     const LaunchValue* value = byLinkName(name);
     if (value == nullptr) {
-      error = "\"" + shown(name) + "\" is no launch value, expected velocity, aim, tilt, lay-down or view-angle";
+      constexpr std::string_view kNoValue =
+          "\" is no launch value, expected velocity, aim, tilt, lay-down or view-angle";
+      error = shown(name);
+      error.insert(error.begin(), '"');
+      error.append(kNoValue);
       return std::nullopt;
     }
     const std::string_view text = equals == std::string_view::npos ? std::string_view{} : part.substr(equals + 1);
@@ -49,8 +55,11 @@ std::optional<FlightParameters> valuesFromLink(std::string_view link, const Flig
     const std::optional<Single> read = readLaunchValue(*value, text, why);
     if (!read) {
       // The link's name, without the option's dashes; a long value is cut.
-      error = why.substr(2);
-      if (error.size() > 4 * kShownLength) error = error.substr(0, 4 * kShownLength) + "...";
+      error.assign(why, 2);
+      if (error.size() > 4 * kShownLength) {
+        error.resize(4 * kShownLength);
+        error.append("...");
+      }
       return std::nullopt;
     }
     values.*value->member = *read;
@@ -82,7 +91,7 @@ std::string linkFromValues(std::span<const Single, 5> values) {
   std::string link;
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i > 0) link += '&';
-    link += std::string(kLaunchValues[i].name.substr(2)) + "=" + shortestDecimal(values[i]);
+    link.append(kLaunchValues[i].name.substr(2)).append("=").append(shortestDecimal(values[i]));
   }
   return link;
 }
