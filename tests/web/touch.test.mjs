@@ -77,6 +77,10 @@ describe('the page on a touch screen', { skip }, () => {
       const picture = await box(page, '#screen');
       const keys = await box(page, '#touch-keys');
       assert.ok(Math.abs(picture.width * 3 - picture.height * 4) <= 4, `a picture of ${picture.width} x ${picture.height}`);
+      // The buttons stay over the picture, where no key or readout hides them.
+      const bar = await box(page, '#buttons');
+      assert.ok(bar.x >= picture.x - 0.5 && bar.right <= picture.right + 0.5 && bar.bottom <= picture.bottom + 0.5,
+                `the buttons ${JSON.stringify(bar)} leave the picture ${JSON.stringify(picture)}`);
       for (const b of [picture, keys]) {
         assert.ok(b.x >= 0 && b.y >= 0 && b.right <= viewport.width + 0.5 && b.bottom <= viewport.height + 0.5,
                   `${JSON.stringify(b)} leaves the page`);

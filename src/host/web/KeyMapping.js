@@ -128,7 +128,7 @@ var BoomerangKeys = (function () {
             touchKey('4'), touchKey('5'), touchKey('6'), touchKey('-'), touchKey('Left', '\u2190'),
             touchKey('Right', '\u2192'), touchKey('Ins'),
             touchKey('1'), touchKey('2'), touchKey('3'), touchKey('0'), touchKey('E'), touchKey('End'),
-            touchKey('Enter', '\u21b5 Enter')],
+            touchKey('Enter')],
   };
 
   return { translateKeyDown: translateKeyDown, keysFromText: keysFromText, touchKeySets: touchKeySets };

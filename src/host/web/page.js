@@ -29,6 +29,7 @@ var BoomerangPage = (function () {
   var linkNoticeLine = document.getElementById('link-notice');
   var copyLinkButton = document.getElementById('copy-link');
   var gifButton = document.getElementById('save-gif');
+  var buttons = document.getElementById('buttons');
 
   var keyBuffer = [];
   var keyWaiter = null;
@@ -206,6 +207,9 @@ var BoomerangPage = (function () {
       canvas.style.width = rect.width / ratio + 'px';
       canvas.style.height = rect.height / ratio + 'px';
     });
+    // The buttons stay over the picture's corner, clear of the keys and the readout.
+    buttons.style.right = window.innerWidth - (area.x + area.width) + 8 + 'px';
+    buttons.style.top = area.y + 8 + 'px';
     place(touchKeys, parts.keys);
     placePanel(parts.panel);
     paint();
