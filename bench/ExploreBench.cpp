@@ -1,5 +1,8 @@
 // The explorer's sweep: throws and flight steps per second on one thread and
-// on several, and how well it scales from one core to all of them. The grid
+// on several, and how well it scales from one core to all of them; and on one
+// core, the throws per second of each flight kernel side by side: the scalar
+// step, the lanes kernel for each instruction set, and the same statements in
+// plain float as the limit. The grid
 // is a sample of the integer-degree grid, every fifth value of each range
 // (11 x 10 x 10 x 11 throws); the whole grid, with its time and peak memory,
 // is timed by bench-explore-grid.
@@ -8,9 +11,19 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <ctime>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
+#ifdef BOOMERANG_HAVE_LANES
+#include "lanes/Lanes.h"
+#endif
+
+#include "bench/FloatFlight.h"
+#include "common/ThrowBatch.h"
 #include "tools/explore/Grid.h"
 #include "tools/explore/Sweep.h"
 
@@ -56,6 +69,88 @@ void report(benchmark::State& state, const SweepCount& perSweep) {
   state.counters["steps/s"] = benchmark::Counter(static_cast<double>(perSweep.steps) * sweeps,
                                                  benchmark::Counter::kIsRate);
 }
+
+double threadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The plain-float flight of a throw, summarized as the strict ones are.
+ThrowSummary floatSummary(const FlightParameters& parameters) {
+  const FlightState launch = makeLaunchState(parameters, PlotMode::Perspective);
+  ThrowSummarizer summarizer(launch);
+  bench::FloatState s = bench::floatLaunch(parameters);
+  FlightState state = launch;
+  for (int step = 0; s.z > 0.0F && step < kStepLimit; ++step) {
+    bench::floatStep(s);
+    const float fields[15] = {s.speed, s.aimAngle, s.tiltAngle, s.layDownAngle, 0.0F, s.spinPhase, s.headingPhi,
+                              s.headingPsi, s.phiOffset, s.psiOffset, s.orientation, s.discInclination,
+                              s.x, s.y, s.z};
+    Single* field = &state.speed;
+    for (int f = 0; f < 15; ++f) field[f] = std::isfinite(fields[f]) ? Single(fields[f]) : Single(0);
+    summarizer.add(state);
+  }
+  return summarizer.finish(std::nullopt);
+}
+
+// Each kernel in turn over the sample grid on this thread, every iteration
+// flying the grid once with each, so that all see the same load; counters
+// are throws per second of CPU time and each kernel's speed over the
+// scalar step's.
+void BM_Kernels(benchmark::State& state) {
+  const Grid grid = sampleGrid();
+  std::vector<FlightParameters> throws;
+  for (std::uint64_t i = 0; i < grid.size(); ++i) throws.push_back(grid.at(i));
+  struct Kernel {
+    std::string name;
+    std::function<std::uint64_t()> fly;  // returns the steps flown
+    double seconds = 0;
+    std::uint64_t steps = 0;
+  };
+  const auto stepsOf = [](const std::vector<ThrowSummary>& summaries) {
+    std::uint64_t steps = 0;
+    for (const ThrowSummary& s : summaries) steps += static_cast<std::uint64_t>(s.steps);
+    return steps;
+  };
+  std::vector<Kernel> kernels;
+  kernels.push_back(
+      {"scalar", [&] { return stepsOf(summarizeThrows(throws, PlotMode::Perspective, FlightKernel::Scalar)); }});
+  kernels.push_back({"float", [&] {
+                       std::uint64_t steps = 0;
+                       for (const FlightParameters& p : throws) {
+                         steps += static_cast<std::uint64_t>(floatSummary(p).steps);
+                       }
+                       return steps;
+                     }});
+#ifdef BOOMERANG_HAVE_LANES
+  for (const std::int64_t target : lanes::laneTargets()) {
+    kernels.push_back({"lanes_" + lanes::laneTargetName(target), [&, target] {
+                         lanes::useLaneTarget(target);
+                         const std::uint64_t steps =
+                             stepsOf(summarizeThrows(throws, PlotMode::Perspective, FlightKernel::Lanes));
+                         lanes::useLaneTarget(0);
+                         return steps;
+                       }});
+  }
+#endif
+  for (auto _ : state) {
+    for (Kernel& kernel : kernels) {
+      const double start = threadCpuSeconds();
+      kernel.steps += kernel.fly();
+      kernel.seconds += threadCpuSeconds() - start;
+    }
+  }
+  const double flights = static_cast<double>(state.iterations()) * static_cast<double>(throws.size());
+  const double scalarRate = flights / kernels.front().seconds;
+  for (const Kernel& kernel : kernels) {
+    const double rate = flights / kernel.seconds;
+    state.counters[kernel.name + "_throws/s"] = rate;
+    if (kernel.name != "scalar") state.counters[kernel.name + "_x"] = rate / scalarRate;
+  }
+  state.counters["steps/throw"] = static_cast<double>(kernels.front().steps) / flights;
+}
+BENCHMARK(BM_Kernels)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Arg: the number of jobs; 0 for every core. More jobs than cores fly on one
 // thread per core and should cost what every core costs.

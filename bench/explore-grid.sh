@@ -3,7 +3,9 @@
 # 0-50: 5,503,716 throws) through boomerang-explore on every core, measured as
 # a whole process by /usr/bin/time: wall time, CPU time and peak memory, with
 # the machine's load before and after. The rows go to a counter, not a file.
-#   bench-explore-grid [EXTRA EXPLORE OPTIONS]   e.g. --jobs 1, --best 10
+# The throws are flown with the explorer's default kernel (the lanes where
+# the build has them); pass --kernel scalar to time the scalar step instead.
+#   bench-explore-grid [EXTRA EXPLORE OPTIONS]   e.g. --jobs 1, --best 10, --kernel scalar
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)

@@ -1,5 +1,7 @@
 # Each layer may include only the layers below it:
 #   console <- flight <- views <- app <- host
+# and beside them the lanes kernel (src/lanes), which stands on console and
+# flight and uses the SIMD library; no other layer of the core includes it.
 # and the core (every layer but host) nothing outside the project but the C++
 # standard library, so that it builds on any host and for the browser page.
 # A violation stops the configure step, so it never reaches a build.
@@ -40,6 +42,9 @@ function(boomerang_check_file f layer forbidden)
       endif()
     elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]*)>")
       set(name ${CMAKE_MATCH_1})
+      if(layer STREQUAL "lanes" AND name MATCHES "^hwy/")
+        continue()
+      endif()
       if(NOT layer STREQUAL "host" AND NOT name IN_LIST BOOMERANG_STANDARD_HEADERS)
         message(FATAL_ERROR "layer violation: ${f} (${layer}) includes <${name}>, which is not "
                             "part of the C++ standard library; only the front-ends (src/host) may: ${line}")
@@ -66,8 +71,15 @@ function(boomerang_check_layers)
         list(APPEND forbidden ${higher})
       endforeach()
     endif()
+    if(NOT layer STREQUAL "host")
+      list(APPEND forbidden lanes)
+    endif()
     foreach(f ${files})
       boomerang_check_file(${f} ${layer} "${forbidden}")
     endforeach()
+  endforeach()
+  file(GLOB_RECURSE files ${PROJECT_SOURCE_DIR}/src/lanes/*.h ${PROJECT_SOURCE_DIR}/src/lanes/*.cpp)
+  foreach(f ${files})
+    boomerang_check_file(${f} lanes "views;app;host")
   endforeach()
 endfunction()

@@ -27,6 +27,7 @@ bool drawAndPoll(Console& console, PlotMode plotMode, const FlightState& state, 
 }  // namespace
 
 void runFlight(Console& console, const FlightParameters& parameters, PlotMode plotMode) {
+  console.host.inputContext(InputContext::Plot);
   FlightState state = makeLaunchState(parameters, plotMode);
   console.text.clearScreen();
   console.graphics.selectGraphicsScreen();

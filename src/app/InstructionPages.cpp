@@ -75,6 +75,7 @@ std::span<const std::string_view> instructionPage1() { return kPage1; }
 std::span<const std::string_view> instructionPage2() { return kPage2; }
 
 void showInstructionPages(Console& console) {
+  console.host.inputContext(InputContext::Page);
   console.text.moveCursor(2);
   printPage(console.text, kPage1);
   console.keyboard.waitKey();

@@ -89,6 +89,10 @@ bool actOnKey(Console& console, FlightParameters& parameters, const KeyString& k
 void runMenu(Console& console, FlightParameters& parameters) {
   for (;;) {
     drawMenu(console, parameters);
+    console.host.inputContext(InputContext::Menu);
+    const Single values[] = {parameters.velocity, parameters.aim, parameters.tilt, parameters.layDown,
+                             parameters.viewAngle};
+    console.host.menuValues(values);
     while (!actOnKey(console, parameters, console.keyboard.waitKey())) {
     }
   }

@@ -2,16 +2,22 @@
 // front-end implements it; the core never sees more of the platform than this.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "console/Display.h"
 #include "console/FaultKind.h"
+#include "console/Single.h"
 
 namespace boomerang {
 
 // What one keyboard poll yields: empty, one character code, or the byte 0
 // followed by the key's PC scan code.
 using KeyString = std::string;
+
+// What the program waits for from here on: any key on an instruction page
+// or a plot, a choice on the menu, or the keys of number entry.
+enum class InputContext { Page, Menu, Entry, Plot };
 
 // How the program ended.
 struct ProgramOutcome {
@@ -52,6 +58,12 @@ class Host {
   virtual void beep() = 0;
   // The program is over; the display shows what it left behind.
   virtual void programEnded(const Display& display, const ProgramOutcome& outcome) = 0;
+  // The program starts waiting in another context: a front-end with
+  // on-screen keys shows the ones that it takes. Told before the wait.
+  virtual void inputContext(InputContext /*context*/) {}
+  // The menu is drawn with these launch values: velocity, aim, tilt, lay
+  // down and view angle.
+  virtual void menuValues(std::span<const Single, 5> /*values*/) {}
 };
 
 // Unwinds the program to its entry point; thrown by endProgram, the fault

@@ -47,16 +47,18 @@ namespace detail {
 
 struct SingleAccess;
 
-// The magnitudes whose rounding the host's float conversion does exactly as
-// roundToSingle: from the smallest normal host float up to, not including,
-// the tie between the largest value and 2^127 (which rounds to 2^127 and so
-// overflows).
-inline constexpr double kHostNormal = 0x1p-126;
-inline constexpr double kOverflowTie = 0x1.ffffffp126;
+// The host's float conversion rounds to 24 bits exactly as roundToSingle
+// does wherever the magnitude lies between 2^-126 and the overflow edge. It
+// is told from the converted float alone: a result strictly between 2^-126
+// and 2^127 came from such a magnitude (a value just below 2^-126 may round up
+// to 2^-126 itself, and the tie between the largest value and 2^127 rounds to
+// 2^127, which overflows). Zero, infinity and not-a-number fall outside too.
+inline constexpr std::uint32_t kAboveHostNormal = 0x0080'0001;  // the float above 2^-126
+inline constexpr std::uint32_t kOverflowBits = 0x7f00'0000;     // 2^127
 
-inline bool hostRoundsAlike(double value) {
-  const double magnitude = std::fabs(value);
-  return magnitude >= kHostNormal && magnitude < kOverflowTie;
+inline bool roundedAlike(float rounded) {
+  const std::uint32_t magnitude = std::bit_cast<std::uint32_t>(rounded) & 0x7fff'ffffU;
+  return magnitude - kAboveHostNormal < kOverflowBits - kAboveHostNormal;
 }
 
 inline double hostRound(double value) { return static_cast<double>(static_cast<float>(value)); }
@@ -73,31 +75,32 @@ class Single {
   // Rounds any finite double to the nearest single value; beyond the range
   // it is the Overflow fault, raised as from `site`.
   static Single fromDouble(double value, FaultSite site = FaultSite::Convert) {
-    if (detail::hostRoundsAlike(value)) [[likely]] return fromExact(detail::hostRound(value));
+    const float rounded = static_cast<float>(value);
+    if (detail::roundedAlike(rounded)) [[likely]] return fromExact(rounded);
     return exact::fromDouble(value, site);
   }
 
   constexpr double toDouble() const { return value_; }
 
   friend Single operator+(Single a, Single b) {
-    const double sum = a.value_ + b.value_;
-    if (detail::hostRoundsAlike(sum)) [[likely]] return fromExact(detail::hostRound(sum));
+    const float sum = static_cast<float>(a.value_ + b.value_);
+    if (detail::roundedAlike(sum)) [[likely]] return fromExact(sum);
     return exact::add(a, b);
   }
   friend Single operator-(Single a, Single b) {
-    const double difference = a.value_ - b.value_;
-    if (detail::hostRoundsAlike(difference)) [[likely]] return fromExact(detail::hostRound(difference));
+    const float difference = static_cast<float>(a.value_ - b.value_);
+    if (detail::roundedAlike(difference)) [[likely]] return fromExact(difference);
     return exact::subtract(a, b);
   }
   friend Single operator*(Single a, Single b) {
-    const double product = a.value_ * b.value_;
-    if (detail::hostRoundsAlike(product)) [[likely]] return fromExact(detail::hostRound(product));
+    const float product = static_cast<float>(a.value_ * b.value_);
+    if (detail::roundedAlike(product)) [[likely]] return fromExact(product);
     return exact::multiply(a, b);
   }
   friend Single operator/(Single a, Single b) {
     if (b.value_ != 0.0) [[likely]] {
-      const double quotient = a.value_ / b.value_;
-      if (detail::hostRoundsAlike(quotient)) [[likely]] return fromExact(detail::hostRound(quotient));
+      const float quotient = static_cast<float>(a.value_ / b.value_);
+      if (detail::roundedAlike(quotient)) [[likely]] return fromExact(quotient);
     }
     return exact::divide(a, b);
   }
@@ -269,9 +272,26 @@ inline Single cos(Single a) {
   return exact::cos(a);
 }
 
+// The sine and cosine of one angle, from one reduction of it to turns; the
+// same two values as sin(a) and cos(a).
+struct SineAndCosine {
+  Single sine;
+  Single cosine;
+};
+
+inline SineAndCosine sinCos(Single a) {
+  const double turns = detail::turnsOfMagnitude(a);
+  const double cosineTurns = detail::hostRound(0.25 - turns);
+  double sine = 0.0;
+  double cosine = 0.0;
+  const bool sineClear = detail::sinOfTurns(turns, a < Single(0), sine);
+  const bool cosineClear = detail::sinOfTurns(std::fabs(cosineTurns), cosineTurns < 0.0, cosine);
+  return {sineClear ? detail::SingleAccess::make(sine) : exact::sin(a),
+          cosineClear ? detail::SingleAccess::make(cosine) : exact::cos(a)};
+}
+
 inline Single tan(Single a) {
-  const Single s = sin(a);
-  const Single c = cos(a);
+  const auto [s, c] = sinCos(a);
   if (c == Single(0)) [[unlikely]] detail::raise(FaultKind::DivisionByZero, FaultSite::Tangent);
   return s / c;
 }

@@ -21,6 +21,8 @@ struct HostOptions {
   std::string pngPath;             // headless --png FILE
   std::string reportPath;          // headless --report FILE, "-" for standard output
   bool pngDisplaySize = false;     // --png-size display: the 4:3 saved picture, not the screen's own pixels
+  std::string gifPath;             // headless --gif FILE: the session's screens as an animated GIF
+  int gifScale = 1;                // --gif-scale N: the GIF's pixels N times the screen's
   bool instant = false;            // --speed instant: each plot at once instead of at 60 frames a second
   std::string screenshotDir = "."; // window: where Print Screen and Ctrl+F5 save PNG files
   bool fullscreen = false;         // window: start in fullscreen

@@ -22,6 +22,8 @@ case_() {
   printf '#pragma once\n' >"$work/src/console/Single.h"
   printf '#pragma once\n' >"$work/src/flight/FlightStep.h"
   printf '#pragma once\n' >"$work/src/host/Window.h"
+  mkdir -p "$work/src/lanes"
+  printf '#pragma once\n' >"$work/src/lanes/Lanes.h"
   mkdir -p "$(dirname "$work/src/$file")"
   printf '// a case\n#include <cstdint>\n%s\nint x;\n' "$line" >"$work/src/$file"
   local out status
@@ -53,6 +55,11 @@ case_ layer-above            flight/A.cpp   '#include "views/View.h"'        fai
 case_ host-from-core         app/A.cpp      '#include "host/Window.h"'       fail
 case_ computed-include       console/A.cpp  '#include HEADER'                fail
 case_ nested-folder          app/sub/A.cpp  '#include <zlib.h>'              fail
+case_ lanes-simd-library     lanes/A.cpp    '#include <hwy/highway.h>'       pass
+case_ lanes-on-flight        lanes/B.cpp    '#include "flight/FlightStep.h"' pass
+case_ lanes-from-core        flight/A.cpp   '#include "lanes/Lanes.h"'       fail
+case_ simd-library-in-core   flight/A.cpp   '#include <hwy/highway.h>'       fail
+case_ lanes-reach-host       lanes/A.cpp    '#include "host/Window.h"'       fail
 
 if [ $failures -ne 0 ]; then
   echo "$failures failures"

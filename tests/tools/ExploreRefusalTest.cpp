@@ -61,6 +61,8 @@ TEST(ExploreRefusalTest, BadOptionsAreRefusedWithOneLine) {
       {{"30"}, {"unknown option 30"}},
       {{"--aim", "0:5", "--aim=1"}, {"--aim is given twice"}},
       {{"--jobs", "2", "--jobs", "3"}, {"--jobs is given twice"}},
+      {{"--kernel", "fast"}, {"--kernel must be auto, scalar or lanes, not \"fast\""}},
+      {{"--kernel", "lanes", "--kernel", "lanes"}, {"--kernel is given twice"}},
       {{"--velocity", "1:\x1b[2J"}, {"\\x1b[2J"}},
   };
   for (const Case& c : cases) {

@@ -156,25 +156,49 @@ TEST(ExploreToolTest, RangeValuesAreWorkedOutInDecimal) {
   EXPECT_EQ(rows.back()[0], "50");
 }
 
-TEST(ExploreToolTest, TheOutputIsTheSameForAnyNumberOfJobs) {
+TEST(ExploreToolTest, TheOutputIsTheSameForAnyNumberOfJobsAndEveryKernel) {
   const std::vector<std::string> grid = {"--velocity", "20:40:2", "--aim", "0:45:9", "--tilt", "0:45:9",
                                          "--lay-down", "0:50:10"};
   for (const std::vector<std::string>& extra :
-       {std::vector<std::string>{}, {"--json"}, {"--best", "7"}, {"--best", "2", "--refine"}}) {
+       {std::vector<std::string>{}, {"--json"}, {"--best", "7"}, {"--best", "2", "--refine"},
+        {"--best", "24", "--refine"}}) {
     std::vector<std::string> arguments = grid;
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     std::vector<std::string> outputs;
-    for (const char* jobs : {"1", "8", "3"}) {
+    const std::pair<const char*, const char*> runs[] = {{"1", "scalar"}, {"8", "lanes"}, {"3", "auto"}, {"2", "lanes"}};
+    for (const auto& [jobs, kernel] : runs) {
       std::vector<std::string> withJobs = arguments;
-      withJobs.insert(withJobs.end(), {"--jobs", jobs});
+      withJobs.insert(withJobs.end(), {"--jobs", jobs, "--kernel", kernel});
       const ToolRun run = explore(withJobs);
       ASSERT_EQ(run.status, 0) << run.err;
       EXPECT_EQ(run.err, "");
       outputs.push_back(run.out);
     }
     EXPECT_GT(outputs[0].size(), 100U);
-    EXPECT_EQ(outputs[0], outputs[1]) << ::testing::PrintToString(extra);
-    EXPECT_EQ(outputs[0], outputs[2]) << ::testing::PrintToString(extra);
+    for (std::size_t i = 1; i < outputs.size(); ++i) {
+      EXPECT_EQ(outputs[0], outputs[i]) << ::testing::PrintToString(extra) << " run " << i;
+    }
+  }
+}
+
+// Steps that are no whole numbers, velocity 0 (every throw fails), tiny
+// values and the tops of the ranges: the lanes hand every edge to the
+// scalar step, and the rows are the same.
+TEST(ExploreToolTest, LanesFlyTheScalarRowsOnAnUnevenGrid) {
+  const std::vector<std::string> grid = {"--velocity", "0:50:6.25", "--aim", "1e-30:45:6.7", "--tilt", "0:45:11.25",
+                                         "--lay-down", "0.5:50:9.9"};
+  for (const std::vector<std::string>& extra : {std::vector<std::string>{}, {"--json"}}) {
+    std::vector<std::string> outputs;
+    for (const char* kernel : {"scalar", "lanes"}) {
+      std::vector<std::string> arguments = grid;
+      arguments.insert(arguments.end(), extra.begin(), extra.end());
+      arguments.insert(arguments.end(), {"--kernel", kernel, "--jobs", "4"});
+      const ToolRun run = explore(arguments);
+      ASSERT_EQ(run.status, 0) << run.err;
+      outputs.push_back(run.out);
+    }
+    EXPECT_NE(outputs[0].find("failed"), std::string::npos);
+    EXPECT_TRUE(outputs[0] == outputs[1]) << ::testing::PrintToString(extra);
   }
 }
 

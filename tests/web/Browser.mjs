@@ -38,15 +38,16 @@ export async function launchBrowser(executablePath) {
   };
 }
 
-// Opens the page and collects whatever it reports as an error.
-export async function openPage(browser, file, viewport) {
+// Opens the page (with `hash` in its address) and collects whatever it
+// reports as an error.
+export async function openPage(browser, file, viewport, hash = '') {
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
   const errors = [];
   page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
   page.on('pageerror', (error) => errors.push(String(error)));
   page.on('requestfailed', (request) => errors.push(`request failed: ${request.url()}`));
-  await page.goto(pathToFileURL(file).href);
+  await page.goto(pathToFileURL(file).href + hash);
   await waitForKeyWait(page);
   return { page, errors };
 }
@@ -59,7 +60,7 @@ export async function status(page) {
 export async function waitForKeyWait(page, timeout = 30000) {
   await page.waitForFunction(() => {
     const s = window.boomerang && window.boomerang.status();
-    return s && (s.waiting || s.ended) && s.keysBuffered === 0;
+    return s && (s.waiting || s.ended || s.stopped) && s.keysBuffered === 0;
   }, { timeout, polling: 20 });
 }
 

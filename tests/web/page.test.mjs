@@ -10,58 +10,19 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 
-import { findChromium, launchBrowser, openPage, sourcePicture, status, typeScript, waitForKeyWait } from './Browser.mjs';
+import { launchBrowser, openPage, sourcePicture, status, typeScript, waitForKeyWait } from './Browser.mjs';
 import { readPng } from './Png.mjs';
+import { assertSamePicture, chromium, executable, missing, nativePicture as nativePictureIn, pageFile, root } from './Reference.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const pageFile = process.env.BOOMERANG_WEB_PAGE || path.join(root, 'build-web/boomerang.html');
-const executable = process.env.BOOMERANG_EXECUTABLE || path.join(root, 'build/bin/boomerang');
 const keyTable = process.env.BOOMERANG_WEB_KEY_TABLE || path.join(root, 'build/bin/web-key-table');
-const chromium = findChromium();
-
-function missing() {
-  if (!existsSync(pageFile)) return `no page ${pageFile} (make web)`;
-  if (!existsSync(executable)) return `no ${executable} (make build)`;
-  if (!chromium) return 'no chromium (set CHROMIUM or put chromium on PATH)';
-  try {
-    import.meta.resolve('puppeteer-core');
-  } catch {
-    return 'no puppeteer-core (npm ci)';
-  }
-  return false;
-}
 const skip = missing();
 
 let scratch;
 let launched;
 
-// The headless front-end's picture after the same keys (a break ends it
-// with status 130, which is not a failure here).
 function nativePicture(script, options = []) {
-  const file = path.join(scratch, `native-${Math.random().toString(36).slice(2)}.png`);
-  const native = spawnSync(executable, ['--frontend=headless', '--keys', script, ...options, '--png', file],
-                           { encoding: 'utf8' });
-  assert.ok(native.status === 0 || native.status === 130, `headless '${script}': status ${native.status}: ${native.stderr}`);
-  return readPng(file);
-}
-
-// Compares two RGB pictures; on a difference, says how many pixels and where the first is.
-function assertSamePicture(actual, expected, what) {
-  assert.ok(actual, `${what}: the page shows no picture`);
-  assert.equal(`${actual.width} x ${actual.height}`, `${expected.width} x ${expected.height}`, `${what}: size`);
-  let differing = 0;
-  let first = null;
-  for (let i = 0; i < expected.width * expected.height; ++i) {
-    const at = i * 3;
-    if (actual.rgb[at] !== expected.rgb[at] || actual.rgb[at + 1] !== expected.rgb[at + 1] ||
-        actual.rgb[at + 2] !== expected.rgb[at + 2]) {
-      ++differing;
-      first = first || `(${i % expected.width}, ${Math.floor(i / expected.width)})`;
-    }
-  }
-  assert.equal(differing, 0, `${what}: ${differing} pixels differ from the headless picture, the first at ${first}`);
+  return nativePictureIn(scratch, script, options);
 }
 
 // Whether the headless front-end saves the display's 4:3 picture (--png-size display).

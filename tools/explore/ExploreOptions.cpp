@@ -197,6 +197,12 @@ OptionsReading parseExploreOptions(int argc, char** argv) {
       const std::optional<PictureFormat> format = formatOf(std::string(*text));
       if (!format) return fail(std::string(name) + ": " + quotedText(*text, kShownPathLength) + " must end in .png or .svg");
       (name == "--map" ? o.map : o.plot) = OutputPicture{std::string(*text), *format};
+    } else if (name == "--kernel") {
+      const std::optional<std::string_view> text = reader.value("auto, scalar or lanes");
+      if (!text) break;
+      const std::optional<FlightKernel> kernel = kernelNamed(std::string(*text));
+      if (!kernel) return fail("--kernel must be auto, scalar or lanes, not " + quotedText(*text));
+      o.kernel = *kernel;
     } else if (name == "--metric") {
       const std::optional<std::string_view> text =
           reader.value("returnDistance, maxHeight, flightTime, steps or landingDistance");
@@ -264,9 +270,9 @@ std::string exploreHelp() {
                 "Memory does not grow with the number of throws: a few megabytes, and 8\n"
                 "bytes more for each range value and 16 for each map cell (about 150 for each\n"
                 "row of a map read back with --from).\n"
-                "A throw costs well under a tenth of a millisecond of one core: the whole\n"
-                "integer-degree grid, about 330 CPU seconds, takes under a minute on six\n"
-                "free cores.\n",
+                "A throw costs well under a tenth of a millisecond of one core, and about a\n"
+                "third of that in AVX-512 lanes: the whole integer-degree grid takes about\n"
+                "100 CPU seconds in lanes and 240 with the scalar step.\n",
                 static_cast<unsigned long long>(kMostThrows), static_cast<unsigned long long>(kMostAxisValues),
                 static_cast<unsigned long long>(kMostRangeDigits), static_cast<unsigned long long>(kMostMapValues));
   return std::string(
@@ -311,6 +317,11 @@ std::string exploreHelp() {
              "                --throw throws, or else the best (or refined) ones of the grid\n"
              "  --throw V,A,T,L  a throw for --plot (velocity, aim, tilt, lay down), up to 10;\n"
              "                its summary row is printed too\n"
+             "  --kernel K    how the throws are flown: lanes (several at once with the\n"
+             "                CPU's vector instructions), scalar (one after another), or\n"
+             "                auto (default: lanes where this build has them and the CPU\n"
+             "                has AVX-512, AVX2 or SSE4); the output is the same to the\n"
+             "                bit with every kernel\n"
              "\n"
              "Slices and rows read back:\n"
              "  --shard K/N   fly only the K-th (from 1) of N contiguous slices of the\n"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ThrowBatch.h"
 #include "flight/FlightParameters.h"
 #include "tools/explore/Drawing.h"
 #include "tools/explore/Grid.h"
@@ -54,6 +55,7 @@ struct ExploreOptions {
   std::array<bool, 4> given{};  // which ranges were on the command line
   RowFormat format = RowFormat::Csv;
   int jobs = 1;
+  FlightKernel kernel = FlightKernel::Auto;  // --kernel
   std::optional<int> best;
   bool refine = false;
   std::optional<OutputPicture> map;

@@ -202,17 +202,29 @@ std::array<double, 4> firstSteps(const Grid& grid) {
 }
 
 std::vector<RankedThrow> refineAll(const std::vector<RankedThrow>& starts, const std::array<double, 4>& steps,
-                                   int jobs) {
+                                   int jobs, FlightKernel kernel) {
   std::vector<RankedThrow> refined(starts.size());
-  std::atomic<std::size_t> next{0};
+  // Each thread searches from a block of the starts, side by side.
+  const int count = std::min<int>(sweepThreads(jobs), static_cast<int>(starts.size()));
+  std::atomic<int> nextBlock{0};
   const auto work = [&] {
-    for (std::size_t i; (i = next++) < starts.size();) {
-      const RefinedThrow result = refineThrow(starts[i].parameters, starts[i].summary, steps);
-      refined[i] = RankedThrow{i, result.parameters, result.summary, returnDistance(result.summary)};
+    for (int b; (b = nextBlock++) < count;) {
+      const std::size_t first = starts.size() * static_cast<std::size_t>(b) / static_cast<std::size_t>(count);
+      const std::size_t end = starts.size() * static_cast<std::size_t>(b + 1) / static_cast<std::size_t>(count);
+      std::vector<FlightParameters> parameters;
+      std::vector<ThrowSummary> summaries;
+      for (std::size_t i = first; i < end; ++i) {
+        parameters.push_back(starts[i].parameters);
+        summaries.push_back(starts[i].summary);
+      }
+      const std::vector<RefinedThrow> results = refineThrows(parameters, summaries, steps, kernel);
+      for (std::size_t i = first; i < end; ++i) {
+        const RefinedThrow& result = results[i - first];
+        refined[i] = RankedThrow{i, result.parameters, result.summary, returnDistance(result.summary)};
+      }
     }
   };
   std::vector<std::thread> threads;
-  const int count = std::min<int>(sweepThreads(jobs), static_cast<int>(starts.size()));
   // When not every thread can start, those that did, or this one alone,
   // search the rest.
   try {
@@ -437,6 +449,7 @@ int runExplorer(const ExploreOptions& o, const ExplorerIo& io) {
     ProgressBar bar(slice.count, io.progressBar);
     SweepSettings settings;
     settings.jobs = o.jobs;
+    settings.kernel = chunkKernelFor(o.kernel);
     settings.first = slice.first;
     settings.count = slice.count;
     if (allRows) settings.rows = o.format;
@@ -479,7 +492,7 @@ int runExplorer(const ExploreOptions& o, const ExplorerIo& io) {
   std::vector<PlottedThrow> plotThrows;
   if (best) {
     std::vector<RankedThrow> ranked = best->bestFirst();
-    if (o.refine) ranked = refineAll(ranked, steps, o.jobs);
+    if (o.refine) ranked = refineAll(ranked, steps, o.jobs, o.kernel);
     if (stopSignal() != 0) return stoppedStatus();
     std::string rows = o.format == RowFormat::Csv ? kCsvHeader : "";
     for (const RankedThrow& r : ranked) {

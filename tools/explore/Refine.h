@@ -6,7 +6,10 @@
 
 #include <array>
 #include <limits>
+#include <span>
+#include <vector>
 
+#include "common/ThrowBatch.h"
 #include "flight/ThrowSummary.h"
 #include "flight/FlightParameters.h"
 
@@ -26,5 +29,13 @@ double returnDistance(const ThrowSummary& summary);
 // halved whenever no move comes closer. Stops early at a stop signal.
 RefinedThrow refineThrow(const FlightParameters& start, const ThrowSummary& startSummary,
                          const std::array<double, 4>& steps);
+
+// The searches from several starts side by side: each round takes the next
+// trial of every search still going and flies them together with `kernel`
+// (the scalar step for a handful). Each search makes the same trials and
+// ends where refineThrow ends.
+std::vector<RefinedThrow> refineThrows(std::span<const FlightParameters> starts,
+                                       std::span<const ThrowSummary> startSummaries,
+                                       const std::array<double, 4>& steps, FlightKernel kernel);
 
 }  // namespace boomerang

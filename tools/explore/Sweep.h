@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ThrowBatch.h"
 #include "flight/ThrowSummary.h"
 #include "tools/explore/Grid.h"
 #include "tools/explore/ThrowRow.h"
@@ -35,6 +36,15 @@ using ChunkKernel = std::function<bool(const Grid& grid, std::uint64_t first, st
 // The kernel that flies one throw after another through the program's step.
 bool flyChunkOneByOne(const Grid& grid, std::uint64_t first, std::uint64_t end, const SweepSettings& settings,
                       SweepChunk& chunk);
+
+// The kernel that flies the chunk's throws side by side through the lanes
+// kernel, with the same rows and summaries as flyChunkOneByOne; one by one
+// where this build has no lanes.
+bool flyChunkInLanes(const Grid& grid, std::uint64_t first, std::uint64_t end, const SweepSettings& settings,
+                     SweepChunk& chunk);
+
+// The chunk kernel for a flight kernel.
+ChunkKernel chunkKernelFor(FlightKernel kernel);
 
 struct SweepSettings {
   int jobs = 1;

@@ -14,6 +14,7 @@
 #include "host/common/RgbImage.h"
 #include "host/common/SafeFile.h"
 #include "host/headless/DisplayDump.h"
+#include "host/headless/GifRecorder.h"
 #include "host/headless/HeadlessHost.h"
 
 namespace boomerang {
@@ -55,7 +56,9 @@ int runHeadlessFrontEnd(const HostOptions& options) {
     complain("bad key script: " + where + script.error->describe(options.keysFile) + "; try 'boomerang --help'");
     return kBadScript;
   }
+  GifRecorder gif(options.gifScale);
   HeadlessHost host(std::move(script.keys));
+  if (!options.gifPath.empty()) host.recordInto(gif);
   const ProgramOutcome outcome = runProgram(host, options.launch);
 
   bool allWritten = true;
@@ -88,6 +91,13 @@ int runHeadlessFrontEnd(const HostOptions& options) {
     std::fwrite(host.flightReports().data(), 1, host.flightReports().size(), stdout);
   } else if (!options.reportPath.empty()) {
     allWritten = written(writeTextFileSafely(options.reportPath, host.flightReports(), error), error) && allWritten;
+  }
+  if (!options.gifPath.empty()) {
+    const std::vector<std::uint8_t> bytes = gif.finished();
+    allWritten = written(writeTextFileSafely(options.gifPath,
+                                             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                             error), error) &&
+                 allWritten;
   }
   if (!outcome.report.empty()) std::fprintf(stderr, "%s\n", outcome.report.c_str());
   return allWritten ? outcome.exitStatus() : kOutputFailed;

@@ -6,8 +6,14 @@
 
 #include "app/Program.h"
 #include "app/Readout.h"
+#include "host/common/RgbImage.h"
 
 namespace boomerang {
+
+void HeadlessHost::present(const Display& display) {
+  ScriptedHost::present(display);
+  if (recorder_ != nullptr) recorder_->add(renderDisplay(display), display.screenKind == ScreenKind::Graphics);
+}
 
 HeadlessRun runHeadless(const std::string& script) {
   ParsedKeyScript parsed = parseKeyScript(script);

@@ -10,6 +10,7 @@
 
 #include "console/Host.h"
 #include "console/ScriptedHost.h"
+#include "host/headless/GifRecorder.h"
 #include "host/headless/KeyScript.h"
 
 namespace boomerang {
@@ -18,13 +19,17 @@ class HeadlessHost : public ScriptedHost {
  public:
   explicit HeadlessHost(ScriptKeys keys) : ScriptedHost(std::move(keys)) {}
   explicit HeadlessHost(const std::vector<ScriptKey>& keys) : ScriptedHost(keys) {}
+  void present(const Display& display) override;
   // Keeps each finished flight's report as one JSON line.
   void flightReport(const FlightReport& report) override;
+  // Every picture shown from now on goes into `recorder` too.
+  void recordInto(GifRecorder& recorder) { recorder_ = &recorder; }
   // The finished flights of the session, one JSON line each.
   const std::string& flightReports() const { return flightReports_; }
 
  private:
   std::string flightReports_;
+  GifRecorder* recorder_ = nullptr;
 };
 
 struct HeadlessRun {

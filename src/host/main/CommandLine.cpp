@@ -89,6 +89,16 @@ class Reader {
       if ((v = value("a file name"))) o.pngPath = *v;
     } else if (name == "--report") {
       if ((v = value("a file name, or - for standard output"))) o.reportPath = *v;
+    } else if (name == "--gif") {
+      if ((v = value("a file name"))) o.gifPath = *v;
+    } else if (name == "--gif-scale") {
+      if ((v = value("a whole number from 1 to 8"))) {
+        if (v->size() == 1 && (*v)[0] >= '1' && (*v)[0] <= '8') {
+          o.gifScale = (*v)[0] - '0';
+        } else {
+          fail("--gif-scale: " + quotedText(*v) + " is not accepted, expected a whole number from 1 to 8");
+        }
+      }
     } else if (const LaunchValue* launch = findLaunchValue(name)) {
       if ((v = value(rangeText(*launch)))) {
         std::string error;
@@ -128,12 +138,12 @@ class Reader {
       return fail("--keys and --keys-file cannot be used together");
     }
     const bool headlessAsked = given("--keys") || given("--keys-file") || !o.dumpPath.empty() ||
-                               !o.pngPath.empty() || !o.reportPath.empty();
+                               !o.pngPath.empty() || !o.reportPath.empty() || !o.gifPath.empty();
     if (headlessAsked) {
       if (o.frontend.empty()) {
         o.frontend = "headless";
       } else if (o.frontend != "headless") {
-        return fail("--keys, --keys-file, --dump, --png and --report are for --frontend=headless, not --frontend=" +
+        return fail("--keys, --keys-file, --dump, --png, --gif and --report are for --frontend=headless, not --frontend=" +
                     o.frontend);
       }
     }
@@ -144,6 +154,10 @@ class Reader {
                   " name the same file");
     }
     if (given("--png-size") && o.pngPath.empty()) return fail("--png-size goes with --png");
+    if (!o.gifPath.empty() && (o.gifPath == o.dumpPath || o.gifPath == o.pngPath || o.gifPath == o.reportPath)) {
+      return fail("--gif names the same file as --dump, --png or --report");
+    }
+    if (given("--gif-scale") && o.gifPath.empty()) return fail("--gif-scale goes with --gif");
     // With no front-end named, whichever one starts takes what it can use;
     // a named one that would leave an option unused says so.
     if (o.frontend.empty()) return;
@@ -162,8 +176,9 @@ class Reader {
     HostOptions& o = line_.options;
     for (const auto& [option, path] : {std::pair<const char*, const std::string&>{"--dump", o.dumpPath},
                                        std::pair<const char*, const std::string&>{"--png", o.pngPath},
-                                       std::pair<const char*, const std::string&>{"--report", o.reportPath}}) {
-      if (path.empty() || path == "-") continue;  // "-": standard output
+                                       std::pair<const char*, const std::string&>{"--report", o.reportPath},
+                                       std::pair<const char*, const std::string&>{"--gif", o.gifPath}}) {
+      if (path.empty() || (path == "-" && std::string_view(option) != "--gif")) continue;  // "-": standard output
       if (const int why = whyNotWritable(path); why != 0) {
         return fail(std::string(option) + ": cannot write " + shownText(path, kShownPathLength) + ": " + std::strerror(why));
       }
@@ -229,6 +244,12 @@ std::string usageText() {
       "                          lines, - for standard output: plotMode, the\n"
       "                          fields of the trace tool's summary (outcome\n"
       "                          also abandoned), verdict and lines\n"
+      "  --gif FILE              headless: the session's screens as an animated GIF\n"
+      "                          of 640 x 200 (a 320-pixel screen at double width)\n"
+      "                          in the 16 colours: a plot's drawings at 60 a\n"
+      "                          second, other screens for 0.5 s, the last one 3 s\n"
+      "                          more\n"
+      "  --gif-scale N           headless: the GIF's pixels N x N (1 to 8)\n"
       "  --help                  this text\n"
       "  --version               the program's version\n"
       "\n"
@@ -244,7 +265,7 @@ std::string usageText() {
   }
   text +=
       "\n"
-      "--keys, --keys-file, --dump, --png and --report choose the headless\n"
+      "--keys, --keys-file, --dump, --png, --gif and --report choose the headless\n"
       "front-end.\n"
       "An option marked for one front-end is an error with another one named.\n"
       "Files are written whole or not at all: a failed write leaves the file as\n"

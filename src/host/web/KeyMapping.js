@@ -107,7 +107,35 @@ var BoomerangKeys = (function () {
     return result;
   }
 
-  return { translateKeyDown: translateKeyDown, keysFromText: keysFromText };
+  // The on-screen keys for each thing the program can wait for: each has
+  // the key's name in key scripts (its accessible name), what it shows, and
+  // the key string it sends, the same as the keyboard's key.
+  var named = {
+    Enter: character(13), Esc: character(27), Backspace: character(8),
+    Left: scanCode(75), Right: scanCode(77), End: scanCode(79), Ins: scanCode(82), Del: scanCode(83),
+  };
+  function touchKey(name, label, meaning) {
+    var key = named[name] || character(name.charCodeAt(0));
+    return { name: name, label: label || name, meaning: meaning || '', key: key };
+  }
+  // Any key goes on from a page or a plot: the space bar's.
+  var continueKey = { name: 'Continue', label: 'Continue', meaning: '', key: character(32) };
+  var touchKeySets = {
+    page: [continueKey],
+    plot: [continueKey],
+    ended: [continueKey],
+    menu: [touchKey('1', '', 'Velocity'), touchKey('2', '', 'Aim'), touchKey('3', '', 'Tilt'),
+           touchKey('4', '', 'Lay down'), touchKey('5', '', 'View angle'), touchKey('6', '', '3D plot'),
+           touchKey('7', '', '4-view plot'), touchKey('9', '', 'Exit')],
+    entry: [touchKey('7'), touchKey('8'), touchKey('9'), touchKey('.'), touchKey('Backspace', '\u232b'),
+            touchKey('Del'), touchKey('Esc'),
+            touchKey('4'), touchKey('5'), touchKey('6'), touchKey('-'), touchKey('Left', '\u2190'),
+            touchKey('Right', '\u2192'), touchKey('Ins'),
+            touchKey('1'), touchKey('2'), touchKey('3'), touchKey('0'), touchKey('E'), touchKey('End'),
+            touchKey('Enter')],
+  };
+
+  return { translateKeyDown: translateKeyDown, keysFromText: keysFromText, touchKeySets: touchKeySets };
 })();
 
 if (typeof module !== 'undefined' && module.exports) module.exports = BoomerangKeys;

@@ -4,6 +4,7 @@
 
 #include "app/Readout.h"
 #include "host/common/RgbImage.h"
+#include "host/web/LinkValues.h"
 #include "host/web/WebImports.h"
 
 namespace boomerang {
@@ -45,12 +46,22 @@ void WebHost::present(const Display& display) {
     off_.clear();
   }
   const bool graphics = display.screenKind == ScreenKind::Graphics;
+  // Every picture goes into the run's GIF, up to a size that the page can hold.
+  constexpr std::size_t kLargestGif = std::size_t{32} << 20;
+  if (recording_) {
+    recorder_.add(onImage_, graphics);
+    recording_ = recorder_.size() < kLargestGif;
+  }
   web_present(on_.data(), off_.empty() ? nullptr : off_.data(), onImage_.width, onImage_.height, graphics ? 1 : 0);
 }
 
 void WebHost::beep() { web_beep(); }
 
 void WebHost::flightReport(const FlightReport& report) { web_readout(readoutJson(report).c_str()); }
+
+void WebHost::inputContext(InputContext context) { web_input_context(static_cast<int>(context)); }
+
+void WebHost::menuValues(std::span<const Single, 5> values) { web_menu_link(linkFromValues(values).c_str()); }
 
 void WebHost::programEnded(const Display& display, const ProgramOutcome& outcome) {
   present(display);

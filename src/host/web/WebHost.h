@@ -9,6 +9,7 @@
 
 #include "console/Host.h"
 #include "host/common/RgbImage.h"
+#include "host/headless/GifRecorder.h"
 
 namespace boomerang {
 
@@ -21,10 +22,15 @@ class WebHost : public Host {
   void programEnded(const Display& display, const ProgramOutcome& outcome) override;
   // Hands the readout to the page (web_readout).
   void flightReport(const FlightReport& report) override;
+  void inputContext(InputContext context) override;
+  void menuValues(std::span<const Single, 5> values) override;
 
  // The last picture shown, in a blink phase (the off phase is the on one
   // when nothing blinks).
   const RgbImage& shown(bool on) const { return on || off_.empty() ? onImage_ : offImage_; }
+  // The GIF of this run's screens so far, the same as the headless
+  // front-end's --gif after the same keys; empty once the run outgrew it.
+  std::vector<std::uint8_t> gif() const { return recording_ ? recorder_.finished() : std::vector<std::uint8_t>{}; }
 
  private:
   RgbImage onImage_;
@@ -33,6 +39,8 @@ class WebHost : public Host {
   // the second is empty when nothing on the display blinks.
   std::vector<std::uint8_t> on_;
   std::vector<std::uint8_t> off_;
+  GifRecorder recorder_;
+  bool recording_ = true;
 };
 
 // The RGBA bytes of a picture, as the page's canvas takes them.

@@ -22,6 +22,15 @@ void web_beep();
 // "verdict":"..." or null,"finished":true or false}: the page gets it as the
 // detail of a "boomerang-readout" event on its window.
 void web_readout(const char* json);
+// The launch values of the page's address ("velocity=28.5&aim=20"): copies
+// at most `size` bytes of it into `text` and returns its whole length.
+int web_link_values(char* text, int size);
+// Shows a one-line notice about the address beside the screen.
+void web_link_notice(const char* text);
+// The link of the launch values on the menu now ("velocity=32&aim=15&...").
+void web_menu_link(const char* link);
+// What the program waits for from now on: InputContext as a number.
+void web_input_context(int context);
 // Waits: shows how to start again until a key is typed.
 void web_program_ended(int kind, const char* report);
 }

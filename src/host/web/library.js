@@ -15,11 +15,18 @@ mergeInto(LibraryManager.library, {
     return webTakeKey(key);
   },
 
+  // While the program is being resumed from a wait this is called again to
+  // hand over the key that woke it, so it takes a key only when it starts a
+  // wait: a key already buffered then ends the wait at once, without
+  // unwinding the program's stack.
   web_wait_key__deps: ['$webTakeKey'],
   web_wait_key: function (key) {
-    var length = webTakeKey(key);
-    if (length > 0) return length;
     return Asyncify.handleSleep(function (wakeUp) {
+      var length = webTakeKey(key);
+      if (length > 0) {
+        wakeUp(length);
+        return;
+      }
       BoomerangPage.whenKey(function () { wakeUp(webTakeKey(key)); });
     });
   },
@@ -38,6 +45,26 @@ mergeInto(LibraryManager.library, {
         wakeUp();
       });
     });
+  },
+
+  // What the program waits for from now: 0 a page, 1 the menu, 2 number
+  // entry, 3 a plot (the order of InputContext).
+  web_input_context: function (context) {
+    BoomerangPage.inputContext(['page', 'menu', 'entry', 'plot'][context] || 'page');
+  },
+
+  web_link_values: function (text, size) {
+    var values = BoomerangPage.linkValues();
+    stringToUTF8(values, text, size);
+    return lengthBytesUTF8(values);
+  },
+
+  web_link_notice: function (text) {
+    BoomerangPage.linkNotice(UTF8ToString(text));
+  },
+
+  web_menu_link: function (link) {
+    BoomerangPage.menuLink(UTF8ToString(link));
   },
 
   web_beep: function () {

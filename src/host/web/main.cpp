@@ -2,16 +2,37 @@
 // for as long as the page is open; and the services the page's script asks
 // of the program's own code while the program waits.
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Program.h"
 #include "host/common/Cp437.h"
 #include "host/common/PictureScale.h"
+#include "host/web/LinkValues.h"
 #include "host/web/WebHost.h"
+#include "host/web/WebImports.h"
 
 namespace {
 
 boomerang::WebHost* currentHost = nullptr;
+
+// The launch values the page's address gives, over the defaults; with a
+// bad one, a notice and the defaults.
+boomerang::FlightParameters startValues() {
+  std::vector<char> text(256);
+  int length = web_link_values(text.data(), static_cast<int>(text.size()));
+  if (length >= static_cast<int>(text.size())) {  // and its terminating zero
+    text.resize(static_cast<std::size_t>(length) + 1);
+    length = web_link_values(text.data(), static_cast<int>(text.size()));
+  }
+  std::string error;
+  const auto values = boomerang::valuesFromLink(std::string_view(text.data(), static_cast<std::size_t>(length)),
+                                                boomerang::FlightParameters{}, error);
+  if (values) return *values;
+  web_link_notice(("The link's " + error + "; the menu keeps its defaults.").c_str());
+  return boomerang::FlightParameters{};
+}
 
 }  // namespace
 
@@ -41,13 +62,26 @@ const std::uint32_t* web_display_picture(int on) {
   return words;
 }
 
+// The GIF of the run so far: its size and the address of its bytes, as two
+// 32-bit words; null before the first picture or when the run outgrew it.
+const std::uint32_t* web_gif() {
+  static std::vector<std::uint8_t> bytes;
+  static std::uint32_t words[2];
+  if (currentHost == nullptr) return nullptr;
+  bytes = currentHost->gif();
+  if (bytes.empty()) return nullptr;
+  words[0] = static_cast<std::uint32_t>(bytes.size());
+  words[1] = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(bytes.data()));
+  return words;
+}
+
 }  // extern "C"
 
 int main() {
   for (;;) {
     boomerang::WebHost host;
     currentHost = &host;
-    boomerang::runProgram(host);
+    boomerang::runProgram(host, startValues());
     currentHost = nullptr;
   }
 }

@@ -24,6 +24,12 @@ var BoomerangPage = (function () {
   var notice = document.getElementById('notice');
   var fullscreenButton = document.getElementById('fullscreen');
   var screenshotButton = document.getElementById('screenshot');
+  var touchKeys = document.getElementById('touch-keys');
+  var safeArea = document.getElementById('safe-area');
+  var linkNoticeLine = document.getElementById('link-notice');
+  var copyLinkButton = document.getElementById('copy-link');
+  var gifButton = document.getElementById('save-gif');
+  var buttons = document.getElementById('buttons');
 
   var keyBuffer = [];
   var keyWaiter = null;
@@ -35,7 +41,8 @@ var BoomerangPage = (function () {
   var beepEnds = 0;
   var screenshotNumber = 1;
   var status = { presents: 0, graphicsPresents: 0, paints: 0, beeps: 0, beepsSounded: 0, waiting: false,
-                 ended: false, firstPictureMs: -1 };
+                 ended: false, stopped: false, firstPictureMs: -1,
+                 context: 'page', touch: false, gifsSaved: 0 };
 
   // --- Keys -----------------------------------------------------------------
 
@@ -46,17 +53,29 @@ var BoomerangPage = (function () {
   function whenKey(callback) {
     keyWaiter = callback;
     status.waiting = true;
+    if (gifArmed && status.context === 'plot') saveGif();
   }
 
+  // Keys reach the program one at a time, as they are typed: a waiting
+  // program takes each before the next is buffered, so text that arrives
+  // several characters at once is the same as those characters typed.
   function deliver(keys) {
-    if (keys.length === 0) return;
+    if (keys.length > 0) linkNoticeLine.hidden = true;
+    for (var i = 0; i < keys.length; ++i) deliverKey(keys[i]);
+  }
+
+  function deliverKey(key) {
+    if (stopped) {
+      window.location.reload();
+      return;
+    }
     if (endWaiter) {
       var restart = endWaiter;
       endWaiter = null;
       restart();
       return;
     }
-    for (var i = 0; i < keys.length && keyBuffer.length < kKeyBufferSize; ++i) keyBuffer.push(keys[i]);
+    if (keyBuffer.length < kKeyBufferSize) keyBuffer.push(key);
     if (keyWaiter && keyBuffer.length > 0) {
       var waiter = keyWaiter;
       keyWaiter = null;
@@ -90,14 +109,34 @@ var BoomerangPage = (function () {
   };
 
   // Should the program's code ever fail, the page says so instead of
-  // waiting for keys that nothing will read.
-  Module['onAbort'] = function () {
-    notice.textContent = 'The program has stopped unexpectedly. Reload the page to start it again.';
+  // waiting for keys that nothing will read, and the next key loads the page
+  // (and so the program) afresh.
+  var stopped = false;
+
+  function stop() {
+    if (stopped) return;
+    stopped = true;
+    keyBuffer = [];
+    keyWaiter = null;
+    endWaiter = null;
+    status.waiting = false;
+    status.stopped = true;
+    notice.textContent = 'The program has stopped unexpectedly. Press a key to start it again.';
     notice.hidden = false;
-  };
+    showTouchKeys();
+  }
+
+  Module['onAbort'] = stop;
+  window.addEventListener('error', function (e) {
+    if (typeof WebAssembly !== 'undefined' && e.error instanceof WebAssembly.RuntimeError) stop();
+  });
+  window.addEventListener('unhandledrejection', function (e) {
+    if (typeof WebAssembly !== 'undefined' && e.reason instanceof WebAssembly.RuntimeError) stop();
+  });
 
   function onKeyDown(e) {
     if (e.isComposing || e.keyCode === 229) return;
+    if (e.isTrusted && status.touch) setTouch(false);  // a keyboard is in use
     if (document.activeElement !== input) input.focus({ preventScroll: true });
     var action = BoomerangKeys.translateKeyDown({
       code: e.code, key: e.key, ctrlKey: e.ctrlKey, altKey: e.altKey, shiftKey: e.shiftKey, repeat: e.repeat,
@@ -108,6 +147,19 @@ var BoomerangPage = (function () {
     if (action.kind === 'screenshot') saveScreenshot();
     else if (action.kind === 'fullscreen') toggleFullscreen();
     else deliver(action.keys);
+  }
+
+  // A soft keyboard's Enter and erasing keys arrive as edits of the empty
+  // field (their key downs say nothing, code 229): they are the same keys.
+  var editKeys = {
+    insertLineBreak: [13], insertParagraph: [13], deleteContentBackward: [8], deleteContentForward: [0, 83],
+  };
+
+  function onBeforeInput(e) {
+    var key = editKeys[e.inputType];
+    if (!key) return;
+    e.preventDefault();
+    deliver([key]);
   }
 
   function onInput(e) {
@@ -125,23 +177,41 @@ var BoomerangPage = (function () {
 
   // --- The picture ----------------------------------------------------------
 
-  // The page's size in device pixels, so that the picture is crisp on HiDPI screens.
-  function drawableSize() {
-    var ratio = window.devicePixelRatio || 1;
-    return { width: Math.round(window.innerWidth * ratio), height: Math.round(window.innerHeight * ratio), ratio: ratio };
+  function insets() {
+    var style = window.getComputedStyle(safeArea);
+    return { top: parseFloat(style.paddingTop) || 0, right: parseFloat(style.paddingRight) || 0,
+             bottom: parseFloat(style.paddingBottom) || 0, left: parseFloat(style.paddingLeft) || 0 };
   }
 
+  function place(element, rect) {
+    element.hidden = !rect;
+    if (!rect) return;
+    element.style.left = rect.x + 'px';
+    element.style.top = rect.y + 'px';
+    element.style.width = rect.width + 'px';
+    element.style.height = rect.height + 'px';
+  }
+
+  // The picture in the area the page gives it, in whole device pixels.
   function layout() {
-    var size = drawableSize();
-    var rect = BoomerangLayout.pictureRect(size.width, size.height);
+    var ratio = window.devicePixelRatio || 1;
+    var parts = BoomerangLayout.pageLayout(window.innerWidth, window.innerHeight,
+                                           { keys: status.touch, panel: panelShown(), insets: insets() });
+    var area = parts.picture;
+    var rect = BoomerangLayout.pictureRect(Math.round(area.width * ratio), Math.round(area.height * ratio));
     [screen, screenOff].forEach(function (canvas) {
       if (canvas.width !== rect.width) canvas.width = rect.width;
       if (canvas.height !== rect.height) canvas.height = rect.height;
-      canvas.style.left = rect.x / size.ratio + 'px';
-      canvas.style.top = rect.y / size.ratio + 'px';
-      canvas.style.width = rect.width / size.ratio + 'px';
-      canvas.style.height = rect.height / size.ratio + 'px';
+      canvas.style.left = area.x + rect.x / ratio + 'px';
+      canvas.style.top = area.y + rect.y / ratio + 'px';
+      canvas.style.width = rect.width / ratio + 'px';
+      canvas.style.height = rect.height / ratio + 'px';
     });
+    // The buttons stay over the picture's corner, clear of the keys and the readout.
+    buttons.style.right = window.innerWidth - (area.x + area.width) + 8 + 'px';
+    buttons.style.top = area.y + 8 + 'px';
+    place(touchKeys, parts.keys);
+    placePanel(parts.panel);
     paint();
   }
 
@@ -378,8 +448,193 @@ var BoomerangPage = (function () {
     endWaiter = function () {
       notice.hidden = true;
       status.ended = false;
+      showTouchKeys();
       restart();
     };
+    showTouchKeys();
+  }
+
+  // --- The readout ----------------------------------------------------------
+
+  // The flight's figures as the program reports them, as text beside the
+  // picture (or below it, upright): selectable, and the verdict announced to
+  // screen readers. Where there is no room beside the picture the text stays
+  // for screen readers only.
+  var readout = document.getElementById('readout');
+  var readoutLines = document.getElementById('readout-lines');
+  var readoutVerdict = document.getElementById('readout-verdict');
+  var readoutSeen = false;
+
+  function panelShown() {
+    return readoutSeen;
+  }
+
+  function placePanel(rect) {
+    if (!readoutSeen) {
+      readout.hidden = true;
+      return;
+    }
+    readout.hidden = false;
+    readout.classList.toggle('no-room', !rect);
+    if (rect) place(readout, rect);
+  }
+
+  function showReadout(detail) {
+    if (!detail || !Array.isArray(detail.lines)) return;
+    readoutLines.textContent = '';
+    detail.lines.forEach(function (line) {
+      var row = document.createElement('div');
+      row.textContent = String(line);
+      readoutLines.appendChild(row);
+    });
+    var verdict = typeof detail.verdict === 'string' ? detail.verdict : '';
+    if (readoutVerdict.textContent !== verdict) readoutVerdict.textContent = verdict;
+    readout.classList.toggle('finished', !!detail.finished);
+    if (!readoutSeen) {
+      readoutSeen = true;
+      layout();
+    }
+  }
+
+  window.addEventListener('boomerang-readout', function (e) { showReadout(e.detail); });
+
+  // --- Touch keys -----------------------------------------------------------
+
+  // On a touch screen (a coarse pointer, or the first touch) the page shows
+  // the keys for what the program waits for now; a key typed on a keyboard
+  // puts them away until the next touch.
+  var shownSet = null;
+
+  function touchContext() {
+    return stopped || status.ended ? 'ended' : status.context;
+  }
+
+  function setTouch(on) {
+    if (status.touch === on) return;
+    status.touch = on;
+    document.body.classList.toggle('touch', on);
+    showTouchKeys();
+    layout();
+  }
+
+  function showTouchKeys() {
+    var name = status.touch ? touchContext() : null;
+    if (name === shownSet) return;
+    shownSet = name;
+    touchKeys.textContent = '';
+    if (!name) return;
+    touchKeys.className = 'set-' + name;
+    BoomerangKeys.touchKeySets[name].forEach(function (k) {
+      var b = document.createElement('button');
+      b.type = 'button';
+      b.tabIndex = -1;
+      b.setAttribute('aria-label', k.name);
+      b.appendChild(document.createTextNode(k.label));
+      if (k.meaning) {
+        var meaning = document.createElement('span');
+        meaning.textContent = k.meaning;
+        meaning.setAttribute('aria-hidden', 'true');
+        b.appendChild(meaning);
+      }
+      b.addEventListener('click', function (e) {
+        e.preventDefault();
+        deliver([k.key]);
+      });
+      touchKeys.appendChild(b);
+    });
+  }
+
+  function inputContext(name) {
+    status.context = name;
+    showTouchKeys();
+  }
+
+  // A tap on the picture goes on from a page or a plot, as any key does.
+  function onPictureTap() {
+    var name = touchContext();
+    if (name === 'page' || name === 'plot' || name === 'ended') deliver([[32]]);
+  }
+
+  // --- Links that carry a throw ---------------------------------------------
+
+  // "#velocity=28.5&aim=20": the program starts with those values on the
+  // menu, and the address follows the menu's values as they change, so that
+  // the address (or "Copy link") always gives the throw on the menu.
+  var menuLinkText = null;
+
+  function linkValues() {
+    var text = window.location.hash.replace(/^#/, '');
+    try {
+      return decodeURIComponent(text);
+    } catch (error) {
+      return text;
+    }
+  }
+
+  function linkNotice(text) {
+    linkNoticeLine.textContent = text;
+    linkNoticeLine.hidden = false;
+  }
+
+  function menuLink(link) {
+    menuLinkText = link;
+    if (window.location.hash !== '#' + link) {
+      try {
+        window.history.replaceState(window.history.state, '', '#' + link);
+      } catch (error) { /* an address that cannot change keeps the old one */ }
+    }
+  }
+
+  function currentLink() {
+    var base = window.location.href.replace(/#.*$/, '');
+    return menuLinkText === null ? window.location.href : base + '#' + menuLinkText;
+  }
+
+  function copyLink() {
+    var link = currentLink();
+    var copied = function () {
+      copyLinkButton.textContent = 'Link copied';
+      window.setTimeout(function () { copyLinkButton.textContent = 'Copy link'; }, 1500);
+    };
+    var byCommand = function () {
+      var field = document.createElement('textarea');
+      field.value = link;
+      field.setAttribute('readonly', '');
+      field.style.position = 'absolute';
+      field.style.left = '-1000px';
+      document.body.appendChild(field);
+      field.select();
+      var done = false;
+      try {
+        done = document.execCommand('copy');
+      } catch (error) { /* no clipboard at all */ }
+      field.remove();
+      if (done) copied();
+    };
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(link).then(copied, byCommand);
+    } else {
+      byCommand();
+    }
+  }
+
+  // --- Installing -----------------------------------------------------------
+
+  // The web app manifest, made here because it must name the page's own
+  // address; its icon is the page's, so that the single file holds both.
+  function installManifest() {
+    var icon = document.querySelector('link[rel="icon"]');
+    var start = window.location.href.replace(/#.*$/, '');
+    var manifest = {
+      name: 'boomerang', short_name: 'boomerang', description: 'A boomerang flight simulator',
+      id: start, start_url: start, scope: start.replace(/[^/]*$/, ''),
+      display: 'standalone', background_color: '#000000', theme_color: '#000000',
+      icons: icon ? [{ src: icon.href, sizes: 'any', type: 'image/svg+xml', purpose: 'any' }] : [],
+    };
+    var link = document.createElement('link');
+    link.rel = 'manifest';
+    link.href = 'data:application/manifest+json,' + encodeURIComponent(JSON.stringify(manifest));
+    document.head.appendChild(link);
   }
 
   // --- Buttons --------------------------------------------------------------
@@ -413,17 +668,50 @@ var BoomerangPage = (function () {
     return shot;
   }
 
+  // "Save GIF": the run's screens up to the end of the plot on the screen
+  // (or of the next one), downloaded when that plot has been drawn.
+  var gifArmed = false;
+  var gifNumber = 1;
+
+  function download(blob, name) {
+    var link = document.createElement('a');
+    link.download = name;
+    link.href = URL.createObjectURL(blob);
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    window.setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+  }
+
+  function gifBytes() {
+    var saved = ready ? Module['_web_gif']() : 0;
+    if (!saved) return null;
+    var size = HEAPU32[saved >> 2], address = HEAPU32[(saved >> 2) + 1];
+    return HEAPU8.slice(address, address + size);
+  }
+
+  function saveGif() {
+    gifArmed = false;
+    gifButton.textContent = 'Save GIF';
+    var bytes = gifBytes();
+    if (!bytes) return;
+    ++status.gifsSaved;
+    download(new Blob([bytes], { type: 'image/gif' }), 'boomerang-' + String(gifNumber++).padStart(3, '0') + '.gif');
+  }
+
+  function armGif() {
+    if (status.context === 'plot' && status.waiting) {
+      saveGif();
+      return;
+    }
+    gifArmed = !gifArmed;
+    gifButton.textContent = gifArmed ? 'GIF at the end of the plot' : 'Save GIF';
+  }
+
   function saveScreenshot() {
     var name = 'boomerang-' + String(screenshotNumber++).padStart(3, '0') + '.png';
     screenshotCanvas().toBlob(function (blob) {
-      if (!blob) return;
-      var link = document.createElement('a');
-      link.download = name;
-      link.href = URL.createObjectURL(blob);
-      document.body.appendChild(link);
-      link.click();
-      link.remove();
-      window.setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+      if (blob) download(blob, name);
     }, 'image/png');
   }
 
@@ -458,11 +746,20 @@ var BoomerangPage = (function () {
   document.addEventListener('keydown', onKeyDown, true);
   document.addEventListener('keydown', function () { quiet(false); });
   document.addEventListener('pointermove', function () { quiet(true); });
+  input.addEventListener('beforeinput', onBeforeInput);
   input.addEventListener('input', onInput);
   input.addEventListener('compositionend', onCompositionEnd);
+  // A touch brings the buttons back, and never the soft keyboard: the
+  // page's own keys stand in for it.
   document.addEventListener('pointerdown', function (e) {
-    if (e.target !== fullscreenButton && e.target !== screenshotButton) {
-      e.preventDefault();
+    var touch = e.pointerType === 'touch' || e.pointerType === 'pen';
+    if (touch) setTouch(true);
+    if (touch || status.touch) quiet(true);
+    if (e.target.closest && e.target.closest('button, #readout')) return;
+    e.preventDefault();
+    if (status.touch) {
+      if (e.target === screen || e.target === screenOff) onPictureTap();
+    } else {
       input.focus({ preventScroll: true });
     }
   });
@@ -476,8 +773,12 @@ var BoomerangPage = (function () {
   });
   button(fullscreenButton, toggleFullscreen);
   button(screenshotButton, saveScreenshot);
+  button(copyLinkButton, copyLink);
+  button(gifButton, armGif);
+  installManifest();
+  if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) setTouch(true);
   layout();
-  input.focus({ preventScroll: true });
+  if (!status.touch) input.focus({ preventScroll: true });
   quiet(true);
 
   // For scripts and tests: the program's own picture, before any scaling.
@@ -499,6 +800,12 @@ var BoomerangPage = (function () {
       return Object.assign({}, status, { blinkOn: blinkOn, keysBuffered: keyBuffer.length,
                                          audio: audio ? audio.state : 'none' });
     },
+    link: currentLink,
+    // The GIF the "Save GIF" button would save now, base64; null before any picture.
+    gif: function () {
+      var bytes = gifBytes();
+      return bytes ? base64(bytes) : null;
+    },
     keysFromText: function (text) { return BoomerangKeys.keysFromText(text, cp437); },
     screenshot: function () {
       var shot = screenshotCanvas();
@@ -513,5 +820,9 @@ var BoomerangPage = (function () {
     nextFrame: nextFrame,
     beep: beep,
     ended: ended,
+    inputContext: inputContext,
+    linkValues: linkValues,
+    linkNotice: linkNotice,
+    menuLink: menuLink,
   };
 })();

@@ -1,0 +1,225 @@
+// Animated GIFs of a session: the format's frames, and its LZW coding.
+#include "host/headless/GifRecorder.h"
+
+#include <algorithm>
+#include <array>
+
+namespace boomerang {
+
+namespace {
+
+// The PC's 16 colours, then one more that stands for "unchanged", so that a
+// frame's rectangle codes the pixels it keeps as one long run.
+constexpr int kColourBits = 5;
+constexpr std::uint8_t kUnchanged = 16;
+constexpr int kClearCode = 1 << kColourBits;
+constexpr int kEndCode = kClearCode + 1;
+constexpr int kMaxCode = 4095;
+
+void put16(std::vector<std::uint8_t>& out, int value) {
+  out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+  out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+}
+
+std::uint8_t colourIndex(const Rgb& colour) {
+  for (std::size_t i = 0; i < kPcColours.size(); ++i) {
+    if (kPcColours[i] == colour) return static_cast<std::uint8_t>(i);
+  }
+  return 0;
+}
+
+// The codes, least significant bit first, in sub-blocks of up to 255 bytes.
+class CodeWriter {
+ public:
+  explicit CodeWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+  void put(int code, int bits) {
+    accumulator_ |= static_cast<std::uint32_t>(code) << count_;
+    count_ += bits;
+    while (count_ >= 8) {
+      byte(static_cast<std::uint8_t>(accumulator_ & 0xFF));
+      accumulator_ >>= 8;
+      count_ -= 8;
+    }
+  }
+  void finish() {
+    if (count_ > 0) byte(static_cast<std::uint8_t>(accumulator_ & 0xFF));
+    if (!block_.empty()) flushBlock();
+    out_.push_back(0);
+  }
+
+ private:
+  void byte(std::uint8_t b) {
+    block_.push_back(b);
+    if (block_.size() == 255) flushBlock();
+  }
+  void flushBlock() {
+    out_.push_back(static_cast<std::uint8_t>(block_.size()));
+    out_.insert(out_.end(), block_.begin(), block_.end());
+    block_.clear();
+  }
+  std::vector<std::uint8_t>& out_;
+  std::vector<std::uint8_t> block_;
+  std::uint32_t accumulator_ = 0;
+  int count_ = 0;
+};
+
+// LZW over 4-bit pixels: the code grows a bit when the next code to assign
+// reaches its limit, and the table starts again when it is full.
+void compress(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& pixels) {
+  out.push_back(kColourBits);
+  CodeWriter writer(out);
+  std::vector<std::uint16_t> child(static_cast<std::size_t>(kMaxCode + 1) << kColourBits, 0);
+  int bits = kColourBits + 1;
+  int next = kEndCode + 1;
+  auto emit = [&](int code) {
+    writer.put(code, bits);
+    if (next >= (1 << bits) && bits < 12) ++bits;
+  };
+  emit(kClearCode);
+  int current = pixels.empty() ? 0 : pixels[0];
+  for (std::size_t i = 1; i < pixels.size(); ++i) {
+    const int p = pixels[i];
+    const std::size_t key = (static_cast<std::size_t>(current) << kColourBits) | static_cast<std::size_t>(p);
+    if (child[key] != 0) {
+      current = child[key];
+      continue;
+    }
+    emit(current);
+    if (next >= kMaxCode) {
+      emit(kClearCode);
+      std::fill(child.begin(), child.end(), 0);
+      bits = kColourBits + 1;
+      next = kEndCode + 1;
+    } else {
+      child[key] = static_cast<std::uint16_t>(next++);
+    }
+    current = p;
+  }
+  emit(current);
+  emit(kEndCode);
+  writer.finish();
+}
+
+// The picture as colour indices at 640 x 200.
+std::vector<std::uint8_t> indices(const RgbImage& picture) {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(GifRecorder::kWidth) * GifRecorder::kHeight, 0);
+  if (picture.width <= 0 || picture.height <= 0) return out;
+  const int widen = std::max(1, GifRecorder::kWidth / picture.width);
+  Rgb last = kPcColours[0];
+  std::uint8_t lastIndex = 0;
+  for (int y = 0; y < GifRecorder::kHeight && y < picture.height; ++y) {
+    for (int x = 0; x < GifRecorder::kWidth; ++x) {
+      const int sx = x / widen;
+      if (sx >= picture.width) break;
+      const Rgb& c = picture.at(sx, y);
+      if (!(c == last)) {
+        last = c;
+        lastIndex = colourIndex(c);
+      }
+      out[static_cast<std::size_t>(y) * GifRecorder::kWidth + x] = lastIndex;
+    }
+  }
+  return out;
+}
+
+int toCs(long long units) { return static_cast<int>((units + 1) / 3); }
+
+}  // namespace
+
+GifRecorder::GifRecorder(int scale) : scale_(std::max(1, scale)) {
+  bytes_ = {'G', 'I', 'F', '8', '9', 'a'};
+  put16(bytes_, kWidth * scale_);
+  put16(bytes_, kHeight * scale_);
+  bytes_.push_back(0x80 | ((kColourBits - 1) << 4) | (kColourBits - 1));  // a global table of 32
+  bytes_.push_back(0);
+  bytes_.push_back(0);
+  for (const Rgb& c : kPcColours) bytes_.insert(bytes_.end(), {c.r, c.g, c.b});
+  bytes_.insert(bytes_.end(), static_cast<std::size_t>(3 * ((1 << kColourBits) - kPcColours.size())), 0);
+  // Played again and again.
+  const std::uint8_t loop[] = {0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0};
+  bytes_.insert(bytes_.end(), std::begin(loop), std::end(loop));
+}
+
+void GifRecorder::add(const RgbImage& picture, bool paced) {
+  const int units = paced ? kPacedUnits : kHeldUnits;
+  std::vector<std::uint8_t> next = indices(picture);
+  if (!pending_.has) {
+    pending_ = {true, std::move(next), 0, units};
+    return;
+  }
+  // The same picture again, or a drawing too soon after the last frame for
+  // a delay of its own (players slow down frames under 2/100 s): the
+  // picture goes on in the pending frame.
+  const int delay = toCs(pending_.endUnits) - pending_.startCs;
+  if (next == pending_.picture || delay < 2) {
+    pending_.picture = std::move(next);
+    pending_.endUnits += units;
+    return;
+  }
+  emit(bytes_, pending_.picture, shown_, delay);
+  pending_.picture = std::move(next);
+  pending_.startCs += delay;
+  pending_.endUnits += units;
+}
+
+std::vector<std::uint8_t> GifRecorder::finished() const {
+  std::vector<std::uint8_t> out = bytes_;
+  if (pending_.has) {
+    std::vector<std::uint8_t> shown = shown_;
+    emit(out, pending_.picture, shown, toCs(pending_.endUnits + kLastHeldUnits) - pending_.startCs);
+  }
+  out.push_back(0x3B);
+  return out;
+}
+
+// One frame: the rectangle where `picture` differs from `shown` (all of it
+// the first time), left in place for the next frame to draw over.
+void GifRecorder::emit(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& picture,
+                       std::vector<std::uint8_t>& shown, int delayCs) const {
+  int left = 0, top = 0, right = kWidth - 1, bottom = kHeight - 1;
+  if (!shown.empty()) {
+    left = kWidth;
+    right = -1;
+    top = kHeight;
+    bottom = -1;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y) * kWidth + x;
+        if (picture[i] == shown[i]) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = y;
+      }
+    }
+    if (right < 0) left = right = top = bottom = 0;  // no change: one pixel, for the delay
+  }
+  const bool first = shown.empty();
+  const int width = right - left + 1, height = bottom - top + 1;
+  // Left in place for the next frame; "unchanged" pixels show the last one.
+  const std::uint8_t control[] = {0x21, 0xF9, 4, 0x05};
+  out.insert(out.end(), std::begin(control), std::end(control));
+  put16(out, std::min(delayCs, 65535));
+  out.insert(out.end(), {kUnchanged, 0});
+  out.push_back(0x2C);
+  put16(out, left * scale_);
+  put16(out, top * scale_);
+  put16(out, width * scale_);
+  put16(out, height * scale_);
+  out.push_back(0);
+  std::vector<std::uint8_t> pixels;
+  pixels.reserve(static_cast<std::size_t>(width) * height * scale_ * scale_);
+  for (int y = top; y <= bottom; ++y) {
+    for (int r = 0; r < scale_; ++r) {
+      for (int x = left; x <= right; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y) * kWidth + x;
+        const std::uint8_t index = !first && picture[i] == shown[i] ? kUnchanged : picture[i];
+        pixels.insert(pixels.end(), static_cast<std::size_t>(scale_), index);
+      }
+    }
+  }
+  compress(out, pixels);
+  shown = picture;
+}
+
+}  // namespace boomerang

@@ -1,0 +1,92 @@
+// Launch values in the page's address.
+#include "host/web/LinkValues.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/common/LaunchValue.h"
+#include "host/common/TextEscape.h"
+
+namespace boomerang {
+
+namespace {
+
+// A long bad value is cut in the notice, which stays one line.
+constexpr std::size_t kNoticeLength = 40;
+
+const LaunchValue* byLinkName(std::string_view name) {
+  for (const LaunchValue& value : kLaunchValues) {
+    if (value.option.substr(2) == name) return &value;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<FlightParameters> valuesFromLink(std::string_view link, const FlightParameters& defaults,
+                                               std::string& error) {
+  FlightParameters values = defaults;
+  while (!link.empty()) {
+    const std::size_t end = link.find('&');
+    const std::string_view part = link.substr(0, end);
+    link = end == std::string_view::npos ? std::string_view{} : link.substr(end + 1);
+    if (part.empty()) continue;
+    const std::size_t equals = part.find('=');
+    const std::string_view name = part.substr(0, equals);
+    const LaunchValue* value = byLinkName(name);
+    if (value == nullptr) {
+      constexpr std::string_view kNoValue =
+          "\" is no launch value, expected velocity, aim, tilt, lay-down or view-angle";
+      error = shownText(name, kNoticeLength);
+      error.insert(error.begin(), '"');
+      error.append(kNoValue);
+      return std::nullopt;
+    }
+    const std::string_view text = equals == std::string_view::npos ? std::string_view{} : part.substr(equals + 1);
+    std::string why;
+    const std::optional<Single> read = readLaunchValue(*value, text, why);
+    if (!read) {
+      // The link's name, without the option's dashes; a long value is cut.
+      error.assign(why, 2);
+      if (error.size() > 4 * kNoticeLength) {
+        error.resize(4 * kNoticeLength);
+        error.append("...");
+      }
+      return std::nullopt;
+    }
+    values.*value->member = *read;
+  }
+  return values;
+}
+
+std::string shortestDecimal(Single value) {
+  char text[64];
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*G", digits, value.toDouble());
+    const std::optional<Single> back = readDecimal(text);
+    if (back && back->toDouble() == value.toDouble()) break;
+  }
+  // Plain figures for the menu's magnitudes: "30", not "3E+01".
+  const double magnitude = std::abs(value.toDouble());
+  if (magnitude >= 1 && magnitude < 1e9) {
+    int digits = 0;
+    for (const char* c = text; *c != '\0' && *c != 'E'; ++c) digits += *c >= '0' && *c <= '9';
+    int exponent = 0;
+    for (double m = magnitude; m >= 10; m /= 10) ++exponent;
+    const int decimals = digits - 1 - exponent > 0 ? digits - 1 - exponent : 0;
+    std::snprintf(text, sizeof text, "%.*f", decimals, value.toDouble());
+  }
+  return text;
+}
+
+std::string linkFromValues(std::span<const Single, 5> values) {
+  std::string link;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) link += '&';
+    link.append(kLaunchValues[i].option.substr(2)).append("=").append(shortestDecimal(values[i]));
+  }
+  return link;
+}
+
+}  // namespace boomerang

@@ -1,0 +1,28 @@
+// Launch values in the page's address: "velocity=28.5&aim=20", any of the
+// five by the names of their command-line options, read by the same rules,
+// and written back in the shortest decimals that read as the same values.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "console/Single.h"
+#include "flight/FlightParameters.h"
+
+namespace boomerang {
+
+// The values of `link` over `defaults`; nullopt with `error` naming the
+// first bad part (then none of the link's values count). An empty link is
+// the defaults.
+std::optional<FlightParameters> valuesFromLink(std::string_view link, const FlightParameters& defaults,
+                                               std::string& error);
+
+// All five values in the menu's order, as a link's text.
+std::string linkFromValues(std::span<const Single, 5> values);
+
+// The shortest decimal that reads back as `value`: "28.5", "0.1", "1E-30".
+std::string shortestDecimal(Single value);
+
+}  // namespace boomerang

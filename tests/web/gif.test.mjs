@@ -1,0 +1,99 @@
+// "Save GIF" in the page: the run's screens up to the end of a plot, the
+// same bytes as the headless front-end's --gif after the same keys; read
+// back with ImageMagick: the plot's delays add up to its paced time and the
+// last frame is the final screen.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+import { launchBrowser, openPage, status, typeScript, waitForKeyWait } from './Browser.mjs';
+import { readPng } from './Png.mjs';
+import { assertSamePicture, chromium, executable, missing, nativePicture, pageFile } from './Reference.mjs';
+
+const skip = missing() || (spawnSync('convert', ['-version']).status !== 0 && 'no ImageMagick (convert)');
+let scratch;
+let launched;
+
+function nativeGif(script) {
+  const file = path.join(scratch, `native-${Math.random().toString(36).slice(2)}.gif`);
+  const run = spawnSync(executable, ['--frontend=headless', '--keys', script, '--gif', file], { encoding: 'utf8' });
+  assert.equal(run.status, 0, run.stderr);
+  return readFileSync(file);
+}
+
+async function savedGif(page, folder, click) {
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await click();
+  const file = path.join(folder, 'boomerang-001.gif');
+  await page.waitForFunction(() => window.boomerang.status().gifsSaved === 1, { timeout: 30000 });
+  for (let i = 0; i < 100 && !existsSync(file); ++i) await new Promise((resolve) => setTimeout(resolve, 50));
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  return readFileSync(file);
+}
+
+describe('flights as GIFs', { skip }, () => {
+  before(async () => {
+    scratch = mkdtempSync(path.join(os.tmpdir(), 'boomerang-web-gif-'));
+    launched = await launchBrowser(chromium);
+  });
+  after(async () => {
+    if (launched) await launched.close();
+    if (scratch) rmSync(scratch, { recursive: true, force: true });
+  });
+
+  test('Save GIF before a four-view plot saves it when drawn, as the headless front-end does', async () => {
+    const { page, errors } = await openPage(launched.browser, pageFile);
+    try {
+      await typeScript(page, 'xx');
+      await waitForKeyWait(page);
+      const folder = mkdtempSync(path.join(scratch, 'downloads-'));
+      const gif = await savedGif(page, folder, async () => {
+        await page.click('#save-gif');
+        await typeScript(page, '7');
+      });
+      const native = nativeGif('xx7');
+      assert.ok(gif.equals(native), `the page's GIF (${gif.length} bytes) differs from the headless one (${native.length})`);
+      assert.ok(gif.length < 100000, `${gif.length} bytes`);
+
+      // ImageMagick's reading: two pages and the menu held 0.5 s, then the
+      // plot at 60 drawings a second, its last screen held 3 s more.
+      const file = path.join(folder, 'boomerang-001.gif');
+      const delays = execFileSync('identify', ['-format', '%T\n', file], { encoding: 'utf8' })
+        .trim().split('\n').map(Number);
+      assert.deepEqual(delays.slice(0, 3), [50, 50, 50]);
+      const drawings = (await status(page)).graphicsPresents;
+      const plot = delays.slice(3).reduce((a, b) => a + b, 0);
+      assert.equal(plot, Math.round(drawings * 100 / 60) + 300, `${drawings} drawings`);
+      const last = path.join(scratch, 'last.png');
+      execFileSync('convert', [file, '-coalesce', '-delete', '0--2', `PNG24:${last}`]);
+      const png = nativePicture(scratch, 'xx7');
+      const widened = { width: png.width * 2, height: png.height, rgb: Buffer.alloc(png.rgb.length * 2) };
+      for (let i = 0; i < png.width * png.height; ++i) {
+        png.rgb.copy(widened.rgb, i * 6, i * 3, i * 3 + 3);
+        png.rgb.copy(widened.rgb, i * 6 + 3, i * 3, i * 3 + 3);
+      }
+      assertSamePicture(readPng(last), widened, 'the last frame');
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('Save GIF on a finished plot saves it at once', async () => {
+    const { page, errors } = await openPage(launched.browser, pageFile);
+    try {
+      await typeScript(page, 'xx6');
+      await waitForKeyWait(page);
+      const folder = mkdtempSync(path.join(scratch, 'downloads-'));
+      const gif = await savedGif(page, folder, () => page.click('#save-gif'));
+      assert.ok(gif.equals(nativeGif('xx6')), 'the page\'s GIF differs from the headless one');
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+});
