@@ -359,6 +359,11 @@ int readRows(const ExploreOptions& o, const ExplorerIo& io, bool allRows, std::o
         return complain(io, "--map needs exactly two values that vary; line " + std::to_string(reader->lineNumber()) +
                                 " brings a third", 2);
       }
+      if (mapped.size() == kMostMapValues * kMostMapValues) {
+        return complain(io, "--map: line " + std::to_string(reader->lineNumber()) + " is one row more than the " +
+                                std::to_string(kMostMapValues * kMostMapValues) +
+                                " cells of the largest map (are some rows there twice?)", 2);
+      }
       mapped.emplace_back(row->parameters, row->summary);
     }
     if (best) best->offer(count, row->parameters, row->summary);
