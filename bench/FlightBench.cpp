@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "flight/FlightStep.h"
+#include "flight/ThrowSummary.h"
 
 namespace boomerang {
 namespace {
@@ -194,6 +195,12 @@ void stepRatio(benchmark::State& bench) {
   bench.counters["ratio"] = perStep(strict, strictSteps) / perStep(plain, plainSteps);
 }
 
+// The flight with its summary, as the tools fly it: what measuring the path
+// (segments, touch-down, closest return) adds to the steps of singleFlight.
+void summarizedFlight(benchmark::State& bench, const FlightParameters& parameters) {
+  for (auto _ : bench) benchmark::DoNotOptimize(flyThrow(parameters, PlotMode::Perspective));
+}
+
 BENCHMARK(singleStep)->Name("stepFlight/single");
 BENCHMARK(floatStep)->Name("stepFlight/float");
 BENCHMARK(stepRatio)->Name("stepFlight/ratio");
@@ -201,6 +208,8 @@ BENCHMARK_CAPTURE(singleFlight, default, FlightParameters{})->Name("defaultFligh
 BENCHMARK_CAPTURE(floatFlight, default, FlightParameters{})->Name("defaultFlight/float");
 BENCHMARK_CAPTURE(singleFlight, long, throwOf(35, 15, 10, 10))->Name("longFlight/single");
 BENCHMARK_CAPTURE(floatFlight, long, throwOf(35, 15, 10, 10))->Name("longFlight/float");
+BENCHMARK_CAPTURE(summarizedFlight, default, FlightParameters{})->Name("defaultFlight/summary");
+BENCHMARK_CAPTURE(summarizedFlight, long, throwOf(35, 15, 10, 10))->Name("longFlight/summary");
 
 }  // namespace
 }  // namespace boomerang

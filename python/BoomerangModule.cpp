@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/ThrowSummary.h"
+#include "flight/ThrowSummary.h"
 #include "flight/FlightParameters.h"
 #include "flight/FlightState.h"
 #include "flight/FlightStep.h"
@@ -113,7 +113,7 @@ py::dict fly(const py::dict& values, const std::string& mode) {
   }
   py::dict result;
   result["columns"] = columns;
-  result["summary"] = summaryJson(summary);
+  result["summary"] = summaryRow(RowFormat::Json, launchTexts(parameters), summary);
   if (summary.fault && !path.empty()) {
     // The failing step again, for where in it the fault came.
     FlightState state = path.back();
@@ -174,8 +174,8 @@ std::uint64_t gridSize(const std::vector<std::string>& arguments, const Explicit
   return readExploreArguments(arguments, axes).grid.size();
 }
 
-// Splits the CSV rows into columns: text for the outcome, float64 for every
-// number, NaN where a field is empty.
+// Splits the CSV rows into columns: text for the outcome and the fault (None
+// where there is none), float64 for every number, NaN where a field is empty.
 py::dict rowColumns(const std::string& rows, std::uint64_t count) {
   std::string_view header(kCsvHeader);
   header.remove_suffix(1);
@@ -186,7 +186,8 @@ py::dict rowColumns(const std::string& rows, std::uint64_t count) {
     at = comma + 1;
   }
   std::vector<py::array_t<double>> numbers;
-  std::vector<std::vector<std::string>> texts(names.size());
+  const auto isText = [&](std::size_t i) { return names[i] == "outcome" || names[i] == "fault"; };
+  std::vector<py::list> texts(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) numbers.emplace_back(static_cast<py::ssize_t>(count));
   std::size_t at = 0;
   for (std::uint64_t row = 0; row < count; ++row) {
@@ -194,8 +195,8 @@ py::dict rowColumns(const std::string& rows, std::uint64_t count) {
       const std::size_t end = rows.find(i + 1 == names.size() ? '\n' : ',', at);
       const std::string field = rows.substr(at, end - at);
       at = end + 1;
-      if (names[i] == "outcome") {
-        texts[i].push_back(field);
+      if (isText(i)) {
+        texts[i].append(field.empty() ? py::object(py::none()) : py::object(py::str(field)));
       } else {
         numbers[i].mutable_at(static_cast<py::ssize_t>(row)) =
             field.empty() ? std::nan("") : std::strtod(field.c_str(), nullptr);
@@ -204,8 +205,8 @@ py::dict rowColumns(const std::string& rows, std::uint64_t count) {
   }
   py::dict columns;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (names[i] == "outcome") {
-      columns[names[i].c_str()] = py::cast(texts[i]);
+    if (isText(i)) {
+      columns[names[i].c_str()] = texts[i];
     } else {
       columns[names[i].c_str()] = numbers[i];
     }

@@ -34,6 +34,9 @@ STATE_FIELDS: tuple = tuple(_core.STATE_FIELDS)
 #: The explorer's columns, in its order.
 COLUMNS: tuple = tuple(_core.CSV_HEADER.strip().split(","))
 
+# Columns that hold text: the outcome, and the fault (None when there is none).
+_TEXT_COLUMNS = frozenset(("outcome", "fault"))
+
 # Columns that hold whole numbers (steps, counts); the rest are decimals.
 _INTEGER_COLUMNS = frozenset(name for name in COLUMNS if name in ("steps", "flips") or name.endswith("Step"))
 
@@ -212,7 +215,7 @@ def _frame(columns: Mapping[str, Any]):
     arrays = {}
     for name in COLUMNS:
         column = columns[name]
-        if name == "outcome":
+        if name in _TEXT_COLUMNS:
             arrays[name] = np.asarray(column, dtype=object)
         elif name in _INTEGER_COLUMNS:
             arrays[name] = np.asarray(column)
@@ -236,7 +239,7 @@ def _frame(columns: Mapping[str, Any]):
 def _concatenate(parts: Sequence[Mapping[str, Any]]) -> dict:
     joined = {}
     for name in COLUMNS:
-        if name == "outcome":
+        if name in _TEXT_COLUMNS:
             joined[name] = [text for part in parts for text in part[name]]
         else:
             joined[name] = np.concatenate([np.asarray(part[name]) for part in parts]) if parts else np.empty(0)

@@ -1,8 +1,10 @@
 // The flight run: every position in the air is drawn twice in a row (after
 // the step that reached it and at the head of the next pass), and the
-// keyboard is polled after every drawing.
+// keyboard is polled after every drawing. The front-end hears of each state
+// (Host::flightReport) for the readout it shows beside the screen.
 #include "app/FlightRun.h"
 
+#include "app/Readout.h"
 #include "flight/FlightState.h"
 #include "flight/FlightStep.h"
 #include "views/FourViewLayout.h"
@@ -31,21 +33,35 @@ void runFlight(Console& console, const FlightParameters& parameters, PlotMode pl
   console.graphics.setBackgroundAndPalette(1, 3);
   if (plotMode == PlotMode::FourView) drawFourViewFrame(console, parameters);
   ViewTrace trace = startViewTrace(plotMode, state);
+  // The front-end hears of every state before it is drawn, so the readout
+  // shown with a frame never runs ahead of the plot or behind it.
+  FlightReadout readout(parameters, plotMode, state);
+  console.host.flightReport(readout.report());
+  const auto abandon = [&] { console.host.flightReport(readout.abandoned()); };
 
   for (;;) {
-    if (drawAndPoll(console, plotMode, state, trace)) return;
+    if (drawAndPoll(console, plotMode, state, trace)) {
+      abandon();
+      return;
+    }
     try {
       stepFlight(state);
-    } catch (const Fault&) {
+    } catch (const Fault& fault) {
       // A flight that leaves the domain of the step (a speed of 0, a plane
       // of travel brought to the vertical) ends here instead of ending the
       // program: the plot so far stays, and the typed values are kept.
       console.text.moveCursor(kRows, 1);
       console.text.printText(kFlightStoppedNotice);
+      console.host.flightReport(readout.failed(fault.kind));
       break;
     }
-    if (drawAndPoll(console, plotMode, state, trace)) return;
-    if (!(state.z > Single(0))) break;
+    const FlightReport& report = readout.reached(state);
+    console.host.flightReport(report);
+    if (drawAndPoll(console, plotMode, state, trace)) {
+      if (!report.finished()) abandon();
+      return;
+    }
+    if (report.finished()) break;
   }
   console.keyboard.waitKey();
 }

@@ -30,6 +30,9 @@ struct ProgramOutcome {
   }
 };
 
+// A flight as it is flown: made by the program's run (app/Readout.h).
+struct FlightReport;
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -41,6 +44,10 @@ class Host {
   virtual KeyString waitKey() = 0;
   // The display has changed since it was last shown.
   virtual void present(const Display& display) = 0;
+  // The run reached a state, or its flight ended; called before the state is
+  // drawn and presented, and once more when a key ends the run. A front-end
+  // shows the report's texts outside the emulated screen, or nothing.
+  virtual void flightReport(const FlightReport& /*report*/) {}
   // The line editor's beep: 1000 Hz for one clock tick, then 500 Hz for one.
   virtual void beep() = 0;
   // The program is over; the display shows what it left behind.

@@ -19,6 +19,7 @@ struct HostOptions {
   std::string keysFile;            // the --keys-file the script came from, for messages; empty for --keys
   std::string dumpPath;            // headless --dump FILE
   std::string pngPath;             // headless --png FILE
+  std::string reportPath;          // headless --report FILE, "-" for standard output
   bool pngDisplaySize = false;     // --png-size display: the 4:3 saved picture, not the screen's own pixels
   bool instant = false;            // --speed instant: each plot at once instead of at 60 frames a second
   std::string screenshotDir = "."; // window: where Print Screen and Ctrl+F5 save PNG files

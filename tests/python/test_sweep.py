@@ -19,8 +19,8 @@ def assert_same_rows(result, expected):
     assert list(result.columns) == list(expected.columns)
     assert len(result) == len(expected)
     for name in expected.columns:
-        if name == "outcome":
-            assert list(result[name]) == list(expected[name])
+        if name in ("outcome", "fault"):
+            assert list(result[name].fillna("")) == list(expected[name].fillna("")), name
         else:
             got = result[name].astype("float64").to_numpy(na_value=np.nan)
             want = expected[name].astype("float64").to_numpy()

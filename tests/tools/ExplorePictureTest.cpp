@@ -138,7 +138,7 @@ TEST(ExplorePictureTest, PlotsHaveOneColourPerThrowInPngAndSvg) {
   ASSERT_EQ(run.status, 0) << run.err;
   // The plotted throws' summary rows, the failed one among them.
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 4);
-  EXPECT_THAT(run.out, ::testing::HasSubstr("\n0,15,10,7,failed:Division by zero,"));
+  EXPECT_THAT(run.out, ::testing::HasSubstr("\n0,15,10,7,failed,Division by zero,"));
   const Picture plot = readPng(folder.file("plot.png"));
   ASSERT_GT(plot.width, 600);
   EXPECT_GT(plot.count([](const Rgb& p) { return near(p, {0x1f, 0x77, 0xb4}, 8); }), 500);  // the first throw

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -152,7 +153,7 @@ TEST(ExploreRefusalTest, CtrlCStopsAtOnceAfterWholeRows) {
   EXPECT_EQ(text.back(), '\n');
   const std::vector<std::string> lines = splitText(text, '\n');
   EXPECT_LT(lines.size(), 1000000U);  // far from the whole grid
-  for (const std::string& line : lines) ASSERT_EQ(splitText(line, ',').size(), 14U) << line;
+  for (const std::string& line : lines) ASSERT_EQ(std::count(line.begin(), line.end(), ','), 16) << line;
 }
 
 struct TerminalRun {

@@ -30,8 +30,10 @@ using testing::splitText;
 using testing::ToolRun;
 
 const std::string kHeader =
-    "velocity,aim,tilt,layDown,outcome,steps,flips,maxHeight,landingX,landingY,landingZ,flightTime,returnDistance,"
-    "returnStep";
+    "velocity,aim,tilt,layDown,outcome,fault,steps,flips,maxHeight,maxHeightTime,flightTime,landingX,landingY,"
+    "landingTime,landingDistance,returnDistance,returnTime";
+constexpr std::size_t kFields = 17;
+constexpr std::size_t kOutcome = 4, kFault = 5, kLandingX = 11, kReturnDistance = 15;
 
 ToolRun explore(const std::vector<std::string>& arguments) { return runTool(BOOMERANG_EXPLORE, arguments); }
 
@@ -46,7 +48,9 @@ std::vector<Row> csvRows(const std::string& out) {
   std::vector<Row> rows;
   for (std::size_t i = 1; i < lines.size(); ++i) {
     rows.push_back(splitText(lines[i], ','));
-    EXPECT_EQ(rows.back().size(), 14U) << lines[i];
+    // A row that ends in empty fields has fewer parts: fill them in.
+    rows.back().resize(kFields);
+    EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), ','), kFields - 1) << lines[i];
   }
   EXPECT_TRUE(out.empty() || out.back() == '\n');
   return rows;
@@ -56,29 +60,24 @@ std::string unquoted(const std::string& text) {
   return text.size() >= 2 && text.front() == '"' ? text.substr(1, text.size() - 2) : text;
 }
 
-// The row that the trace tool's summary gives for the throw of `launch`.
+// The row that the trace tool's summary gives for the throw of `launch`: the
+// same fields, read from its JSON, the launch values as the row gives them.
 Row traceRow(const Row& launch) {
   const ToolRun run = runTool(BOOMERANG_TRACE, {"--velocity", launch[0], "--aim", launch[1], "--tilt", launch[2],
                                                 "--lay-down", launch[3], "--summary"});
   EXPECT_EQ(run.status, 0) << run.err;
-  const std::string& json = run.out;
   Row row(launch.begin(), launch.begin() + 4);
-  const std::string outcome = unquoted(jsonField(json, "outcome"));
-  row.push_back(outcome == "failed" ? "failed:" + unquoted(jsonField(json, "fault")) : outcome);
-  row.push_back(jsonField(json, "steps"));
-  const std::string flips = jsonField(json, "flips");
-  row.push_back(flips == "[]" ? "0" : std::to_string(std::count(flips.begin(), flips.end(), ',') + 1));
-  row.push_back(jsonField(json, "maxHeight"));
-  const std::string landing = jsonField(json, "landing");
-  for (const char* axis : {"x", "y", "z"}) row.push_back(landing == "null" ? "" : jsonField(landing, axis));
-  row.push_back(jsonField(json, "flightTime"));
-  const std::string closest = jsonField(json, "closestReturn");
-  row.push_back(closest == "null" ? "" : jsonField(closest, "distance"));
-  row.push_back(closest == "null" ? "" : jsonField(closest, "step"));
+  const std::vector<std::string> names = splitText(kHeader, ',');
+  for (std::size_t f = 4; f < names.size(); ++f) {
+    const std::string value = jsonField(run.out, names[f]);
+    row.push_back(value == "null" ? "" : unquoted(value));
+  }
   return row;
 }
 
-double distanceOf(const Row& row) { return row[12].empty() ? INFINITY : std::stod(row[12]); }
+double distanceOf(const Row& row) {
+  return row[kReturnDistance].empty() ? INFINITY : std::stod(row[kReturnDistance]);
+}
 
 // A grid with failed throws (velocity 0), flips and long flights in it.
 const std::vector<std::string> kSampleGrid = {"--velocity", "0:50:12.5", "--aim", "0:45:15",
@@ -92,15 +91,16 @@ TEST(ExploreToolTest, EveryRowIsTheTraceToolsSummaryOfItsThrow) {
   ASSERT_EQ(rows.size(), 5U * 4 * 3 * 3);
   int failed = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const bool isFailed = rows[i][4].starts_with("failed:");
+    const bool isFailed = rows[i][kOutcome] == "failed";
     failed += isFailed;
     if (i % 3 != 0 && !isFailed) continue;  // a third of the rows, and every failed one
     EXPECT_EQ(rows[i], traceRow(rows[i])) << "row " << i;
   }
   EXPECT_EQ(failed, 4 * 3 * 3);  // every throw at velocity 0
-  EXPECT_EQ(rows[0][4], "failed:Division by zero");
-  EXPECT_EQ(rows[0][8], "");
-  EXPECT_EQ(rows[0][12], "");
+  EXPECT_EQ(rows[0][kOutcome], "failed");
+  EXPECT_EQ(rows[0][kFault], "Division by zero");
+  EXPECT_EQ(rows[0][kLandingX], "");
+  EXPECT_EQ(rows[0][kReturnDistance], "");
 
   // Nested order: velocity outermost, lay down innermost.
   EXPECT_EQ((Row{rows[0][0], rows[0][3]}), (Row{"0", "0"}));
@@ -121,7 +121,8 @@ TEST(ExploreToolTest, JsonLinesCarryTheSameFields) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     for (std::size_t f = 0; f < names.size(); ++f) {
       const std::string value = jsonField(lines[i], names[f]);
-      EXPECT_EQ(value, rows[i][f].empty() ? "null" : (f == 4 ? "\"" + rows[i][f] + "\"" : rows[i][f]))
+      const bool quoted = f == kOutcome || f == kFault;
+      EXPECT_EQ(value, rows[i][f].empty() ? "null" : (quoted ? "\"" + rows[i][f] + "\"" : rows[i][f]))
           << lines[i];
     }
   }
@@ -184,7 +185,7 @@ TEST(ExploreToolTest, BestAreTheLandedThrowsThatComeNearestBack) {
   const std::vector<Row> all = csvRows(explore(kSearchGrid).out);
   std::vector<Row> expected;
   for (const Row& row : all) {
-    if (row[4] == "landed" && !row[12].empty()) expected.push_back(row);
+    if (row[kOutcome] == "landed" && !row[kReturnDistance].empty()) expected.push_back(row);
   }
   std::stable_sort(expected.begin(), expected.end(),
                    [](const Row& a, const Row& b) { return distanceOf(a) < distanceOf(b); });
@@ -201,19 +202,22 @@ TEST(ExploreToolTest, BestAreTheLandedThrowsThatComeNearestBack) {
   // More than there are: every one that comes back, still best first.
   arguments.back() = "100000";
   EXPECT_EQ(csvRows(explore(arguments).out).size(), std::count_if(all.begin(), all.end(), [](const Row& r) {
-              return r[4] == "landed" && !r[12].empty();
+              return r[kOutcome] == "landed" && !r[kReturnDistance].empty();
             }));
 }
 
 // The display after a headless run of the program that types the values in
-// at the menu and asks for the perspective plot.
-std::string menuFlight(const Row& launch, const testing::TemporaryFolder& folder) {
+// at the menu and asks for the perspective plot; `report`, when given,
+// receives the readout of the flight.
+std::string menuFlight(const Row& launch, const testing::TemporaryFolder& folder, std::string* report = nullptr) {
   std::string keys = "xx";
   for (std::size_t i = 0; i < 4; ++i) keys += std::to_string(i + 1) + launch[i] + "<Enter>";
   keys += "6";
   const std::string dump = folder.file("menu.txt");
-  const ToolRun run = runTool(BOOMERANG_PROGRAM, {"--frontend=headless", "--keys", keys, "--dump", dump});
+  const ToolRun run =
+      runTool(BOOMERANG_PROGRAM, {"--frontend=headless", "--keys", keys, "--dump", dump, "--report", "-"});
   EXPECT_EQ(run.status, 0) << run.err;
+  if (report != nullptr) *report = run.out;
   return testing::readWholeFile(dump);
 }
 
@@ -259,16 +263,22 @@ TEST(ExploreToolTest, RefinedThrowsComeNearerAndFlyAgainThroughTheTraceAndTheMen
   testing::TemporaryFolder folder;
   for (const Row& row : refined) {
     SCOPED_TRACE(::testing::PrintToString(row));
-    EXPECT_EQ(row[4], "landed");
+    EXPECT_EQ(row[kOutcome], "landed");
     EXPECT_EQ(row, traceRow(row));
     for (std::size_t i = 0; i < 4; ++i) {
       // The shortest form: the menu reads it back to the value that was flown.
       EXPECT_EQ(row[i], shortestMenuDecimal(*readDecimal(row[i])));
       EXPECT_EQ(readNumber(row[i]).value, *readDecimal(row[i]));
     }
-    const std::string menu = menuFlight(row, folder);
+    std::string report;
+    const std::string menu = menuFlight(row, folder, &report);
     ASSERT_THAT(menu, ::testing::StartsWith("mode graphics"));
     EXPECT_EQ(picture(menu), picture(expectedFlight(row)));
+    // The readout of the flight at the menu gives the refined return.
+    EXPECT_EQ(jsonField(report, "returnDistance"), row[kReturnDistance]);
+    char said[64];
+    std::snprintf(said, sizeof said, "Closest return %.1f m", std::stod(row[kReturnDistance]));
+    EXPECT_THAT(report, ::testing::HasSubstr(said));
   }
   // A throw of the grid flies the same through the menu as well.
   EXPECT_EQ(picture(menuFlight(starts[0], folder)), picture(expectedFlight(starts[0])));

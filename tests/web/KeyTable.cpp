@@ -54,6 +54,7 @@ const char* kindName(KeyAction::Kind kind) {
     case KeyAction::Kind::Keys: return "keys";
     case KeyAction::Kind::Screenshot: return "screenshot";
     case KeyAction::Kind::ToggleFullscreen: return "fullscreen";
+    case KeyAction::Kind::ToggleReadout: return "readout";
   }
   return "?";
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ThrowSummary.h"
+#include "flight/ThrowSummary.h"
 
 namespace boomerang {
 

@@ -109,9 +109,8 @@ std::optional<double> metricOf(Metric metric, const ThrowSummary& s) {
     case Metric::FlightTime: return landed ? std::optional(s.flightTime) : std::nullopt;
     case Metric::Steps: return landed ? std::optional<double>(s.steps) : std::nullopt;
     case Metric::LandingDistance:
-      // The launch point stands at x = 0, y = 2.
       if (!landed) return std::nullopt;
-      return std::hypot(s.landing->x, s.landing->y - 2.0);
+      return s.landing->distance;
   }
   return std::nullopt;
 }

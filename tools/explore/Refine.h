@@ -7,7 +7,7 @@
 #include <array>
 #include <limits>
 
-#include "common/ThrowSummary.h"
+#include "flight/ThrowSummary.h"
 #include "flight/FlightParameters.h"
 
 namespace boomerang {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ThrowSummary.h"
+#include "flight/ThrowSummary.h"
 #include "tools/explore/Grid.h"
 #include "tools/explore/ThrowRow.h"
 

@@ -7,11 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "common/ThrowSummary.h"
 #include "common/TraceCsv.h"
 #include "flight/FlightParameters.h"
 #include "flight/FlightState.h"
-#include "flight/FlightStep.h"
+#include "flight/ThrowSummary.h"
 #include "host/common/CheckedOutput.h"
 #include "host/common/LaunchValue.h"
 #include "host/common/OptionReader.h"
@@ -19,7 +18,6 @@
 namespace boomerang {
 namespace {
 
-constexpr int kStepLimit = 10000;
 constexpr int kUsageError = 2;
 
 void printHelp() {
@@ -43,14 +41,11 @@ void printHelp() {
       "\n"
       "Other options:\n"
       "  --four-view  start at x = 40, as the four-view plot does, instead of x = 0\n"
-      "  --summary    print one JSON object instead of the rows: steps, outcome\n"
-      "               (\"landed\", \"failed\" with the fault, or \"unfinished\" after\n"
-      "               10000 steps), flips (the steps that flipped the orientation),\n"
-      "               maxHeight and maxHeightStep, landing (x, y, z; null unless\n"
-      "               landed), flightTime in seconds, and closestReturn: the nearest\n"
-      "               the path comes back to the launch point after the point\n"
-      "               farthest from it (distance in metres and step; null if no\n"
-      "               state follows the farthest one)\n"
+      "  --summary    print one JSON object instead of the rows, the same as a\n"
+      "               JSON line of boomerang-explore for the throw, with these\n"
+      "               fields:");
+  std::fputs(kSummaryFieldsHelp, stdout);
+  std::puts(
       "  --help       show this text\n"
       "  --version    show the version\n"
       "\n"
@@ -104,25 +99,13 @@ bool parseOptions(int argc, char** argv, Options& options) {
 
 struct Trace {
   std::vector<FlightState> states;  // states[0] is the launch state
-  std::optional<Fault> fault;
-  int steps() const { return static_cast<int>(states.size()) - 1; }
+  ThrowSummary summary;
 };
 
-// Steps as the flight run does, while the height is above 0.
 Trace flyThrow(const Options& options) {
   Trace trace;
   trace.states.reserve(512);
-  trace.states.push_back(makeLaunchState(options.parameters, options.plotMode));
-  while (trace.states.back().z > Single(0) && trace.steps() < kStepLimit) {
-    FlightState state = trace.states.back();
-    try {
-      stepFlight(state);
-    } catch (const Fault& fault) {
-      trace.fault = fault;
-      break;
-    }
-    trace.states.push_back(state);
-  }
+  trace.summary = flyThrow(options.parameters, options.plotMode, &trace.states);
   return trace;
 }
 
@@ -130,24 +113,22 @@ Trace flyThrow(const Options& options) {
 // fail on with its reason.
 void printRows(const Trace& trace) {
   std::fputs(traceCsvHeader().c_str(), stdout);
-  for (int step = 0; step <= trace.steps(); ++step) {
-    std::fputs(traceCsvRow(step, trace.states[static_cast<std::size_t>(step)]).c_str(), stdout);
+  for (std::size_t step = 0; step < trace.states.size(); ++step) {
+    std::fputs(traceCsvRow(static_cast<int>(step), trace.states[step]).c_str(), stdout);
   }
 }
 
-void printSummary(const Trace& trace) {
-  ThrowSummarizer summarizer(trace.states.front());
-  for (std::size_t i = 1; i < trace.states.size(); ++i) summarizer.add(trace.states[i]);
-  const std::optional<FaultKind> fault = trace.fault ? std::optional(trace.fault->kind) : std::nullopt;
-  std::fputs(summaryJson(summarizer.finish(fault)).c_str(), stdout);
+void printSummary(const Options& options, const Trace& trace) {
+  std::puts(summaryRow(RowFormat::Json, launchTexts(options.parameters), trace.summary).c_str());
 }
 
 void reportStop(const Trace& trace) {
-  if (trace.fault) {
-    const std::string_view message = faultMessage(trace.fault->kind);
-    std::fprintf(stderr, "boomerang-trace: the flight stopped in step %d: %.*s\n", trace.steps() + 1,
+  const ThrowSummary& summary = trace.summary;
+  if (summary.fault) {
+    const std::string_view message = faultMessage(*summary.fault);
+    std::fprintf(stderr, "boomerang-trace: the flight stopped in step %d: %.*s\n", summary.steps + 1,
                  static_cast<int>(message.size()), message.data());
-  } else if (trace.states.back().z > Single(0)) {
+  } else if (summary.outcome == ThrowSummary::Outcome::Unfinished) {
     std::fprintf(stderr, "boomerang-trace: still in the air after %d steps\n", kStepLimit);
   }
 }
@@ -170,7 +151,7 @@ int main(int argc, char** argv) {
   }
   const Trace trace = flyThrow(options);
   if (options.summary) {
-    printSummary(trace);
+    printSummary(options, trace);
   } else {
     printRows(trace);
     reportStop(trace);

@@ -83,6 +83,12 @@ int runHeadlessFrontEnd(const HostOptions& options) {
       allWritten = written(writePng(options.pngPath, picture, error), error) && allWritten;
     }
   }
+  if (options.reportPath == "-") {
+    // A failed write to standard output is reported with the others at the end.
+    std::fwrite(host.flightReports().data(), 1, host.flightReports().size(), stdout);
+  } else if (!options.reportPath.empty()) {
+    allWritten = written(writeTextFileSafely(options.reportPath, host.flightReports(), error), error) && allWritten;
+  }
   if (!outcome.report.empty()) std::fprintf(stderr, "%s\n", outcome.report.c_str());
   return allWritten ? outcome.exitStatus() : kOutputFailed;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/Program.h"
+#include "app/Readout.h"
 
 namespace boomerang {
 
@@ -15,6 +16,12 @@ HeadlessRun runHeadless(const std::string& script) {
   HeadlessRun run{runProgram(host), {}};
   run.display = host.finalDisplay();
   return run;
+}
+
+void HeadlessHost::flightReport(const FlightReport& report) {
+  if (!report.finished()) return;
+  flightReports_ += flightReportJson(report);
+  flightReports_ += '\n';
 }
 
 }  // namespace boomerang

@@ -1,7 +1,7 @@
 // The headless front-end's host: the program with no display and no
 // terminal, its keys from a key script, as the scripted host delivers them
 // (console/ScriptedHost.h); the display the program left behind is kept for
-// a dump or a picture.
+// a dump or a picture, the reports of its finished flights for --report.
 #pragma once
 
 #include <string>
@@ -18,6 +18,13 @@ class HeadlessHost : public ScriptedHost {
  public:
   explicit HeadlessHost(ScriptKeys keys) : ScriptedHost(std::move(keys)) {}
   explicit HeadlessHost(const std::vector<ScriptKey>& keys) : ScriptedHost(keys) {}
+  // Keeps each finished flight's report as one JSON line.
+  void flightReport(const FlightReport& report) override;
+  // The finished flights of the session, one JSON line each.
+  const std::string& flightReports() const { return flightReports_; }
+
+ private:
+  std::string flightReports_;
 };
 
 struct HeadlessRun {

@@ -87,6 +87,8 @@ class Reader {
       if ((v = value("a file name"))) o.dumpPath = *v;
     } else if (name == "--png") {
       if ((v = value("a file name"))) o.pngPath = *v;
+    } else if (name == "--report") {
+      if ((v = value("a file name, or - for standard output"))) o.reportPath = *v;
     } else if (const LaunchValue* launch = findLaunchValue(name)) {
       if ((v = value(rangeText(*launch)))) {
         std::string error;
@@ -126,16 +128,21 @@ class Reader {
       return fail("--keys and --keys-file cannot be used together");
     }
     const bool headlessAsked = given("--keys") || given("--keys-file") ||
-                               !o.dumpPath.empty() || !o.pngPath.empty();
+                               !o.dumpPath.empty() || !o.pngPath.empty() || !o.reportPath.empty();
     if (headlessAsked) {
       if (o.frontend.empty()) {
         o.frontend = "headless";
       } else if (o.frontend != "headless") {
-        return fail("--keys, --keys-file, --dump and --png are for --frontend=headless, not --frontend=" + o.frontend);
+        return fail("--keys, --keys-file, --dump, --png and --report are for --frontend=headless, not --frontend=" +
+                    o.frontend);
       }
     }
     if (o.dumpPath == "-" && o.pngPath == "-") return fail("--dump - and --png - cannot both write to standard output");
     if (!o.dumpPath.empty() && o.dumpPath == o.pngPath) return fail("--dump and --png name the same file");
+    if (!o.reportPath.empty() && (o.reportPath == o.dumpPath || o.reportPath == o.pngPath)) {
+      return fail("--report and " + std::string(o.reportPath == o.dumpPath ? "--dump" : "--png") +
+                  " name the same file");
+    }
     if (given("--png-size") && o.pngPath.empty()) return fail("--png-size goes with --png");
     // With no front-end named, whichever one starts takes what it can use;
     // a named one that would leave an option unused says so.
@@ -154,7 +161,8 @@ class Reader {
   void checkFiles() {
     HostOptions& o = line_.options;
     for (const auto& [option, path] : {std::pair<const char*, const std::string&>{"--dump", o.dumpPath},
-                                       std::pair<const char*, const std::string&>{"--png", o.pngPath}}) {
+                                       std::pair<const char*, const std::string&>{"--png", o.pngPath},
+                                       std::pair<const char*, const std::string&>{"--report", o.reportPath}}) {
       if (path.empty() || path == "-") continue;  // "-": standard output
       if (const int why = whyNotWritable(path); why != 0) {
         return fail(std::string(option) + ": cannot write " + shownText(path, kShownPathLength) + ": " + std::strerror(why));
@@ -217,6 +225,10 @@ std::string usageText() {
       "                          for standard output)\n"
       "  --png-size source|display  headless: the screen's own pixels (320 x 200\n"
       "                          or 640 x 200), or the 4:3 picture of 1600 x 1200\n"
+      "  --report FILE           headless: the readout of every flight as JSON\n"
+      "                          lines, - for standard output: plotMode, the\n"
+      "                          fields of the trace tool's summary (outcome\n"
+      "                          also abandoned), verdict and lines\n"
       "  --help                  this text\n"
       "  --version               the program's version\n"
       "\n"
@@ -232,7 +244,8 @@ std::string usageText() {
   }
   text +=
       "\n"
-      "--keys, --keys-file, --dump and --png choose the headless front-end.\n"
+      "--keys, --keys-file, --dump, --png and --report choose the headless\n"
+      "front-end.\n"
       "An option marked for one front-end is an error with another one named.\n"
       "Files are written whole or not at all: a failed write leaves the file as\n"
       "it was.\n"

@@ -202,7 +202,55 @@ GraphicsArea graphicsArea(int terminalColumns, int terminalRows, PixelMode mode)
   return {columns, rows, false};
 }
 
-TerminalFrame composeFrame(const Display& display, int terminalColumns, int terminalRows, PixelMode mode) {
+namespace {
+
+// The readout's lines for a width: beside the screen one value a line, under
+// it the launch values on one line and the figures on the next.
+std::vector<std::string> readoutRows(const ReadoutText& readout, std::size_t width, bool beside) {
+  std::vector<std::string> rows;
+  const auto add = [&](const std::string& line) {
+    for (std::string& piece : wrapText(line, width)) rows.push_back(std::move(piece));
+  };
+  const auto joined = [](const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) all += (all.empty() ? "" : "  ") + line;
+    return all;
+  };
+  if (beside) {
+    for (const std::string& line : readout.launch) add(line);
+    rows.emplace_back();
+    for (const std::string& line : readout.flight) add(line);
+    if (readout.verdict) rows.emplace_back();
+  } else {
+    add(joined(readout.launch));
+    add(joined(readout.flight));
+  }
+  if (readout.verdict) add(*readout.verdict);
+  return rows;
+}
+
+void writeRows(TerminalFrame& frame, const std::vector<std::string>& rows, int top, int left, int bottom) {
+  for (std::size_t i = 0; i < rows.size() && top + static_cast<int>(i) < bottom; ++i) {
+    int column = left;
+    for (const char32_t code : codePoints(rows[i])) {
+      if (column >= frame.columns) break;
+      frame.at(top + static_cast<int>(i), column++).glyph = code;
+    }
+  }
+}
+
+// Copies `part` into `frame` at the given cell, its cursor too.
+void place(TerminalFrame& frame, const TerminalFrame& part, int top, int left) {
+  for (int row = 0; row < part.rows; ++row) {
+    for (int column = 0; column < part.columns; ++column) frame.at(top + row, left + column) = part.at(row, column);
+  }
+  frame.cursorVisible = part.cursorVisible;
+  frame.cursorRow = top + part.cursorRow;
+  frame.cursorColumn = left + part.cursorColumn;
+  frame.cursorShape = part.cursorShape;
+}
+
+TerminalFrame composeScreen(const Display& display, int terminalColumns, int terminalRows, PixelMode mode) {
   TerminalFrame frame(terminalColumns, terminalRows);
   if (!terminalFits(frame.columns, frame.rows)) {
     tooSmall(frame);
@@ -212,6 +260,33 @@ TerminalFrame composeFrame(const Display& display, int terminalColumns, int term
     composeText(display, frame);
   }
   return frame;
+}
+
+}  // namespace
+
+TerminalFrame composeFrame(const Display& display, int terminalColumns, int terminalRows, PixelMode mode,
+                           const ReadoutText& readout) {
+  if (readout.empty() || !terminalFits(terminalColumns, terminalRows)) {
+    return composeScreen(display, terminalColumns, terminalRows, mode);
+  }
+  if (terminalColumns >= kReadoutBesideColumns) {
+    const int width = std::min(terminalColumns - kMinColumns, 40);
+    TerminalFrame frame(terminalColumns, terminalRows);
+    place(frame, composeScreen(display, terminalColumns - width, terminalRows, mode), 0, 0);
+    const std::vector<std::string> rows = readoutRows(readout, static_cast<std::size_t>(width - 2), true);
+    const int top = std::max(0, (terminalRows - kRows) / 2);
+    writeRows(frame, rows, top, terminalColumns - width + 2, terminalRows);
+    return frame;
+  }
+  if (terminalRows >= kReadoutUnderRows) {
+    const std::vector<std::string> rows = readoutRows(readout, static_cast<std::size_t>(terminalColumns - 2), false);
+    const int under = std::min<int>(terminalRows - kRows, static_cast<int>(rows.size()) + 1);
+    TerminalFrame frame(terminalColumns, terminalRows);
+    place(frame, composeScreen(display, terminalColumns, terminalRows - under, mode), 0, 0);
+    writeRows(frame, rows, terminalRows - under + 1, 1, terminalRows);
+    return frame;
+  }
+  return composeScreen(display, terminalColumns, terminalRows, mode);
 }
 
 }  // namespace boomerang

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/Display.h"
+#include "host/common/ReadoutText.h"
 #include "host/terminal/CellEncoder.h"
 
 namespace boomerang {
@@ -52,6 +53,14 @@ struct GraphicsArea {
 };
 GraphicsArea graphicsArea(int terminalColumns, int terminalRows, PixelMode mode);
 
-TerminalFrame composeFrame(const Display& display, int terminalColumns, int terminalRows, PixelMode mode);
+// The readout of a flight goes beside the screen on a terminal of at least
+// kReadoutBesideColumns columns (the screen keeps 80 or more), else under it
+// on one of at least kReadoutUnderRows rows (the screen keeps 25), else
+// nowhere: at 80 x 24 the screen needs every cell.
+inline constexpr int kReadoutBesideColumns = 100;
+inline constexpr int kReadoutUnderRows = 30;
+
+TerminalFrame composeFrame(const Display& display, int terminalColumns, int terminalRows, PixelMode mode,
+                           const ReadoutText& readout = {});
 
 }  // namespace boomerang

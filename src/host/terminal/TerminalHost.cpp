@@ -244,6 +244,8 @@ void TerminalHost::updateSize() {
   fits_ = terminalFits(columns_, rows_);
 }
 
+void TerminalHost::flightReport(const FlightReport& report) { readout_ = readoutText(report); }
+
 void TerminalHost::redraw() {
   writer_.invalidate();
   show();
@@ -251,7 +253,7 @@ void TerminalHost::redraw() {
 
 void TerminalHost::show() {
   if (!active_) return;
-  writeOut(writer_.render(composeFrame(*shown_, columns_, rows_, pixels_)));
+  writeOut(writer_.render(composeFrame(*shown_, columns_, rows_, pixels_, readout_)));
 }
 
 void TerminalHost::paceFrame() {

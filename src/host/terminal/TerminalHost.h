@@ -10,6 +10,7 @@
 #include <string>
 
 #include "console/Host.h"
+#include "host/common/ReadoutText.h"
 #include "host/terminal/CellEncoder.h"
 #include "host/terminal/FrameWriter.h"
 #include "host/terminal/KeyDecoder.h"
@@ -35,6 +36,8 @@ class TerminalHost : public Host {
   void present(const Display& display) override;
   void beep() override;
   void programEnded(const Display& display, const ProgramOutcome& outcome) override;
+  // Keeps the flight's readout for the frames beside or under the screen.
+  void flightReport(const FlightReport& report) override;
 
   // The signal (SIGINT, SIGTERM, SIGHUP, or SIGQUIT for Ctrl-\\, SIGINT for
   // the Ctrl-C that quits a terminal too small) that stopped the program, or 0.
@@ -78,6 +81,7 @@ class TerminalHost : public Host {
   char quitKey_ = '\x1C';
   char interruptKey_ = '\x03';
   std::unique_ptr<Display> shown_;  // what was last presented, for redraws
+  ReadoutText readout_;             // of the last flight; shown until the next one
   std::deque<KeyString> keys_;
   KeyReader input_;                 // bytes not yet decoded
   Clock::time_point lastInput_{};

@@ -56,12 +56,16 @@ var BoomerangKeys = (function () {
   }
 
   // What one key-down event means: { kind: 'none' | 'keys' | 'screenshot' |
-  // 'fullscreen', keys }. `e` has the fields of a KeyboardEvent (code, key,
+  // 'fullscreen' | 'readout', keys }; 'readout' is the window's key for the
+  // readout's overlay, which the page, with its panel always shown, needs not. `e` has the fields of a KeyboardEvent (code, key,
   // ctrlKey, altKey, shiftKey, repeat) and numLock, the Num Lock state.
   function translateKeyDown(e) {
     var ctrl = !!e.ctrlKey, alt = !!e.altKey, code = e.code || '';
     if (code === 'PrintScreen' || (code === 'F5' && ctrl && !alt)) {
       return e.repeat ? none() : { kind: 'screenshot', keys: [] };
+    }
+    if (code === 'F6' && ctrl && !alt) {
+      return e.repeat ? none() : { kind: 'readout', keys: [] };
     }
     if ((code === 'Enter' || code === 'NumpadEnter') && alt) {
       return e.repeat ? none() : { kind: 'fullscreen', keys: [] };

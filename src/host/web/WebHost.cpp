@@ -2,6 +2,7 @@
 // waits through the page's script (see library.js for the other side).
 #include "host/web/WebHost.h"
 
+#include "app/Readout.h"
 #include "host/common/RgbImage.h"
 #include "host/web/WebImports.h"
 
@@ -48,6 +49,8 @@ void WebHost::present(const Display& display) {
 }
 
 void WebHost::beep() { web_beep(); }
+
+void WebHost::flightReport(const FlightReport& report) { web_readout(readoutJson(report).c_str()); }
 
 void WebHost::programEnded(const Display& display, const ProgramOutcome& outcome) {
   present(display);

@@ -19,6 +19,8 @@ class WebHost : public Host {
   void present(const Display& display) override;
   void beep() override;
   void programEnded(const Display& display, const ProgramOutcome& outcome) override;
+  // Hands the readout to the page (web_readout).
+  void flightReport(const FlightReport& report) override;
 
  // The last picture shown, in a blink phase (the off phase is the on one
   // when nothing blinks).

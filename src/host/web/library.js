@@ -44,6 +44,11 @@ mergeInto(LibraryManager.library, {
     BoomerangPage.beep();
   },
 
+  web_readout: function (json) {
+    var detail = JSON.parse(UTF8ToString(json));
+    window.dispatchEvent(new CustomEvent('boomerang-readout', { detail: detail }));
+  },
+
   web_program_ended: function (kind, report) {
     var text = UTF8ToString(report);
     return Asyncify.handleSleep(function (wakeUp) {

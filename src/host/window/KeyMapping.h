@@ -15,7 +15,7 @@
 namespace boomerang {
 
 struct KeyAction {
-  enum class Kind { None, Keys, Screenshot, ToggleFullscreen };
+  enum class Kind { None, Keys, Screenshot, ToggleFullscreen, ToggleReadout };
   Kind kind = Kind::None;
   std::vector<KeyString> keys;  // for Kind::Keys, in typing order
 };

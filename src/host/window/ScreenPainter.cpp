@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <vector>
+
+#include "console/Font.h"
 
 namespace boomerang {
 
@@ -99,7 +102,37 @@ bool ScreenPainter::drawPicture(const RgbImage& image, int width, int height, st
     error = SDL_GetError();
     return false;
   }
+  drawReadout(width);
   return true;
+}
+
+void ScreenPainter::drawReadout(int width) {
+  const ReadoutDrawing drawing = layoutReadout(readout_, layout_.rect, width, overlay_);
+  readoutPlace_ = drawing.place;
+  if (drawing.place == ReadoutDrawing::Place::None) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  for (const ReadoutBox& box : drawing.boxes) {
+    SDL_SetRenderDrawColor(renderer_, box.colour.r, box.colour.g, box.colour.b, box.alpha);
+    const SDL_Rect rect{box.rect.x, box.rect.y, box.rect.width, box.rect.height};
+    SDL_RenderFillRect(renderer_, &rect);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  std::vector<SDL_Rect> dots;
+  for (const ReadoutRun& run : drawing.runs) {
+    dots.clear();
+    for (std::size_t i = 0; i < run.text.size(); ++i) {
+      const Glyph& shape = glyph(static_cast<std::uint8_t>(run.text[i]));
+      const int left = run.x + static_cast<int>(i) * 8 * run.scale;
+      for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+          if ((shape[static_cast<std::size_t>(y)] & (0x80 >> x)) == 0) continue;
+          dots.push_back({left + x * run.scale, run.y + y * run.scale, run.scale, run.scale});
+        }
+      }
+    }
+    SDL_SetRenderDrawColor(renderer_, run.ink.r, run.ink.g, run.ink.b, 255);
+    if (!dots.empty()) SDL_RenderFillRects(renderer_, dots.data(), static_cast<int>(dots.size()));
+  }
 }
 
 bool ScreenPainter::compose(KeptFrame& frame, const RgbImage& image, int width, int height, std::string& error) {
@@ -123,7 +156,11 @@ bool ScreenPainter::compose(KeptFrame& frame, const RgbImage& image, int width, 
   }
   const bool drawn = drawPicture(image, width, height, error);
   SDL_SetRenderTarget(renderer_, nullptr);
-  if (drawn) frame.image = image;
+  if (drawn) {
+    frame.image = image;
+    frame.readout = readout_;
+    frame.overlay = overlay_;
+  }
   return drawn;
 }
 
@@ -158,7 +195,9 @@ SDL_Rect ScreenPainter::changedArea(const RgbImage& before, const RgbImage& afte
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-bool ScreenPainter::paint(const RgbImage& image, std::string& error) {
+bool ScreenPainter::paint(const RgbImage& image, std::string& error, const ReadoutText& readout, bool overlay) {
+  readout_ = readout;
+  overlay_ = overlay;
   int width = 0, height = 0;
   if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
     error = SDL_GetError();
@@ -168,7 +207,8 @@ bool ScreenPainter::paint(const RgbImage& image, std::string& error) {
   for (int i = 0; i < 2; ++i) {
     const KeptFrame& k = kept_[i];
     if (k.texture != nullptr && k.width == width && k.height == height && k.image.width == image.width &&
-        k.image.height == image.height && k.image.pixels == image.pixels) {
+        k.image.height == image.height && k.image.pixels == image.pixels && k.readout == readout &&
+        k.overlay == overlay) {
       use = i;
     }
   }
@@ -180,11 +220,13 @@ bool ScreenPainter::paint(const RgbImage& image, std::string& error) {
     }
   } else {
     layout_ = pictureLayout(width, height, image.width, image.height, integerScaling_);
+    readoutPlace_ = layoutReadout(readout, layout_.rect, width, overlay).place;
   }
   // On a renderer that keeps its frame, only what differs from the frame on screen.
   SDL_Rect area{0, 0, width, height};
   const KeptFrame* shown = shownKept_ >= 0 ? &kept_[shownKept_] : nullptr;
-  if (keepsFrame_ && shown != nullptr && shownKept_ != use && shown->width == width && shown->height == height) {
+  if (keepsFrame_ && shown != nullptr && shownKept_ != use && shown->width == width && shown->height == height &&
+      shown->readout == readout && shown->overlay == overlay) {
     area = changedArea(shown->image, image, width, height);
   }
   drawn_ = area;

@@ -2,7 +2,7 @@
 // the screen's own size, repeated nearest-neighbour into a target texture of
 // the whole pre-scale, then scaled smoothly into the 4:3 picture of the output
 // (integer scaling: the screen texture straight into its blocks), black
-// around it. The output size is asked of the renderer at every frame, so
+// around it, and the readout of a flight in that black or over the picture. The output size is asked of the renderer at every frame, so
 // that HiDPI drawables and fullscreen changes are always drawn at their size.
 //
 // The last two whole frames are kept as textures at the output's size, so
@@ -15,8 +15,10 @@
 
 #include <string>
 
+#include "host/common/ReadoutText.h"
 #include "host/common/RgbImage.h"
 #include "host/window/PictureLayout.h"
+#include "host/window/ReadoutPanel.h"
 
 namespace boomerang {
 
@@ -28,7 +30,9 @@ class ScreenPainter {
   ~ScreenPainter();
 
   // Draws and presents one frame; false with `error` set when SDL fails.
-  bool paint(const RgbImage& image, std::string& error);
+  // The readout goes beside the picture, or over it when `overlay` asks and
+  // there is no room beside it (ReadoutPanel.h).
+  bool paint(const RgbImage& image, std::string& error, const ReadoutText& readout = {}, bool overlay = false);
   // Draws and presents an all-black frame.
   void paintBlack();
   // Forgets the textures, after the renderer has lost them.
@@ -40,12 +44,16 @@ class ScreenPainter {
   // The output pixels the last frame drew afresh (all of them, or the part
   // of a kept frame that differs from the one shown before).
   SDL_Rect lastDrawn() const { return drawn_; }
+  // Where the readout went in the last frame.
+  ReadoutDrawing::Place lastReadoutPlace() const { return readoutPlace_; }
 
  private:
   struct KeptFrame {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     RgbImage image;  // what it shows
+    ReadoutText readout;
+    bool overlay = false;
   };
 
   bool upload(const RgbImage& image, std::string& error);
@@ -54,6 +62,8 @@ class ScreenPainter {
   bool preScale(int width, int height);
   // The whole frame of `image`, bars included, into the render target.
   bool drawPicture(const RgbImage& image, int width, int height, std::string& error);
+  // The readout for an output `width` pixels wide, over what is drawn.
+  void drawReadout(int width);
   // The whole frame of `image` into a kept frame; false when the renderer
   // cannot keep frames.
   bool compose(KeptFrame& frame, const RgbImage& image, int width, int height, std::string& error);
@@ -75,6 +85,9 @@ class ScreenPainter {
   int shownKept_ = -1;       // the kept frame on screen, -1 for none
   PictureLayout layout_;
   SDL_Rect drawn_{};
+  ReadoutText readout_;  // of the frame being painted
+  bool overlay_ = false;
+  ReadoutDrawing::Place readoutPlace_ = ReadoutDrawing::Place::None;
 };
 
 }  // namespace boomerang

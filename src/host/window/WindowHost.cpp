@@ -174,6 +174,13 @@ void WindowHost::present(const Display& display) {
 
 void WindowHost::beep() { beeper_.beep(); }
 
+void WindowHost::flightReport(const FlightReport& report) {
+  readout_ = readoutText(report);
+  // The states in flight show with the present that follows; the end of a
+  // run by a key has none, so it is painted at the next turn of the loop.
+  if (report.finished()) stale_ = true;
+}
+
 void WindowHost::programEnded(const Display& display, const ProgramOutcome& outcome) {
   if (!closed_) {
     shown_ = display;
@@ -283,6 +290,10 @@ void WindowHost::handle(const SDL_Event& event) {
     case KeyAction::Kind::None: break;
     case KeyAction::Kind::Screenshot: takeScreenshot(); break;
     case KeyAction::Kind::ToggleFullscreen: toggleFullscreen(); break;
+    case KeyAction::Kind::ToggleReadout:
+      readoutOverlay_ = !readoutOverlay_;
+      stale_ = true;
+      break;
     case KeyAction::Kind::Keys:
       for (KeyString& key : action.keys) {
         if (keys_.size() < kKeyBufferSize) keys_.push_back(std::move(key));
@@ -304,7 +315,7 @@ void WindowHost::redraw() {
   RgbImage picture = renderDisplay(shown_, blinkOn_);
   if (ended_) drawEndNotice(picture);
   std::string error;
-  if (!painter_.paint(picture, error) && !paintFailed_) {
+  if (!painter_.paint(picture, error, readout_, readoutOverlay_) && !paintFailed_) {
     // Said once: a renderer that fails keeps failing, and the keys still work.
     std::fprintf(stderr, "boomerang: cannot draw the window (%s)\n", error.c_str());
     paintFailed_ = true;

@@ -16,6 +16,7 @@
 
 #include "console/Host.h"
 #include "host/HostOptions.h"
+#include "host/common/ReadoutText.h"
 #include "host/window/Beeper.h"
 #include "host/window/ScreenPainter.h"
 
@@ -42,11 +43,15 @@ class WindowHost : public Host {
   void present(const Display& display) override;
   void beep() override;
   void programEnded(const Display& display, const ProgramOutcome& outcome) override;
+  // Keeps the readout of the flight for the side bars or the overlay.
+  void flightReport(const FlightReport& report) override;
 
   SDL_Window* window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }
   // The blink phase of the picture now shown.
   bool blinkOn() const { return blinkOn_; }
+  // Where the last frame showed the readout.
+  ReadoutDrawing::Place readoutPlace() const { return painter_.lastReadoutPlace(); }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -95,6 +100,8 @@ class WindowHost : public Host {
   bool coverFullscreen_ = false;  // fullscreen done by covering the display, with no window manager
   SDL_Rect windowed_{};         // where the window was before that
   int screenshotNumber_ = 1;
+  ReadoutText readout_;          // of the last flight; shown until the next one
+  bool readoutOverlay_ = false;  // the host key asked for it over the picture
 };
 
 }  // namespace boomerang

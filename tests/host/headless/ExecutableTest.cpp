@@ -127,7 +127,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--fullscreen=yes"}, "--fullscreen takes no value"},
         BadLine{{"menu"}, "unexpected argument \"menu\" (the program takes options only)"},
         BadLine{{"--frontend=window", "--dump", "d.txt"},
-                "--keys, --keys-file, --dump and --png are for --frontend=headless, not --frontend=window"},
+                "--keys, --keys-file, --dump, --png and --report are for --frontend=headless, not --frontend=window"},
+        BadLine{{"--frontend=terminal", "--report", "-"},
+                "--keys, --keys-file, --dump, --png and --report are for --frontend=headless, not --frontend=terminal"},
+        BadLine{{"--report"}, "--report: missing value, expected a file name, or - for standard output"},
+        BadLine{{"--report", "{dir}/same", "--dump", "{dir}/same"}, "--report and --dump name the same file"},
+        BadLine{{"--report", "{dir}/same", "--png", "{dir}/same"}, "--report and --png name the same file"},
+        BadLine{{"--report", "{dir}/missing/r"}, "--report: cannot write {dir}/missing/r: No such file or directory"},
         BadLine{{"--frontend=terminal", "--fullscreen"},
                 "--fullscreen, --scale and --screenshot-dir are for --frontend=window, not --frontend=terminal"},
         BadLine{{"--keys", "9", "--screenshot-dir", "{dir}"},
@@ -192,6 +198,32 @@ TEST_F(ExecutableTest, AFailedWriteToStandardOutputEndsWithAMessageAndStatusOne)
     EXPECT_EQ(p.status, 1) << option;
     EXPECT_EQ(p.err, "boomerang: cannot write to standard output: Broken pipe\n") << option;
   }
+}
+
+TEST_F(ExecutableTest, ReportWritesOneJsonLineForEachFinishedFlight) {
+  const std::string path = (files() / "report.jsonl").string();
+  const ChildRun r = run({"--keys", "xx6x7<poll 3>x9", "--report", path});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  const std::string report = readWholeFile(path);
+  std::vector<std::string> lines;
+  std::istringstream in(report);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2U) << report;
+  EXPECT_EQ(lines[0].rfind("{\"plotMode\":\"perspective\",\"velocity\":32,", 0), 0U) << lines[0];
+  EXPECT_NE(lines[0].find("\"verdict\":\"Came back to 1.2 m at 6.6 s\""), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[1].rfind("{\"plotMode\":\"fourView\",", 0), 0U) << lines[1];
+  EXPECT_NE(lines[1].find("\"outcome\":\"abandoned\""), std::string::npos) << lines[1];
+  // Standard output takes the same lines; no flight, no line.
+  EXPECT_EQ(run({"--keys", "xx6x7<poll 3>x9", "--report", "-"}).out, report);
+  const ChildRun none = run({"--keys", "xx9", "--report", "-"});
+  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(none.out, "");
+  ChildSetup full;
+  full.stdoutPath = "/dev/full";
+  const ChildRun failed = run({"--keys", "xx6x9", "--report", "-"}, full);
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.err, "boomerang: cannot write to standard output: No space left on device\n");
 }
 
 TEST_F(ExecutableTest, RefusesABadKeyScriptWithItsPositionAndEscapedText) {

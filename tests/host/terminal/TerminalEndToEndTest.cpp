@@ -235,6 +235,35 @@ TEST_F(TerminalEndToEnd, ASmallTerminalTakesNoKeysButTheQuitUntilItGrows) {
   ASSERT_TRUE(endedRestored(tmux, 130));
 }
 
+TEST_F(TerminalEndToEnd, TheReadoutShowsBesideUnderOrNotAtAll) {
+  TmuxSession tmux(120, 30, programScript("--speed instant"));
+  ASSERT_TRUE(tmux.waitFor("The flight path is worked out")) << tmux.lastScreen();
+  tmux.text("x");
+  ASSERT_TRUE(tmux.waitFor("The velocity is in meters per second")) << tmux.lastScreen();
+  tmux.text("x");
+  ASSERT_TRUE(tmux.waitFor("BOOMERANG FLIGHT PERAMETERS")) << tmux.lastScreen();
+  EXPECT_EQ(tmux.lastScreen().find("Velocity 32 m/s"), std::string::npos) << "no readout before a flight";
+  tmux.text("6");
+  // Beside the plot: the verdict, the flight time and the touch-down.
+  const std::string_view landed[] = {"Came back to 1.2 m at 6.6 s", "Flight time 7.4 s", "Touch-down 5.4 m away",
+                                     "Velocity 32 m/s"};
+  const auto showsLanded = [&](const std::string& s) { return showsAll(s, landed) && hasPlotGlyphs(s); };
+  ASSERT_TRUE(tmux.waitFor(showsLanded)) << tmux.lastScreen();
+  // Under it, on 30 rows of 80 columns; at 80 x 24 nowhere.
+  tmux.resize(80, 30);
+  ASSERT_TRUE(tmux.waitFor([&](const std::string& s) {
+    return s.find("Velocity 32 m/s  Aim 15") != std::string::npos && s.find("Came back to 1.2 m") != std::string::npos;
+  })) << tmux.lastScreen();
+  tmux.resize(80, 24);
+  ASSERT_TRUE(tmux.waitFor([](const std::string& s) {
+    return hasPlotGlyphs(s) && s.find("Came back") == std::string::npos && s.find("Velocity") == std::string::npos;
+  })) << tmux.lastScreen();
+  tmux.text("x");
+  ASSERT_TRUE(tmux.waitFor("BOOMERANG FLIGHT PERAMETERS")) << tmux.lastScreen();
+  tmux.text("9");
+  ASSERT_TRUE(endedRestored(tmux, 0));
+}
+
 TEST_F(TerminalEndToEnd, CtrlBackslashQuitsWithTheTerminalRestored) {
   TmuxSession tmux(80, 24, programScript(""));
   ASSERT_TRUE(tmux.waitFor("The flight path is worked out")) << tmux.lastScreen();

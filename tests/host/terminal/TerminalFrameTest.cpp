@@ -238,5 +238,56 @@ TEST(TerminalFrame, TextOnTheGraphicsScreenIsShownAsCharactersInItsPlace) {
   EXPECT_EQ(find(composeFrame(drawn, 80, 24, PixelMode::Braille), "-").first, -1);
 }
 
+ReadoutText sampleReadout() {
+  ReadoutText r;
+  r.launch = {"Velocity 32 m/s", "Aim 15\u00b0", "Tilt 10\u00b0", "Lay-down 7\u00b0", "View 30\u00b0"};
+  r.flight = {"Flight time 7.4 s", "Closest return 1.2 m at 6.6 s"};
+  r.verdict = "Came back to 1.2 m at 6.6 s";
+  return r;
+}
+
+TEST(TerminalFrame, TheReadoutGoesBesideOrUnderTheScreenWhereThereIsRoom) {
+  Display menu;
+  menu.cell(1, 1) = {'M', 0x07};
+  menu.cell(24, 80) = {'Z', 0x07};  // row 25 is blank, so 24 rows show rows 1 to 24
+  menu.cursorVisible = true;
+  menu.cursorRow = 9;
+  menu.cursorColumn = 45;
+  struct Case {
+    int columns, rows;
+    std::pair<int, int> verdict;  // where it is; -1, -1 for nowhere
+    std::pair<int, int> screen;   // where the screen's first cell is
+  };
+  for (const Case& c : {Case{120, 30, {11, 82}, {2, 0}},   // beside: the screen keeps 80 columns at the left
+                        Case{100, 24, {10, 82}, {0, 0}},   // beside, 18 columns wide
+                        Case{80, 30, {29, 1}, {0, 0}},     // under: the screen keeps its 25 rows
+                        Case{99, 29, {-1, -1}, {2, 9}},    // neither: centred as without a readout
+                        Case{80, 24, {-1, -1}, {0, 0}}}) {
+    SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+    const TerminalFrame frame = composeFrame(menu, c.columns, c.rows, PixelMode::Blocks, sampleReadout());
+    EXPECT_EQ(find(frame, "Came back to 1.2 m"), c.verdict) << frameText(frame);
+    EXPECT_EQ(find(frame, "M"), c.screen) << frameText(frame);
+    // The screen is whole: its last cell and the cursor moved with it.
+    EXPECT_EQ(find(frame, "Z"), std::pair(c.screen.first + 23, c.screen.second + 79));
+    EXPECT_TRUE(frame.cursorVisible);
+    EXPECT_EQ(frame.cursorRow, c.screen.first + 8);
+    EXPECT_EQ(frame.cursorColumn, c.screen.second + 44);
+    if (c.verdict.first < 0) {
+      EXPECT_EQ(frameText(frame), frameText(composeFrame(menu, c.columns, c.rows, PixelMode::Blocks)));
+    } else {
+      EXPECT_NE(find(frame, "Flight time 7.4 s").first, -1);
+      EXPECT_NE(frameText(frame).find("Aim 15\u00b0"), std::string::npos);
+    }
+  }
+  // Beside a plot the screen is a whole 4:3 plot of 80 columns.
+  const TerminalFrame plot = composeFrame(graphicsDisplay(), 120, 30, PixelMode::Braille, sampleReadout());
+  EXPECT_FALSE(plot.at(0, 79).plain);
+  EXPECT_TRUE(plot.at(0, 80).plain);
+  // A narrow readout wraps at blanks.
+  const TerminalFrame narrow = composeFrame(menu, 100, 30, PixelMode::Blocks, sampleReadout());
+  EXPECT_NE(find(narrow, "Closest return 1.2").first, -1) << frameText(narrow);
+  EXPECT_EQ(find(narrow, "m at 6.6 s").first, find(narrow, "Closest return 1.2").first + 1);
+}
+
 }  // namespace
 }  // namespace boomerang

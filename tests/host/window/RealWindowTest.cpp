@@ -218,6 +218,74 @@ TEST_F(RealWindow, ShowsThePagesTheMenuAndAPlotAndEndsOnNine) {
   EXPECT_EQ(program_->wait(15s), std::optional<int>(0)) << output();
 }
 
+TEST_F(RealWindow, TheReadoutFillsTheSideBarsAndCtrlF6ShowsItWhenThereAreNone) {
+  const std::string import = testing::findProgram("import");
+  if (import.empty()) GTEST_SKIP() << "ImageMagick's import is not installed";
+  const auto expectedPlot = headlessPicture("xx6");
+  ASSERT_TRUE(expectedPlot);
+  ASSERT_NO_FATAL_FAILURE(start());
+  // What the window shows, read from the display, once `wanted` holds.
+  int captures = 0;
+  const auto windowWhen = [&](auto wanted) -> std::optional<RgbImage> {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      const std::string path = (dir_ / ("window-" + std::to_string(captures++) + ".png")).string();
+      RgbImage frame;
+      std::string error;
+      if (testing::runCapture({import, "-window", window_, path}, onDisplay(), 20s) && readPng(path, frame, error) &&
+          wanted(frame)) {
+        return frame;
+      }
+      std::this_thread::sleep_for(200ms);
+    }
+    ADD_FAILURE() << "the window never showed what was wanted";
+    return std::nullopt;
+  };
+  const auto count = [](const RgbImage& frame, int x0, int y0, int x1, int y1, Rgb colour) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) n += frame.at(x, y) == colour ? 1 : 0;
+    }
+    return n;
+  };
+  constexpr Rgb kYellow{0xFF, 0xFF, 0x55};
+
+  // At the display's corner, so that all of it is on the display.
+  ASSERT_TRUE(xdotool({"windowmove", window_, "0", "0"}));
+  ASSERT_TRUE(xdotool({"windowsize", window_, "1280", "720"}));
+  key("space");
+  key("x");
+  key("6");
+  // The screenshot is the screen alone: the headless run's picture.
+  ASSERT_TRUE(screenshotWhen([&](const PngPicture& shot) { return shot.pixels == expectedPlot->pixels; }));
+  // 1280 x 720: the picture is 960 x 720 between bars of 160, the launch
+  // values in the left one, the flight and its verdict in the right one.
+  const auto bars = windowWhen([&](const RgbImage& f) {
+    return f.width == 1280 && f.height == 720 && count(f, 1120, 0, 1280, 720, kYellow) > 50;
+  });
+  ASSERT_TRUE(bars);
+  EXPECT_GT(count(*bars, 0, 0, 160, 720, kGrey), 200);
+  EXPECT_EQ(count(*bars, 160, 0, 1120, 720, kYellow), 0) << "nothing over the picture";
+  EXPECT_EQ(bars->at(640, 20), kBlue);
+
+  // 1024 x 768 has no bars: nothing until Ctrl+F6, then a band at the bottom.
+  ASSERT_TRUE(xdotool({"windowsize", window_, "1024", "768"}));
+  const auto plain = windowWhen([&](const RgbImage& f) { return f.width == 1024 && f.height == 768; });
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(count(*plain, 0, 0, 1024, 768, kYellow), 0);
+  key("ctrl+F6");
+  const auto overlay = windowWhen([&](const RgbImage& f) {
+    return f.width == 1024 && count(f, 0, 700, 1024, 768, kYellow) > 50;
+  });
+  ASSERT_TRUE(overlay);
+  EXPECT_EQ(count(*overlay, 0, 0, 1024, 600, kYellow), 0) << "only over the bottom of the picture";
+  key("ctrl+F6");
+  EXPECT_TRUE(windowWhen([&](const RgbImage& f) { return f.width == 1024 && f.pixels == plain->pixels; }));
+  key("space");
+  key("9");
+  EXPECT_EQ(program_->wait(15s), std::optional<int>(0)) << output();
+}
+
 TEST_F(RealWindow, StopSignalsCloseTheWindowAndEndWith128PlusTheSignal) {
   // Each one the program ends on: it shuts the window itself, then exits.
   for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,

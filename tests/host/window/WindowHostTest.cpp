@@ -14,7 +14,10 @@
 
 #include "FrameMeasure.h"
 #include "app/Program.h"
+#include "app/Readout.h"
 #include "console/Console.h"
+#include "host/common/PictureScale.h"
+#include "host/common/PngFile.h"
 #include "host/common/RgbImage.h"
 #include "host/headless/HeadlessHost.h"
 #include "host/window/EndNotice.h"
@@ -204,6 +207,94 @@ TEST_F(DummyWindow, AfterABreakTheWindowSaysHowToQuit) {
   EXPECT_GT(dark, 0);
   EXPECT_TRUE(frame.at(r.x + r.width / 2, r.y + r.height / 2) == kPcColours[0]) << "the screen itself is as it was";
   EXPECT_NE(std::string(endNoticeText(640)).find("close the window"), std::string::npos);
+}
+
+// The final report of a throw, as the program's run gives it.
+FlightReport finalReport(const FlightParameters& parameters) {
+  std::vector<FlightState> path;
+  flyThrow(parameters, PlotMode::Perspective, &path);
+  FlightReadout readout(parameters, PlotMode::Perspective, path.front());
+  for (std::size_t i = 1; i < path.size(); ++i) readout.reached(path[i]);
+  return readout.report();
+}
+
+// Pixels of `frame` inside `r` that are not black.
+int litPixels(const RgbImage& frame, const PictureRect& r) {
+  int lit = 0;
+  for (int y = r.y; y < r.y + r.height; ++y) {
+    for (int x = r.x; x < r.x + r.width; ++x) lit += frame.at(x, y) == kPcColours[0] ? 0 : 1;
+  }
+  return lit;
+}
+
+// The part of `frame` inside `r`.
+RgbImage cut(const RgbImage& frame, const PictureRect& r) {
+  RgbImage part{r.width, r.height, std::vector<Rgb>(static_cast<std::size_t>(r.width) * r.height)};
+  for (int y = 0; y < r.height; ++y) {
+    for (int x = 0; x < r.width; ++x) part.at(x, y) = frame.at(r.x + x, r.y + y);
+  }
+  return part;
+}
+
+TEST_F(DummyWindow, TheReadoutFillsTheSideBarsAndLeavesThePictureAsItIs) {
+  const Display plot = displayAfter("  6");
+  SDL_SetWindowSize(host_->window(), 1280, 720);
+  host_->pollKey();
+  host_->present(plot);
+  const RgbImage without = testing::readFrame(host_->renderer());
+  ASSERT_EQ(without.width, 1280);
+  EXPECT_EQ(host_->readoutPlace(), ReadoutDrawing::Place::None);
+
+  host_->flightReport(finalReport(FlightParameters{}));
+  host_->present(plot);
+  const RgbImage with = testing::readFrame(host_->renderer());
+  EXPECT_EQ(host_->readoutPlace(), ReadoutDrawing::Place::Bars);
+  const PictureRect picture{160, 0, 960, 720}, left{0, 0, 160, 720}, right{1120, 0, 160, 720};
+  EXPECT_TRUE(cut(with, picture).pixels == cut(without, picture).pixels) << "the picture is the screen alone";
+  EXPECT_EQ(litPixels(without, left) + litPixels(without, right), 0);
+  EXPECT_GT(litPixels(with, left), 200);  // the five launch values
+  int verdict = 0;
+  for (const Rgb& p : cut(with, right).pixels) verdict += p == kPcColours[14] ? 1 : 0;
+  EXPECT_GT(verdict, 50);  // the verdict, in its own colour
+  // Ctrl+F6 asks for the overlay, which is not needed while the bars have room.
+  press(SDL_SCANCODE_F6, KMOD_LCTRL);
+  EXPECT_EQ(host_->pollKey(), "");
+  host_->present(plot);
+  EXPECT_TRUE(testing::readFrame(host_->renderer()).pixels == with.pixels);
+  // Screenshots stay the screen alone.
+  ::testing::internal::CaptureStderr();
+  press(SDL_SCANCODE_F5, KMOD_LCTRL);
+  host_->pollKey();
+  ::testing::internal::GetCapturedStderr();
+  RgbImage shot;
+  std::string error;
+  ASSERT_TRUE(readPng((dir_ / "boomerang-001.png").string(), shot, error)) << error;
+  EXPECT_TRUE(shot.pixels == displayPicture(renderDisplay(plot)).pixels);
+}
+
+TEST_F(DummyWindow, WithoutRoomCtrlF6ShowsAndHidesTheReadoutOverThePicture) {
+  const Display plot = displayAfter("  6");
+  SDL_SetWindowSize(host_->window(), 1024, 768);
+  host_->pollKey();
+  host_->flightReport(finalReport(FlightParameters{}));
+  host_->present(plot);
+  const RgbImage plain = testing::readFrame(host_->renderer());
+  ASSERT_EQ(plain.width, 1024);
+  EXPECT_EQ(host_->readoutPlace(), ReadoutDrawing::Place::None);
+
+  press(SDL_SCANCODE_F6, KMOD_LCTRL);
+  EXPECT_EQ(host_->pollKey(), "") << "the host's key is no key for the program";
+  const RgbImage shown = testing::readFrame(host_->renderer());
+  EXPECT_EQ(host_->readoutPlace(), ReadoutDrawing::Place::Overlay);
+  // Over the bottom of the picture only: its top stays, the bottom rows change.
+  const PictureRect top{0, 0, 1024, 600}, bottom{0, 700, 1024, 68};
+  EXPECT_TRUE(cut(shown, top).pixels == cut(plain, top).pixels);
+  EXPECT_FALSE(cut(shown, bottom).pixels == cut(plain, bottom).pixels);
+
+  press(SDL_SCANCODE_F6, KMOD_LCTRL);
+  host_->pollKey();
+  EXPECT_EQ(host_->readoutPlace(), ReadoutDrawing::Place::None);
+  EXPECT_TRUE(testing::readFrame(host_->renderer()).pixels == plain.pixels);
 }
 
 TEST(WindowFrontEnd, WithoutADisplayIsUnavailableWithOneMessage) {

@@ -1,0 +1,126 @@
+// The summary of one throw, the same for the program's readout and for every
+// tool: how it ended, its steps and flips, the highest point, the closest
+// return, the touch-down and the flight time. Gathered state by state, so a
+// run that keeps no path can have it as well as one that keeps every state.
+//
+// The figures are measured on the path as it is drawn: straight segments
+// from one state to the next, the last one cut where it reaches the ground.
+//  - the touch-down point is where the last segment reaches z = 0, its time
+//    interpolated on that segment; the landing distance is measured on the
+//    ground from below the launch point to there;
+//  - the closest return is the nearest the path comes to the launch point
+//    (in space) after the point of the path farthest from it, the time
+//    interpolated on the segment where it happens;
+//  - the flight time is that of the last state, steps times 0.1 s.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/FaultKind.h"
+#include "flight/FlightParameters.h"
+#include "flight/FlightState.h"
+
+namespace boomerang {
+
+// A throw still in the air after this many steps is left unfinished.
+inline constexpr int kStepLimit = 10000;
+
+// Seconds per step of the flight.
+inline constexpr double kStepSeconds = 0.1;
+
+struct Position {
+  double x = 0, y = 0, z = 0;
+};
+
+struct ClosestReturn {
+  double distance = 0;  // metres from the launch point
+  double time = 0;      // seconds
+};
+
+struct TouchDown {
+  double x = 0, y = 0;  // metres, z being 0
+  double time = 0;      // seconds
+  double distance = 0;  // metres on the ground from below the launch point
+};
+
+struct ThrowSummary {
+  // Abandoned: the program's run ended by a key while still in the air.
+  enum class Outcome { Landed, Failed, Unfinished, Abandoned };
+  Outcome outcome = Outcome::Unfinished;
+  std::optional<FaultKind> fault;  // for Failed
+  int steps = 0;                   // the states after the launch
+  int flips = 0;                   // steps that flipped the orientation
+  double maxHeight = 0;
+  double maxHeightTime = 0;  // seconds; the first state at that height
+  double flightTime = 0;     // seconds, of the last state
+  std::optional<TouchDown> landing;  // for Landed
+  // None when nothing of the path follows its farthest point.
+  std::optional<ClosestReturn> closestReturn;
+};
+
+// Takes the states of one flight in order, the launch state first.
+class ThrowSummarizer {
+ public:
+  explicit ThrowSummarizer(const FlightState& launch);
+  void add(const FlightState& state);
+  // The flight ended: landed, stopped by a fault, or at the step limit.
+  ThrowSummary finish(std::optional<FaultKind> fault) const;
+  // The flight was ended by a key while in the air.
+  ThrowSummary abandon() const;
+
+  int steps() const { return steps_; }
+
+ private:
+  double distanceFromLaunch(const Position& p) const;
+  Position launch_;
+  Position last_;
+  Single lastOrientation_;
+  bool grounded_ = false;
+  int steps_ = 0;
+  int flips_ = 0;
+  double maxHeight_;
+  int maxHeightStep_ = 0;
+  double farthest_ = 0;
+  std::optional<ClosestReturn> closest_;
+  std::optional<TouchDown> touchDown_;
+};
+
+// Flies the throw as the flight run does, while the height is above 0, up to
+// kStepLimit steps. `path`, when given, receives every state, the launch first.
+ThrowSummary flyThrow(const FlightParameters& parameters, PlotMode plotMode,
+                      std::vector<FlightState>* path = nullptr);
+
+// The number format of every tool: 9 significant digits, enough to read the
+// exact single value back.
+std::string formatValue(double value);
+
+// One throw as a row: the launch values (velocity, aim, tilt, lay down, as
+// the caller writes them) and then the summary's fields. CSV leaves what is
+// not known empty, JSON gives it as null; the outcome and fault are strings.
+enum class RowFormat { Csv, Json };
+using LaunchTexts = std::array<std::string, 4>;
+
+// Each launch value with 9 significant digits.
+LaunchTexts launchTexts(const FlightParameters& parameters);
+
+// The CSV header line, with its line end.
+std::string summaryCsvHeader();
+
+// The row without a line end; JSON as one object.
+std::string summaryRow(RowFormat format, const LaunchTexts& launch, const ThrowSummary& summary);
+
+// The JSON object's fields without the braces, for a caller that adds more.
+std::string summaryJsonFields(const LaunchTexts& launch, const ThrowSummary& summary);
+
+// The fields of a summary row as the tools' help gives them, lines of at
+// most 78 columns, each with its line end.
+extern const char* const kSummaryFieldsHelp;
+
+// "landed", "failed", "unfinished" or "abandoned".
+std::string_view outcomeName(ThrowSummary::Outcome outcome);
+
+}  // namespace boomerang
