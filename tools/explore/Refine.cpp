@@ -17,10 +17,22 @@ double returnDistance(const ThrowSummary& summary) {
   return summary.closestReturn->distance;
 }
 
+bool sameLaunch(const FlightParameters& a, const FlightParameters& b) {
+  for (const LaunchValue& value : kThrowValues) {
+    if (!(a.*value.member == b.*value.member)) return false;
+  }
+  return true;
+}
+
 RefinedThrow refineThrow(const FlightParameters& start, const ThrowSummary& startSummary,
-                         const std::array<double, 4>& steps) {
+                         const std::array<double, 4>& steps, const RefineScore& score) {
+  const auto scoreOf = [&](const ThrowSummary& summary) {
+    if (!score) return returnDistance(summary);
+    const std::optional<double> s = score(summary);
+    return s ? *s : std::numeric_limits<double>::infinity();
+  };
   RefinedThrow best{start, startSummary};
-  double bestDistance = returnDistance(startSummary);
+  double bestDistance = scoreOf(startSummary);
   if (!std::isfinite(bestDistance)) return best;
   std::array<double, 4> step = steps;
   int evaluations = 0;
@@ -40,7 +52,7 @@ RefinedThrow refineThrow(const FlightParameters& start, const ThrowSummary& star
         parameters.*value.member = trial;
         ThrowSummary summary = flyThrow(parameters, PlotMode::Perspective);
         ++evaluations;
-        const double distance = returnDistance(summary);
+        const double distance = scoreOf(summary);
         if (distance < bestDistance) {
           best = {parameters, std::move(summary)};
           bestDistance = distance;

@@ -1,11 +1,13 @@
 // The local search behind --refine: from a throw of the grid, a compass search
-// over the four launch values within their accepted ranges for a smaller
-// return distance. It keeps a move only when it comes closer, so the result is
-// never worse than the start.
+// over the four launch values within their accepted ranges for a better score
+// (by default a smaller return distance). It keeps a move only when it scores
+// better, so the result is never worse than the start.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <limits>
+#include <optional>
 
 #include "flight/ThrowSummary.h"
 #include "flight/FlightParameters.h"
@@ -22,9 +24,16 @@ struct RefinedThrow {
 // The return distance of a throw that lands and comes back; infinity otherwise.
 double returnDistance(const ThrowSummary& summary);
 
+// A throw's score, smaller being better; nullopt for a throw that does not count.
+using RefineScore = std::function<std::optional<double>(const ThrowSummary&)>;
+
 // `steps`: the first step along each value (velocity, aim, tilt, lay down),
-// halved whenever no move comes closer. Stops early at a stop signal.
+// halved whenever no move scores better. Stops early at a stop signal.
+// Without `score`, the return distance.
 RefinedThrow refineThrow(const FlightParameters& start, const ThrowSummary& startSummary,
-                         const std::array<double, 4>& steps);
+                         const std::array<double, 4>& steps, const RefineScore& score = {});
+
+// Two throws are the same when all four launch values are.
+bool sameLaunch(const FlightParameters& a, const FlightParameters& b);
 
 }  // namespace boomerang
