@@ -193,6 +193,10 @@ TEST(ExploreRankingTest, TheMapMarksTheBestThrowByItsMetricAndNamesTheFixedValue
   }
   EXPECT_EQ(mapOf({"--tilt", "0:45:5", "--lay-down", "0:50:10", "--velocity", "28.5"}, Metric::MaxHeight).fixedLabel,
             "velocity 28.5 m/s, aim 15\u00B0");
+  // Nothing to mark: the caption says why.
+  const HeatMap none = mapOf({"--velocity", "0", "--aim", "0:45:15", "--tilt", "0:20:10"}, Metric::FlightTime);
+  EXPECT_FALSE(none.best.has_value());
+  EXPECT_EQ(none.bestLabel, "no best throw: none lands");
 }
 
 TEST(ExploreRankingTest, LinksCarryEachPrintedThrowInItsShortestDecimals) {

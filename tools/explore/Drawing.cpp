@@ -316,8 +316,9 @@ void drawMap(cairo_t* cr, const HeatMap& map) {
     bestMark(cr, barLeft + 7, 488);
     setColour(cr, kInk);
     text(cr, barLeft + 22, 492, "best throw");
-    text(cr, left, kMapHeight - 18, map.bestLabel);
   }
+  setColour(cr, kInk);
+  text(cr, left, kMapHeight - 18, map.bestLabel);
 }
 
 struct Bounds {

@@ -24,7 +24,8 @@ struct HeatMap {
   std::vector<Cell> cells;     // row by row, y outer: cells[y * xValues.size() + x]
   std::vector<double> values;  // for Cell::Value
   std::optional<std::size_t> best;  // the cell of the best throw
-  std::string bestLabel;            // "best: velocity 31, aim 14, returns to 0.42 m"
+  // "best: velocity 31, aim 14, returns to 0.42 m", or why there is none.
+  std::string bestLabel;
 };
 
 struct PlottedThrow {

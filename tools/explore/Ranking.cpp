@@ -109,6 +109,8 @@ MapRecorder::MapRecorder(const Grid& grid, Metric metric) : grid_(grid), metric_
   for (const Single v : grid.axes[axes_[1]]) map_.yValues.push_back(v.toDouble());
   map_.cells.assign(map_.xValues.size() * map_.yValues.size(), HeatMap::Cell::NoValue);
   map_.values.assign(map_.cells.size(), 0);
+  map_.bestLabel = metric == Metric::ReturnDistance ? "no best throw: none lands and comes back"
+                                                    : "no best throw: none lands";
 }
 
 void MapRecorder::record(std::uint64_t index, const ThrowSummary& summary) {
