@@ -274,7 +274,7 @@ int runExplorer(const ExploreOptions& o) {
     std::vector<RankedThrow> ranked;
     for (const RankedStart& start : best->bestFirst()) {
       const FlightParameters parameters = grid.at(start.index);
-      ranked.push_back({ranked.size(), parameters, flyThrow(parameters, PlotMode::Perspective), start.score});
+      ranked.push_back({ranked.size(), parameters, start.summary, start.score});
     }
     if (o.refine) {
       ranked = refineDistinct(ranked, static_cast<std::size_t>(*o.best), grid, o.jobs, o.metric);

@@ -85,7 +85,7 @@ void BestThrows::offer(std::uint64_t index, const ThrowSummary& summary) {
   if (!score || count_ == 0) return;
   if (heap_.size() == count_ && !(*score < heap_.top().score)) return;  // ties: the earlier stays
   if (heap_.size() == count_) heap_.pop();
-  heap_.push(RankedStart{index, *score});
+  heap_.push(RankedStart{index, *score, summary});
 }
 
 std::vector<RankedStart> BestThrows::bestFirst() {
@@ -125,7 +125,7 @@ void MapRecorder::record(std::uint64_t index, const ThrowSummary& summary) {
   }
   const std::optional<double> score = rankScore(metric_, summary);
   if (!score) return;
-  const RankedStart candidate{index, *score};
+  const RankedStart candidate{index, *score, {}};
   if (best_ && !ranksBefore(candidate, *best_)) return;
   best_ = candidate;
   map_.best = cell;

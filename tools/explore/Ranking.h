@@ -34,6 +34,7 @@ std::string metricCaption(Metric metric, double figure);
 struct RankedStart {
   std::uint64_t index = 0;  // in the grid
   double score = 0;
+  ThrowSummary summary;
 };
 
 // Better score first, equals in grid order.
