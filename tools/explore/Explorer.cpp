@@ -8,9 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <limits>
 #include <new>
-#include <queue>
 #include <system_error>
 #include <thread>
 
@@ -42,7 +40,6 @@ int complain(const std::string& message, int status) {
 int stoppedStatus() { return 128 + stopSignal(); }
 
 struct RankedThrow {
-  std::uint64_t order = 0;  // the start's place in the ranking, or in the grid
   FlightParameters parameters;
   ThrowSummary summary;
   double score = 0;
@@ -138,7 +135,7 @@ std::vector<RankedThrow> refineAll(const std::vector<RankedThrow>& starts, const
   const auto work = [&] {
     for (std::size_t i; (i = next++) < starts.size();) {
       const RefinedThrow result = refineThrow(starts[i].parameters, starts[i].summary, steps, score);
-      refined[i] = RankedThrow{starts[i].order, result.parameters, result.summary,
+      refined[i] = RankedThrow{result.parameters, result.summary,
                                rankScore(metric, result.summary).value_or(starts[i].score)};
     }
   };
@@ -184,14 +181,8 @@ std::vector<RankedThrow> refineDistinct(const std::vector<RankedThrow>& starts, 
 
 // The message for a --best that found nothing to rank.
 std::string nothingRanked(Metric metric) {
-  switch (metric) {
-    case Metric::ReturnDistance: return "no throw of the grid lands and comes back, so there is no best throw";
-    case Metric::MaxHeight:
-    case Metric::FlightTime:
-    case Metric::Steps:
-    case Metric::LandingDistance: break;
-  }
-  return "no throw of the grid lands, so there is no best throw";
+  return metric == Metric::ReturnDistance ? "no throw of the grid lands and comes back, so there is no best throw"
+                                          : "no throw of the grid lands, so there is no best throw";
 }
 
 bool drawPicture(const OutputPicture& picture, const std::function<bool(std::FILE*, std::string&)>& draw) {
@@ -274,7 +265,7 @@ int runExplorer(const ExploreOptions& o) {
     std::vector<RankedThrow> ranked;
     for (const RankedStart& start : best->bestFirst()) {
       const FlightParameters parameters = grid.at(start.index);
-      ranked.push_back({ranked.size(), parameters, start.summary, start.score});
+      ranked.push_back({parameters, start.summary, start.score});
     }
     if (o.refine) {
       ranked = refineDistinct(ranked, static_cast<std::size_t>(*o.best), grid, o.jobs, o.metric);
