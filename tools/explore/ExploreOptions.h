@@ -41,6 +41,7 @@ struct ExploreOptions {
   Metric metric = Metric::ReturnDistance;
   std::optional<OutputPicture> plot;
   std::vector<FlightParameters> throws;  // --throw
+  std::optional<std::string> linkBase;   // --link BASE: each printed throw's link
   bool help = false;
   bool version = false;
 };
