@@ -259,11 +259,17 @@ py::dict sweepRange(const std::vector<std::string>& arguments, const ExplicitAxe
 // The explorer's own run on throws first .. first + count of the grid, or on
 // `rows` (the explorer's CSV, as --from reads it, the grid giving --refine
 // its steps), without the GIL: its CSV, all rows or the best ones (refined)
-// exactly as --best and --refine print them. Ctrl-C stops it with
+// exactly as --best and --refine print them; with `starts`, the throws that
+// --best keeps to rank and refine from, unrefined. Ctrl-C stops it with
 // KeyboardInterrupt; what the explorer refuses raises ValueError.
 std::string explore(const std::vector<std::string>& arguments, const ExplicitAxes& axes, std::uint64_t first,
-                    std::uint64_t count, int jobs, const std::optional<std::string>& rows) {
+                    std::uint64_t count, int jobs, const std::optional<std::string>& rows, bool starts) {
   ExploreOptions options = readExploreArguments(arguments, axes);
+  if (starts && options.best) {
+    // The throws that --best (and --refine) rank from, as unrefined rows.
+    options.best = static_cast<int>(bestKept(options));
+    options.refine = false;
+  }
   if (jobs > 0) options.jobs = jobs;
   const std::uint64_t size = options.grid.size();
   first = std::min(first, size);
@@ -323,7 +329,7 @@ PYBIND11_MODULE(_core, m) {
         py::arg("jobs") = 0,
         "Throws first .. first + count of the explorer's grid, as columns.");
   m.def("explore", &explore, py::arg("arguments"), py::arg("axes"), py::arg("first"), py::arg("count"),
-        py::arg("jobs") = 0, py::arg("rows") = py::none(),
+        py::arg("jobs") = 0, py::arg("rows") = py::none(), py::arg("starts") = false,
         "The explorer's CSV for throws first .. first + count of its grid, or for the rows given.");
   m.def("csv_columns", &csvColumns, py::arg("text"), "The explorer's CSV as columns.");
   py::list fields;

@@ -31,7 +31,8 @@ def sweep_on_cluster(client: Any, arguments: Sequence[str], axes: dict, size: in
 
 
 def _best_of_slice(arguments: Sequence[str], axes: dict, first: int, count: int) -> str:
-    return _core.explore(list(arguments), axes, first, count, 1)
+    # The throws of the slice that the ranking keeps (for --refine, its starts).
+    return _core.explore(list(arguments), axes, first, count, 1, None, True)
 
 
 def best_on_cluster(
@@ -39,11 +40,10 @@ def best_on_cluster(
 ) -> dict:
     """The best rows of each task, then ranked (and refined) in this process
     as the explorer ranks rows read back: equal to the sweep on one machine."""
-    flown = [word for word in arguments if word != "--refine"]
     firsts = list(range(0, size, per_task))
     counts = [min(per_task, size - first) for first in firsts]
     n = len(firsts)
-    futures = client.map(_best_of_slice, [flown] * n, [axes] * n, firsts, counts, pure=True, retries=3)
+    futures = client.map(_best_of_slice, [list(arguments)] * n, [axes] * n, firsts, counts, pure=True, retries=3)
     if progress:
         from distributed import progress as show_progress
 

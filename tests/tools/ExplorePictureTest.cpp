@@ -166,6 +166,64 @@ TEST(ExplorePictureTest, TheBestThrowsCanBePlotted) {
   EXPECT_EQ(occurrences(svg, "stroke:rgb(100%,49.803922%,5.490196%)"), 4);
 }
 
+// Dark ink in the rectangle [x0, x1) x [y0, y1).
+int inkIn(const Picture& p, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const Rgb& c = p.pixels[static_cast<std::size_t>(y * p.width + x)];
+      if (c.r < 160 && c.g < 160 && c.b < 160) ++n;
+    }
+  }
+  return n;
+}
+
+TEST(ExplorePictureTest, TheMapLabelsBothEndsOfItsColourBarAndNamesItsFixedValues) {
+  TemporaryFolder folder;
+  const std::string path = folder.file("map.png");
+  ASSERT_EQ(runTool(BOOMERANG_EXPLORE, {"--velocity", "20:40:2", "--aim", "0:45:5", "--map", path,
+                                         "--metric", "flightTime"}).status, 0);
+  const Picture map = readPng(path);
+  ASSERT_EQ(map.width, 960);
+  ASSERT_EQ(map.height, 660);
+  // The bar runs from y 50 to 400 at x 740 to 764: a figure above its top end
+  // and one below its bottom end.
+  EXPECT_GT(inkIn(map, 725, 32, 780, 48), 20);
+  EXPECT_GT(inkIn(map, 725, 405, 780, 421), 8);
+  // The fixed values on a line of their own under the title, above the map.
+  EXPECT_GT(inkIn(map, 300, 33, 490, 47), 40);
+}
+
+// The row of the picture between x0 and x1 with the most of the ground's
+// brown line, which is drawn smoothed over two rows.
+int groundRow(const Picture& p, int x0, int x1, int y0, int y1) {
+  int best = -1, most = 0;
+  for (int y = y0; y < y1; ++y) {
+    int n = 0;
+    for (int x = x0; x < x1; ++x) {
+      const Rgb& c = p.pixels[static_cast<std::size_t>(y * p.width + x)];
+      n += c.r > c.g && c.g > c.b && c.r - c.b > 40 && c.r < 170;
+    }
+    if (n > most) most = n, best = y;
+  }
+  return best;
+}
+
+TEST(ExplorePictureTest, TheHeightViewsStandOnTheGround) {
+  TemporaryFolder folder;
+  const std::string path = folder.file("plot.png");
+  // Long, low throws: one scale for both directions leaves room to spare
+  // in height, which goes above the flights.
+  ASSERT_EQ(runTool(BOOMERANG_EXPLORE, {"--plot", path, "--throw", "32,15,10,7", "--throw", "45,5,10,7"}).status, 0);
+  const Picture plot = readPng(path);
+  ASSERT_EQ(plot.width, 1200);
+  // The front view spans y 500 to 830, the side view y 50 to 410; the ground
+  // lies in the lowest tenth of each.
+  const int front = groundRow(plot, 100, 560, 500, 830), side = groundRow(plot, 720, 1140, 50, 410);
+  EXPECT_GT(front, 830 - 33);
+  EXPECT_GT(side, 410 - 36);
+}
+
 TEST(ExplorePictureTest, APictureCutShortLeavesTheOldFileAndSaysWhy) {
   TemporaryFolder folder;
   for (const char* name : {"map.png", "map.svg"}) {

@@ -227,7 +227,7 @@ TEST(ExploreRefusalTest, HelpNamesEveryOptionAndTheLimits) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   for (const char* mention : {"--velocity", "--aim", "--tilt", "--lay-down", "--json", "--jobs", "--best",
-                              "--refine", "--map", "--metric", "--plot", "--throw", "--version", "100000000",
+                              "--refine", "--map", "--metric", "--plot", "--throw", "--link", "--version", "100000000",
                               "A:B:STEP", "default 32", "130"}) {
     EXPECT_THAT(run.out, ::testing::HasSubstr(mention));
   }

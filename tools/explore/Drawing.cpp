@@ -229,7 +229,8 @@ void drawMap(cairo_t* cr, const HeatMap& map) {
   if (!(high > low)) high = low + 1;
 
   setColour(cr, kInk);
-  text(cr, (left + right) / 2, 30, map.title, Align::Centre, 16);
+  text(cr, (left + right) / 2, 24, map.title, Align::Centre, 16);
+  text(cr, (left + right) / 2, 42, map.fixedLabel, Align::Centre, 12);
 
   // Cells meet at whole pixels without blending, so that no seam shows; each
   // reaches half a pixel under its right and upper neighbours, drawn after
@@ -295,6 +296,9 @@ void drawMap(cairo_t* cr, const HeatMap& map) {
   cairo_rectangle(cr, barLeft, barTop, barRight - barLeft, barBottom - barTop);
   cairo_stroke(cr);
   if (anyValue) {
+    // Both ends say what they stand for, whatever ticks fall between.
+    text(cr, (barLeft + barRight) / 2, barTop - 6, numberText(high), Align::Centre, 12);
+    text(cr, (barLeft + barRight) / 2, barBottom + 17, numberText(low), Align::Centre, 12);
     for (const double tick : niceTicks(low, high, 6)) {
       const double ty = barBottom - (tick - low) / (high - low) * (barBottom - barTop);
       cairo_move_to(cr, barRight, ty);
@@ -312,8 +316,9 @@ void drawMap(cairo_t* cr, const HeatMap& map) {
     bestMark(cr, barLeft + 7, 488);
     setColour(cr, kInk);
     text(cr, barLeft + 22, 492, "best throw");
-    text(cr, left, kMapHeight - 18, map.bestLabel);
   }
+  setColour(cr, kInk);
+  text(cr, left, kMapHeight - 18, map.bestLabel);
 }
 
 struct Bounds {
@@ -343,7 +348,10 @@ void drawView(cairo_t* cr, const std::vector<PlottedThrow>& throws, double left,
   const double padA = (ab.high - ab.low) * 0.05, padB = (bb.high - bb.low) * 0.05;
   ab.low -= padA, ab.high += padA, bb.low -= padB, bb.high += padB;
   const double scale = std::min(width / (ab.high - ab.low), height / (bb.high - bb.low));
-  const double midA = (ab.low + ab.high) / 2, midB = (bb.low + bb.high) / 2;
+  // A view with the ground stands on its lower edge, so that the room the
+  // one scale leaves over goes above the flight, not below the ground.
+  const double midA = (ab.low + ab.high) / 2;
+  const double midB = groundAtZero ? bb.low + height / 2 / scale : (bb.low + bb.high) / 2;
   const double cx = left + width / 2, cy = top + height / 2;
   const auto px = [&](double v) { return cx + (v - midA) * scale; };
   const auto py = [&](double v) { return cy - (v - midB) * scale; };

@@ -17,13 +17,15 @@ enum class PictureFormat { Png, Svg };
 
 struct HeatMap {
   std::string title;                   // "Return distance (m)"
+  std::string fixedLabel;              // the values that do not vary: "tilt 10°, lay down 7°"
   std::string xLabel, yLabel;          // "velocity (m/s)"
   std::vector<double> xValues, yValues;
   enum class Cell : std::uint8_t { Value, Failed, NoValue };
   std::vector<Cell> cells;     // row by row, y outer: cells[y * xValues.size() + x]
   std::vector<double> values;  // for Cell::Value
   std::optional<std::size_t> best;  // the cell of the best throw
-  std::string bestLabel;            // "best: velocity 31, aim 14 (0.42 m)"
+  // "best: velocity 31, aim 14, returns to 0.42 m", or why there is none.
+  std::string bestLabel;
 };
 
 struct PlottedThrow {

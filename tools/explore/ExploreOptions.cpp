@@ -11,6 +11,7 @@
 #include "host/common/LaunchValue.h"
 #include "host/common/OptionReader.h"
 #include "tools/explore/DecimalRange.h"
+#include "tools/explore/ThrowLink.h"
 
 namespace boomerang {
 
@@ -95,7 +96,8 @@ std::string check(const ExploreOptions& o, bool metricGiven) {
   if (o.plot && o.best && *o.best > static_cast<int>(kMostPlottedThrows)) {
     return "--plot compares at most 10 throws; use a --best of 10 or fewer";
   }
-  if (metricGiven && !o.map) return "--metric needs --map FILE";
+  if (metricGiven && !o.map && !o.best) return "--metric needs --map FILE or --best N";
+  if (o.linkBase && !o.best && o.throws.empty()) return "--link needs --best N, --refine or --throw V,A,T,L";
   if (o.from) {
     if (anyRange) return "--from reads throws already flown; it does not go with ranges, which choose throws to fly";
     if (o.shard) return "--shard flies a slice of a grid; --from reads rows already flown, so they do not go together";
@@ -224,6 +226,13 @@ OptionsReading parseExploreOptions(int argc, char** argv) {
       const std::optional<std::string_view> text = reader.value("a file of the explorer's CSV rows, or - for standard input");
       if (!text) break;
       o.from = std::string(*text);
+    } else if (name == "--link") {
+      const std::optional<std::string_view> text = reader.value("the page's address");
+      if (!text) break;
+      if (const std::string problem = linkBaseProblem(*text); !problem.empty()) {
+        return fail("--link: " + quotedText(*text, kShownPathLength) + " " + problem);
+      }
+      o.linkBase = std::string(*text);
     } else if (name == "--throw") {
       const std::optional<std::string_view> text = reader.value("V,A,T,L", {.mayRepeat = true});
       if (!text) break;
@@ -298,21 +307,30 @@ std::string exploreHelp() {
              "                empty field)\n"
              "  --jobs N      fly on N threads (default: every core); above the number of\n"
              "                cores, one thread per core, as more would only take turns\n"
-             "  --best N      print only the N throws that land with the smallest return\n"
-             "                distance (as printed), best first, equals in grid order\n"
-             "                (with --from, in the order read)\n"
+             "  --best N      print only the N best throws that land, best first, equals in\n"
+             "                grid order (with --from, in the order read): by --metric when\n"
+             "                given, else by the smallest return distance, each as printed;\n"
+             "                distances rank smallest first, maxHeight, flightTime and steps\n"
+             "                largest first\n"
              "  --refine      from each of the best throws (--best N, default 1), search\n"
-             "                nearby launch values within their ranges for a smaller return\n"
-             "                distance, and print the refined throws, best first; never\n"
-             "                worse than where they started. Their launch values are printed\n"
-             "                in the shortest decimal that the program's menu reads back as\n"
-             "                the same value, so typing them in flies the very same throw.\n"
+             "                nearby launch values within their ranges for a better figure\n"
+             "                (the same ranking), and print the refined throws, best first;\n"
+             "                never worse than where they started. Starts that end on the\n"
+             "                same throw give one row, and the next best start fills the\n"
+             "                place. Their launch values are printed in the shortest decimal\n"
+             "                that the program's menu reads back as the same value, so\n"
+             "                typing them in flies the very same throw.\n"
+             "  --link BASE   one more field, link, on each row of --best, --refine or\n"
+             "                --throw: BASE#velocity=V&aim=A&tilt=T&lay-down=L, the page\n"
+             "                at BASE with that throw on its menu (each value the shortest\n"
+             "                decimal that reads back the same)\n"
              "  --map FILE    draw a heat map (PNG, or SVG when FILE ends in .svg) over the\n"
-             "                two values that vary (exactly two must vary), with its colour\n"
-             "                scale, failed throws in red and the best throw marked\n"
-             "  --metric M    what the map shows: returnDistance (default), maxHeight,\n"
-             "                flightTime, steps or landingDistance, the fields of the\n"
-             "                rows that bear those names\n"
+             "                two values that vary (exactly two must vary), with the fixed\n"
+             "                values named, its colour scale, failed throws in red and the\n"
+             "                best throw by its metric marked\n"
+             "  --metric M    what the map shows and --best ranks by: returnDistance\n"
+             "                (default), maxHeight, flightTime, steps or landingDistance,\n"
+             "                the fields of the rows that bear those names\n"
              "  --plot FILE   draw throws in top, front and side views (PNG or SVG): the\n"
              "                --throw throws, or else the best (or refined) ones of the grid\n"
              "  --throw V,A,T,L  a throw for --plot (velocity, aim, tilt, lay down), up to 10;\n"

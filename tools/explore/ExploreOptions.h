@@ -64,6 +64,7 @@ struct ExploreOptions {
   std::vector<FlightParameters> throws;  // --throw
   std::optional<Shard> shard;
   std::optional<std::string> from;  // a file of rows to read instead of flying; "-": standard input
+  std::optional<std::string> linkBase;   // --link BASE: each printed throw's link
   bool help = false;
   bool version = false;
 };

@@ -10,9 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <limits>
 #include <new>
-#include <queue>
 #include <system_error>
 #include <thread>
 
@@ -21,16 +19,22 @@
 #include "tools/explore/Interrupt.h"
 #include "tools/explore/Output.h"
 #include "tools/explore/PictureFile.h"
+#include "tools/explore/Ranking.h"
 #include "tools/explore/Refine.h"
 #include "tools/explore/RowReader.h"
 #include "tools/explore/ShortestDecimal.h"
 #include "tools/explore/Sweep.h"
+#include "tools/explore/ThrowLink.h"
 
 namespace boomerang {
 
 namespace {
 
 constexpr int kFailure = 1;
+
+// With --refine, the starts kept for each row asked for, and a few more.
+constexpr std::size_t kRefineStartsPerRow = 4;
+constexpr std::size_t kRefineSpareStarts = 16;
 
 int complain(const ExplorerIo& io, const std::string& message, int status) {
   io.message(message);
@@ -40,50 +44,10 @@ int complain(const ExplorerIo& io, const std::string& message, int status) {
 int stoppedStatus() { return 128 + stopSignal(); }
 
 struct RankedThrow {
-  std::uint64_t index = 0;  // in the grid
   FlightParameters parameters;
   ThrowSummary summary;
-  double distance = 0;
+  double score = 0;
 };
-
-// Smaller return distance first, then grid order.
-bool ranksBefore(const RankedThrow& a, const RankedThrow& b) {
-  return a.distance < b.distance || (a.distance == b.distance && a.index < b.index);
-}
-
-// The N best throws seen, in a heap whose top is the worst of them.
-class BestThrows {
- public:
-  explicit BestThrows(std::size_t count) : count_(count) {}
-  // `index`: the throw's place in the grid, or among the rows read.
-  void offer(std::uint64_t index, const FlightParameters& parameters, const ThrowSummary& summary) {
-    const double distance = returnDistance(summary);
-    if (!std::isfinite(distance)) return;
-    if (heap_.size() == count_ && !(distance < heap_.top().distance)) return;  // ties: the earlier stays
-    if (heap_.size() == count_) heap_.pop();
-    heap_.push(RankedThrow{index, parameters, summary, distance});
-  }
-  std::vector<RankedThrow> bestFirst() {
-    std::vector<RankedThrow> list;
-    for (; !heap_.empty(); heap_.pop()) list.push_back(heap_.top());
-    std::sort(list.begin(), list.end(), ranksBefore);
-    return list;
-  }
-
- private:
-  struct Worse {
-    bool operator()(const RankedThrow& a, const RankedThrow& b) const { return ranksBefore(a, b); }
-  };
-  std::size_t count_;
-  std::priority_queue<RankedThrow, std::vector<RankedThrow>, Worse> heap_;
-};
-
-// The launch value's name in a picture's text, as the menu words it.
-std::string valueName(std::size_t axis) {
-  return std::string(kThrowValues[axis].field == "layDown" ? "lay down" : kThrowValues[axis].field);
-}
-
-std::string valueLabel(std::size_t axis) { return valueName(axis) + (axis == 0 ? " (m/s)" : " (degrees)"); }
 
 std::string shortText(double value) {
   char text[32];
@@ -91,75 +55,44 @@ std::string shortText(double value) {
   return text;
 }
 
-std::string metricTitle(Metric metric) {
-  switch (metric) {
-    case Metric::ReturnDistance: return "Return distance (m)";
-    case Metric::MaxHeight: return "Highest point (m)";
-    case Metric::FlightTime: return "Flight time (s)";
-    case Metric::Steps: return "Steps";
-    case Metric::LandingDistance: return "Landing distance from the launch point (m)";
-  }
-  return {};
+// The link, as one more field at the end of a row.
+std::string csvField(const std::string& text) {
+  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + '"';
 }
 
-// The map's figure for one throw; nullopt when the throw has none.
-std::optional<double> metricOf(Metric metric, const ThrowSummary& s) {
-  const bool landed = s.outcome == ThrowSummary::Outcome::Landed;
-  switch (metric) {
-    case Metric::ReturnDistance: {
-      const double d = returnDistance(s);
-      return std::isfinite(d) ? std::optional(d) : std::nullopt;
-    }
-    case Metric::MaxHeight: return s.maxHeight;
-    case Metric::FlightTime: return landed ? std::optional(s.flightTime) : std::nullopt;
-    case Metric::Steps: return landed ? std::optional<double>(s.steps) : std::nullopt;
-    case Metric::LandingDistance:
-      if (!landed) return std::nullopt;
-      return s.landing->distance;
+std::string jsonString(const std::string& text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
   }
-  return std::nullopt;
+  return quoted + '"';
 }
 
-class MapRecorder {
- public:
-  MapRecorder(const Grid& grid, Metric metric) : grid_(grid), metric_(metric) {
-    for (std::size_t i = 0; i < 4; ++i) {
-      if (grid.axes[i].size() > 1) axes_.push_back(i);
-    }
-    map_.title = metricTitle(metric);
-    map_.xLabel = valueLabel(axes_[0]);
-    map_.yLabel = valueLabel(axes_[1]);
-    for (const Single v : grid.axes[axes_[0]]) map_.xValues.push_back(v.toDouble());
-    for (const Single v : grid.axes[axes_[1]]) map_.yValues.push_back(v.toDouble());
-    map_.cells.assign(map_.xValues.size() * map_.yValues.size(), HeatMap::Cell::NoValue);
-    map_.values.assign(map_.cells.size(), 0);
-  }
-  void record(std::uint64_t index, const ThrowSummary& summary) {
-    const auto where = grid_.position(index);
-    const std::size_t cell = where[axes_[1]] * map_.xValues.size() + where[axes_[0]];
-    if (summary.outcome == ThrowSummary::Outcome::Failed) {
-      map_.cells[cell] = HeatMap::Cell::Failed;
-    } else if (const std::optional<double> value = metricOf(metric_, summary)) {
-      map_.cells[cell] = HeatMap::Cell::Value;
-      map_.values[cell] = *value;
-    }
-    const double distance = returnDistance(summary);
-    if (distance < bestDistance_) {
-      bestDistance_ = distance;
-      map_.best = cell;
-      map_.bestLabel = "best: " + valueName(axes_[0]) + " " + shortText(map_.xValues[where[axes_[0]]]) + ", " +
-                       valueName(axes_[1]) + " " + shortText(map_.yValues[where[axes_[1]]]) + ", returns to " + shortText(distance) + " m";
+// The row of a throw, with its link when --link is given.
+void appendThrowRow(std::string& rows, const ExploreOptions& o, const LaunchTexts& texts,
+                    const FlightParameters& parameters, const ThrowSummary& summary) {
+  std::string row = summaryRow(o.format, texts, summary);
+  if (o.linkBase) {
+    const std::string link = throwLink(*o.linkBase, parameters);
+    if (o.format == RowFormat::Csv) {
+      row += ',' + csvField(link);
+    } else {
+      row.insert(row.size() - 1, ",\"link\":" + jsonString(link));
     }
   }
-  const HeatMap& map() const { return map_; }
+  rows += row;
+  rows += '\n';
+}
 
- private:
-  const Grid& grid_;
-  Metric metric_;
-  std::vector<std::size_t> axes_;
-  HeatMap map_;
-  double bestDistance_ = std::numeric_limits<double>::infinity();
-};
+std::string rowsHeader(const ExploreOptions& o) {
+  if (o.format != RowFormat::Csv) return "";
+  if (!o.linkBase) return kCsvHeader;
+  return kCsvHeader.substr(0, kCsvHeader.size() - 1) + ",link\n";
+}
 
 std::string plotLabel(const LaunchTexts& texts, const ThrowSummary& summary) {
   std::string label = "velocity " + texts[0] + " m/s, aim " + texts[1] + ", tilt " + texts[2] + ", lay down " +
@@ -201,10 +134,13 @@ std::array<double, 4> firstSteps(const Grid& grid) {
   return steps;
 }
 
-std::vector<RankedThrow> refineAll(const std::vector<RankedThrow>& starts, const std::array<double, 4>& steps,
-                                   int jobs, FlightKernel kernel) {
+// Refines every start on the threads of the run, each thread searching from
+// a block of the starts side by side; the results in the order of their
+// starts. `steps`: the first step along each value.
+std::vector<RankedThrow> refineAll(const std::vector<RankedThrow>& starts, const std::array<double, 4>& steps, int jobs,
+                                   Metric metric, FlightKernel kernel) {
+  const RefineScore score = [metric](const ThrowSummary& s) { return rankScore(metric, s); };
   std::vector<RankedThrow> refined(starts.size());
-  // Each thread searches from a block of the starts, side by side.
   const int count = std::min<int>(sweepThreads(jobs), static_cast<int>(starts.size()));
   std::atomic<int> nextBlock{0};
   const auto work = [&] {
@@ -217,10 +153,11 @@ std::vector<RankedThrow> refineAll(const std::vector<RankedThrow>& starts, const
         parameters.push_back(starts[i].parameters);
         summaries.push_back(starts[i].summary);
       }
-      const std::vector<RefinedThrow> results = refineThrows(parameters, summaries, steps, kernel);
+      const std::vector<RefinedThrow> results = refineThrows(parameters, summaries, steps, kernel, score);
       for (std::size_t i = first; i < end; ++i) {
         const RefinedThrow& result = results[i - first];
-        refined[i] = RankedThrow{i, result.parameters, result.summary, returnDistance(result.summary)};
+        refined[i] = RankedThrow{result.parameters, result.summary,
+                                 rankScore(metric, result.summary).value_or(starts[i].score)};
       }
     }
   };
@@ -235,10 +172,39 @@ std::vector<RankedThrow> refineAll(const std::vector<RankedThrow>& starts, const
     if (threads.empty()) work();
   }
   for (std::thread& t : threads) t.join();
-  // Best first; equals in the order of their starts.
-  std::stable_sort(refined.begin(), refined.end(),
-                   [](const RankedThrow& a, const RankedThrow& b) { return a.distance < b.distance; });
   return refined;
+}
+
+// The refined throws of the best starts, `count` distinct ones when there are
+// enough starts: starts that end on the same throw give one row, and the next
+// start in the ranking fills the place. Best first; equals in the order of
+// their starts.
+std::vector<RankedThrow> refineDistinct(const std::vector<RankedThrow>& starts, std::size_t count,
+                                        const std::array<double, 4>& steps, int jobs, Metric metric,
+                                        FlightKernel kernel) {
+  std::vector<RankedThrow> distinct;
+  std::size_t next = 0;
+  while (distinct.size() < count && next < starts.size() && stopSignal() == 0) {
+    const std::size_t take = std::min(count - distinct.size(), starts.size() - next);
+    const std::vector<RankedThrow> batch(starts.begin() + static_cast<std::ptrdiff_t>(next),
+                                         starts.begin() + static_cast<std::ptrdiff_t>(next + take));
+    next += take;
+    for (const RankedThrow& r : refineAll(batch, steps, jobs, metric, kernel)) {
+      const bool seen = std::any_of(distinct.begin(), distinct.end(), [&](const RankedThrow& d) {
+        return sameLaunch(d.parameters, r.parameters);
+      });
+      if (!seen) distinct.push_back(r);
+    }
+  }
+  std::stable_sort(distinct.begin(), distinct.end(),
+                   [](const RankedThrow& a, const RankedThrow& b) { return a.score < b.score; });
+  return distinct;
+}
+
+// The message for a --best that found nothing to rank.
+std::string nothingRanked(Metric metric) {
+  return metric == Metric::ReturnDistance ? "no throw of the grid lands and comes back, so there is no best throw"
+                                          : "no throw of the grid lands, so there is no best throw";
 }
 
 bool drawPicture(const ExplorerIo& io, const OutputPicture& picture,
@@ -251,11 +217,11 @@ bool drawPicture(const ExplorerIo& io, const OutputPicture& picture,
 
 int plotNamedThrows(const ExploreOptions& o, const ExplorerIo& io) {
   RowSink& out = *io.rows;
-  std::string rows = o.format == RowFormat::Csv ? kCsvHeader : "";
+  std::string rows = rowsHeader(o);
   std::vector<PlottedThrow> throws;
   for (const FlightParameters& parameters : o.throws) {
     throws.push_back(plotted(parameters, menuTexts(parameters)));
-    appendRow(rows, o.format, launchTexts(parameters), flyThrow(parameters, PlotMode::Perspective));
+    appendThrowRow(rows, o, launchTexts(parameters), parameters, flyThrow(parameters, PlotMode::Perspective));
   }
   if (stopSignal() != 0) return stoppedStatus();
   if (!out.write(rows)) return complain(io, "cannot write the output: " + out.error(), kFailure);
@@ -320,8 +286,9 @@ constexpr std::uint64_t kRowsPerPoll = 4096;
 // --from: the rows read back in place of a sweep. Every row is printed again
 // when all rows are asked for (CSV as read, or JSON); the best throws and
 // the map come from the rows as they would from the sweep that printed them.
+// `readGrid` gets the values seen, which the map is drawn over.
 int readRows(const ExploreOptions& o, const ExplorerIo& io, bool allRows, std::optional<BestThrows>& best,
-             std::optional<MapRecorder>& map, std::array<double, 4>& steps) {
+             std::optional<MapRecorder>& map, std::array<double, 4>& steps, Grid& readGrid) {
   std::FILE* file = nullptr;
   std::optional<RowReader> reader;
   if (io.fromText) {
@@ -366,7 +333,7 @@ int readRows(const ExploreOptions& o, const ExplorerIo& io, bool allRows, std::o
       }
       mapped.emplace_back(row->parameters, row->summary);
     }
-    if (best) best->offer(count, row->parameters, row->summary);
+    if (best) best->offer(count, row->summary, row->parameters);
     if (allRows) {
       rows += summaryRow(o.format, row->launch, row->summary);
       rows += '\n';
@@ -402,13 +369,20 @@ int readRows(const ExploreOptions& o, const ExplorerIo& io, bool allRows, std::o
     for (std::size_t i = 0; i < mapped.size(); ++i) order.emplace_back(seen.index(mapped[i].first), i);
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    map.emplace(seen.grid(), o.metric);
+    readGrid = seen.grid();
+    map.emplace(readGrid, o.metric);
     for (const auto& [index, i] : order) map->record(index, mapped[i].second);
   }
   return 0;
 }
 
 }  // namespace
+
+std::size_t bestKept(const ExploreOptions& o) {
+  if (!o.best) return 0;
+  const auto rows = static_cast<std::size_t>(*o.best);
+  return o.refine ? rows * kRefineStartsPerRow + kRefineSpareStarts : rows;
+}
 
 int runExplorer(const ExploreOptions& o) {
   RowOutput out;
@@ -431,16 +405,19 @@ int runExplorer(const ExploreOptions& o, const ExplorerIo& io) {
   RowSink& out = *io.rows;
   const bool allRows = !o.best;
   // Rows read back get their header once the first line has been read.
-  if (allRows && o.format == RowFormat::Csv && !o.from && !out.write(kCsvHeader)) {
+  if (allRows && o.format == RowFormat::Csv && !o.from && !out.write(rowsHeader(o))) {
     return complain(io, "cannot write the output: " + out.error(), kFailure);
   }
+  // With --refine, more starts than rows, for the places of starts that end
+  // on a throw already found.
   std::optional<BestThrows> best;
-  if (o.best) best.emplace(static_cast<std::size_t>(*o.best));
+  if (o.best) best.emplace(bestKept(o), o.metric);
   std::optional<MapRecorder> map;
   std::array<double, 4> steps{};
+  Grid readGrid;
 
   if (o.from) {
-    if (const int status = readRows(o, io, allRows, best, map, steps); status != 0) return status;
+    if (const int status = readRows(o, io, allRows, best, map, steps, readGrid); status != 0) return status;
   } else {
     if (o.map) map.emplace(grid, o.metric);
     steps = firstSteps(grid);
@@ -478,9 +455,8 @@ int runExplorer(const ExploreOptions& o, const ExplorerIo& io) {
             if (!out.write(chunk.rows)) return false;
           }
           for (std::size_t i = 0; i < chunk.summaries.size(); ++i) {
-            const std::uint64_t index = chunk.first + i;
-            if (best) best->offer(index, grid.at(index), chunk.summaries[i]);
-            if (map) map->record(index, chunk.summaries[i]);
+            if (best) best->offer(chunk.first + i, chunk.summaries[i]);
+            if (map) map->record(chunk.first + i, chunk.summaries[i]);
           }
           return true;
         },
@@ -496,13 +472,21 @@ int runExplorer(const ExploreOptions& o, const ExplorerIo& io) {
 
   std::vector<PlottedThrow> plotThrows;
   if (best) {
-    std::vector<RankedThrow> ranked = best->bestFirst();
-    if (o.refine) ranked = refineAll(ranked, steps, o.jobs, o.kernel);
+    std::vector<RankedThrow> ranked;
+    for (const RankedStart& start : best->bestFirst()) {
+      // Rows read back bring their launch values; the grid gives a sweep's.
+      const FlightParameters parameters = start.parameters ? *start.parameters : grid.at(start.index);
+      ranked.push_back({parameters, start.summary, start.score});
+    }
+    if (o.refine) {
+      ranked = refineDistinct(ranked, static_cast<std::size_t>(*o.best), steps, o.jobs, o.metric, o.kernel);
+    }
     if (stopSignal() != 0) return stoppedStatus();
-    std::string rows = o.format == RowFormat::Csv ? kCsvHeader : "";
+    if (ranked.empty()) complain(io, nothingRanked(o.metric), 0);
+    std::string rows = rowsHeader(o);
     for (const RankedThrow& r : ranked) {
       const LaunchTexts texts = o.refine ? menuTexts(r.parameters) : launchTexts(r.parameters);
-      appendRow(rows, o.format, texts, r.summary);
+      appendThrowRow(rows, o, texts, r.parameters, r.summary);
       if (o.plot) plotThrows.push_back(plotted(r.parameters, menuTexts(r.parameters)));
     }
     if (!out.write(rows)) return complain(io, "cannot write the output: " + out.error(), kFailure);

@@ -31,6 +31,10 @@ struct ExplorerIo {
   bool gridGiven = false;
 };
 
+// The throws that --best keeps while flying: its rows, or with --refine the
+// starts that the search goes from.
+std::size_t bestKept(const ExploreOptions& options);
+
 // Standard output and standard error, with the progress bar.
 int runExplorer(const ExploreOptions& options);
 int runExplorer(const ExploreOptions& options, const ExplorerIo& io);

@@ -30,8 +30,9 @@ namespace {
 // or when no trial changes any value.
 class CompassSearch {
  public:
-  CompassSearch(const FlightParameters& start, const ThrowSummary& startSummary, const std::array<double, 4>& steps)
-      : best_{start, startSummary}, bestDistance_(returnDistance(startSummary)), step_(steps) {
+  CompassSearch(const FlightParameters& start, const ThrowSummary& startSummary, const std::array<double, 4>& steps,
+                const RefineScore& score)
+      : score_(score), best_{start, startSummary}, bestDistance_(scoreOf(startSummary)), step_(steps) {
     done_ = !std::isfinite(bestDistance_);
   }
 
@@ -86,7 +87,7 @@ class CompassSearch {
 
   void tell(ThrowSummary summary) {
     ++evaluations_;
-    const double distance = returnDistance(summary);
+    const double distance = scoreOf(summary);
     if (distance < bestDistance_) {
       best_ = {trial_, std::move(summary)};
       bestDistance_ = distance;
@@ -101,6 +102,13 @@ class CompassSearch {
   const RefinedThrow& best() const { return best_; }
 
  private:
+  double scoreOf(const ThrowSummary& summary) const {
+    if (!score_) return returnDistance(summary);
+    const std::optional<double> s = score_(summary);
+    return s ? *s : std::numeric_limits<double>::infinity();
+  }
+
+  const RefineScore& score_;
   RefinedThrow best_;
   double bestDistance_;
   std::array<double, 4> step_;
@@ -122,10 +130,11 @@ constexpr std::size_t kFewestForLanes = 8;
 
 std::vector<RefinedThrow> refineThrows(std::span<const FlightParameters> starts,
                                        std::span<const ThrowSummary> startSummaries,
-                                       const std::array<double, 4>& steps, FlightKernel kernel) {
+                                       const std::array<double, 4>& steps, FlightKernel kernel,
+                                       const RefineScore& score) {
   std::vector<CompassSearch> searches;
   searches.reserve(starts.size());
-  for (std::size_t i = 0; i < starts.size(); ++i) searches.emplace_back(starts[i], startSummaries[i], steps);
+  for (std::size_t i = 0; i < starts.size(); ++i) searches.emplace_back(starts[i], startSummaries[i], steps, score);
   std::vector<FlightParameters> trials;
   std::vector<std::size_t> askers;
   for (;;) {
@@ -149,8 +158,15 @@ std::vector<RefinedThrow> refineThrows(std::span<const FlightParameters> starts,
 }
 
 RefinedThrow refineThrow(const FlightParameters& start, const ThrowSummary& startSummary,
-                         const std::array<double, 4>& steps) {
-  return refineThrows(std::span(&start, 1), std::span(&startSummary, 1), steps, FlightKernel::Scalar).front();
+                         const std::array<double, 4>& steps, const RefineScore& score) {
+  return refineThrows(std::span(&start, 1), std::span(&startSummary, 1), steps, FlightKernel::Scalar, score).front();
+}
+
+bool sameLaunch(const FlightParameters& a, const FlightParameters& b) {
+  for (const LaunchValue& value : kThrowValues) {
+    if (!(a.*value.member == b.*value.member)) return false;
+  }
+  return true;
 }
 
 }  // namespace boomerang

@@ -1,11 +1,14 @@
 // The local search behind --refine: from a throw of the grid, a compass search
-// over the four launch values within their accepted ranges for a smaller
-// return distance. It keeps a move only when it comes closer, so the result is
-// never worse than the start.
+// over the four launch values within their accepted ranges for a better score
+// (by default a smaller return distance). It keeps a move only when it scores
+// better, so the result is never worse than the start.
 #pragma once
 
 #include <array>
+#include <functional>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -25,10 +28,17 @@ struct RefinedThrow {
 // The return distance of a throw that lands and comes back; infinity otherwise.
 double returnDistance(const ThrowSummary& summary);
 
+// A throw's score, smaller being better; nullopt for a throw that does not count.
+using RefineScore = std::function<std::optional<double>(const ThrowSummary&)>;
+
 // `steps`: the first step along each value (velocity, aim, tilt, lay down),
-// halved whenever no move comes closer. Stops early at a stop signal.
+// halved whenever no move scores better. Stops early at a stop signal.
+// Without `score`, the return distance.
 RefinedThrow refineThrow(const FlightParameters& start, const ThrowSummary& startSummary,
-                         const std::array<double, 4>& steps);
+                         const std::array<double, 4>& steps, const RefineScore& score = {});
+
+// Two throws are the same when all four launch values are.
+bool sameLaunch(const FlightParameters& a, const FlightParameters& b);
 
 // The searches from several starts side by side: each round takes the next
 // trial of every search still going and flies them together with `kernel`
@@ -36,6 +46,10 @@ RefinedThrow refineThrow(const FlightParameters& start, const ThrowSummary& star
 // ends where refineThrow ends.
 std::vector<RefinedThrow> refineThrows(std::span<const FlightParameters> starts,
                                        std::span<const ThrowSummary> startSummaries,
-                                       const std::array<double, 4>& steps, FlightKernel kernel);
+                                       const std::array<double, 4>& steps, FlightKernel kernel,
+                                       const RefineScore& score = {});
+
+// Two throws are the same when all four launch values are.
+bool sameLaunch(const FlightParameters& a, const FlightParameters& b);
 
 }  // namespace boomerang

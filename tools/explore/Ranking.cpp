@@ -1,0 +1,138 @@
+#include "tools/explore/Ranking.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "flight/LaunchValues.h"
+#include "tools/explore/ShortestDecimal.h"
+
+namespace boomerang {
+
+namespace {
+
+std::string shortText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4g", value);
+  return text;
+}
+
+std::string valueLabel(std::size_t axis) { return valueName(axis) + (axis == 0 ? " (m/s)" : " (degrees)"); }
+
+std::string metricTitle(Metric metric) {
+  switch (metric) {
+    case Metric::ReturnDistance: return "Return distance (m)";
+    case Metric::MaxHeight: return "Highest point (m)";
+    case Metric::FlightTime: return "Flight time (s)";
+    case Metric::Steps: return "Steps";
+    case Metric::LandingDistance: return "Landing distance from the launch point (m)";
+  }
+  return {};
+}
+
+// "velocity 32 m/s", "aim 15°".
+std::string fixedValueText(std::size_t axis, Single value) {
+  return valueName(axis) + " " + shortestMenuDecimal(value) + (axis == 0 ? " m/s" : "\u00B0");
+}
+
+}  // namespace
+
+std::string valueName(std::size_t axis) {
+  return std::string(kThrowValues[axis].field == "layDown" ? "lay down" : kThrowValues[axis].field);
+}
+
+bool largestFirst(Metric metric) {
+  return metric == Metric::MaxHeight || metric == Metric::FlightTime || metric == Metric::Steps;
+}
+
+std::optional<double> metricOf(Metric metric, const ThrowSummary& s) {
+  const bool landed = s.outcome == ThrowSummary::Outcome::Landed;
+  switch (metric) {
+    case Metric::ReturnDistance:
+      return landed && s.closestReturn ? std::optional(s.closestReturn->distance) : std::nullopt;
+    case Metric::MaxHeight: return s.outcome == ThrowSummary::Outcome::Failed ? std::nullopt : std::optional(s.maxHeight);
+    case Metric::FlightTime: return landed ? std::optional(s.flightTime) : std::nullopt;
+    case Metric::Steps: return landed ? std::optional<double>(s.steps) : std::nullopt;
+    case Metric::LandingDistance: return landed ? std::optional(s.landing->distance) : std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<double> rankScore(Metric metric, const ThrowSummary& summary) {
+  if (summary.outcome != ThrowSummary::Outcome::Landed) return std::nullopt;
+  const std::optional<double> figure = metricOf(metric, summary);
+  if (!figure || !std::isfinite(*figure)) return std::nullopt;
+  return largestFirst(metric) ? -*figure : *figure;
+}
+
+std::string metricCaption(Metric metric, double figure) {
+  switch (metric) {
+    case Metric::ReturnDistance: return "returns to " + shortText(figure) + " m";
+    case Metric::MaxHeight: return "highest point " + shortText(figure) + " m";
+    case Metric::FlightTime: return "flight time " + shortText(figure) + " s";
+    case Metric::Steps: return shortText(figure) + " steps";
+    case Metric::LandingDistance: return "lands " + shortText(figure) + " m from the launch point";
+  }
+  return {};
+}
+
+bool ranksBefore(const RankedStart& a, const RankedStart& b) {
+  return a.score < b.score || (a.score == b.score && a.index < b.index);
+}
+
+void BestThrows::offer(std::uint64_t index, const ThrowSummary& summary,
+                       const std::optional<FlightParameters>& parameters) {
+  const std::optional<double> score = rankScore(metric_, summary);
+  if (!score || count_ == 0) return;
+  if (heap_.size() == count_ && !(*score < heap_.top().score)) return;  // ties: the earlier stays
+  if (heap_.size() == count_) heap_.pop();
+  heap_.push(RankedStart{index, *score, summary, parameters});
+}
+
+std::vector<RankedStart> BestThrows::bestFirst() {
+  std::vector<RankedStart> list;
+  for (; !heap_.empty(); heap_.pop()) list.push_back(heap_.top());
+  std::sort(list.begin(), list.end(), ranksBefore);
+  return list;
+}
+
+MapRecorder::MapRecorder(const Grid& grid, Metric metric) : grid_(grid), metric_(metric) {
+  std::vector<std::size_t> fixed;
+  for (std::size_t i = 0; i < 4; ++i) (grid.axes[i].size() > 1 ? axes_ : fixed).push_back(i);
+  map_.title = metricTitle(metric);
+  map_.xLabel = valueLabel(axes_[0]);
+  map_.yLabel = valueLabel(axes_[1]);
+  for (const std::size_t i : fixed) {
+    if (!map_.fixedLabel.empty()) map_.fixedLabel += ", ";
+    map_.fixedLabel += fixedValueText(i, grid.axes[i].front());
+  }
+  for (const Single v : grid.axes[axes_[0]]) map_.xValues.push_back(v.toDouble());
+  for (const Single v : grid.axes[axes_[1]]) map_.yValues.push_back(v.toDouble());
+  map_.cells.assign(map_.xValues.size() * map_.yValues.size(), HeatMap::Cell::NoValue);
+  map_.values.assign(map_.cells.size(), 0);
+  map_.bestLabel = metric == Metric::ReturnDistance ? "no best throw: none lands and comes back"
+                                                    : "no best throw: none lands";
+}
+
+void MapRecorder::record(std::uint64_t index, const ThrowSummary& summary) {
+  const auto where = grid_.position(index);
+  const std::size_t cell = where[axes_[1]] * map_.xValues.size() + where[axes_[0]];
+  const std::optional<double> value = metricOf(metric_, summary);
+  if (summary.outcome == ThrowSummary::Outcome::Failed) {
+    map_.cells[cell] = HeatMap::Cell::Failed;
+  } else if (value) {
+    map_.cells[cell] = HeatMap::Cell::Value;
+    map_.values[cell] = *value;
+  }
+  const std::optional<double> score = rankScore(metric_, summary);
+  if (!score) return;
+  const RankedStart candidate{index, *score, {}, std::nullopt};
+  if (best_ && !ranksBefore(candidate, *best_)) return;
+  best_ = candidate;
+  map_.best = cell;
+  map_.bestLabel = "best: " + valueName(axes_[0]) + " " + shortText(map_.xValues[where[axes_[0]]]) + ", " +
+                   valueName(axes_[1]) + " " + shortText(map_.yValues[where[axes_[1]]]) + ", " +
+                   metricCaption(metric_, *value);
+}
+
+}  // namespace boomerang
