@@ -119,7 +119,15 @@ class ExploreFrom : public ::testing::Test {
 
 TEST_F(ExploreFrom, RanksRefinesAndReprintsAsTheWholeRun) {
   const std::vector<std::vector<std::string>> cases = {
-      {}, {"--json"}, {"--best", "5"}, {"--best", "40"}, {"--best", "3", "--refine"}, {"--refine", "--json"}};
+      {},
+      {"--json"},
+      {"--best", "5"},
+      {"--best", "40"},
+      {"--best", "3", "--refine"},
+      {"--refine", "--json"},
+      {"--best", "4", "--metric", "maxHeight"},
+      {"--best", "2", "--refine", "--metric", "flightTime"},
+      {"--best", "2", "--link", "https://example.org/boomerang/"}};
   for (const std::vector<std::string>& options : cases) {
     const ToolRun run = fromMerged(options);
     EXPECT_EQ(run.status, 0) << run.err;
