@@ -439,10 +439,11 @@ int runExplorer(const ExploreOptions& o, const ExplorerIo& io) {
     if (settings.keepSummaries) {
       // The throws are ranked and mapped on their figures as printed, on the
       // worker threads.
-      settings.kernel = [kernel = settings.kernel](const Grid& g, std::uint64_t first, std::uint64_t end,
-                                                   const SweepSettings& s, SweepChunk& chunk) {
+      settings.kernel = [kernel = settings.kernel, metric = o.metric](const Grid& g, std::uint64_t first,
+                                                                      std::uint64_t end, const SweepSettings& s,
+                                                                      SweepChunk& chunk) {
         const bool done = kernel(g, first, end, s, chunk);
-        for (ThrowSummary& summary : chunk.summaries) summary = printedSummary(summary);
+        for (ThrowSummary& summary : chunk.summaries) roundRankedFigure(summary, metric);
         return done;
       };
     }

@@ -72,6 +72,20 @@ ThrowSummary printedSummary(const ThrowSummary& summary) {
   return s;
 }
 
+void roundRankedFigure(ThrowSummary& s, Metric metric) {
+  switch (metric) {
+    case Metric::ReturnDistance:
+      if (s.closestReturn) s.closestReturn->distance = printed(s.closestReturn->distance);
+      return;
+    case Metric::MaxHeight: s.maxHeight = printed(s.maxHeight); return;
+    case Metric::FlightTime: s.flightTime = printed(s.flightTime); return;
+    case Metric::Steps: return;  // a whole number, printed as it is
+    case Metric::LandingDistance:
+      if (s.landing) s.landing->distance = printed(s.landing->distance);
+      return;
+  }
+}
+
 std::optional<ReadRow> readRow(std::string_view line, std::string& error) {
   const std::vector<std::string_view> fields = fieldsOf(line);
   if (fields.size() != kRowFields) {

@@ -12,6 +12,7 @@
 
 #include "flight/FlightParameters.h"
 #include "flight/ThrowSummary.h"
+#include "tools/explore/ExploreOptions.h"
 
 namespace boomerang {
 
@@ -59,9 +60,12 @@ class RowReader {
 std::optional<ReadRow> readRow(std::string_view line, std::string& error);
 
 // The summary as its row gives it back: every figure rounded to the nine
-// significant digits that the row prints. The explorer ranks and maps the
-// throws on these, so that rows read back from a file rank and map exactly
-// as the run that printed them.
+// significant digits that the row prints.
 ThrowSummary printedSummary(const ThrowSummary& summary);
+
+// Rounds the one figure that `metric` ranks and maps by as printedSummary
+// does. The explorer ranks and maps the throws on that, so that rows read
+// back from a file rank and map exactly as the run that printed them.
+void roundRankedFigure(ThrowSummary& summary, Metric metric);
 
 }  // namespace boomerang
