@@ -45,8 +45,12 @@ decoy=":$number"
 
 connections() { grep -c ' connected from ' "$work/decoy.log"; }
 # The decoy must see a client that comes to it, or its silence proves nothing.
+# On a loaded machine the report may take a while.
 DISPLAY=$decoy xdotool getdisplaygeometry >/dev/null 2>&1
-sleep 0.2
+for _ in $(seq 200); do
+  [ "$(connections)" -ge 1 ] && break
+  sleep 0.1
+done
 if [ "$(connections)" -lt 1 ]; then
   echo "check-isolation: the decoy display does not report its clients" >&2
   exit 1
@@ -68,8 +72,9 @@ if command -v dbus-daemon >/dev/null && command -v dbus-monitor >/dev/null && co
     "type='signal',sender='org.freedesktop.DBus',member='NameOwnerChanged'" >"$work/bus.log" 2>&1 &
   monitor=$!
   bus_clients() { grep -o 'string ":[0-9.]*"' "$work/bus.log" | sort -u | wc -l; }
-  # As with the display: a client that comes must be seen.
-  for _ in $(seq 50); do
+  # As with the display: a client that comes must be seen (the monitor may
+  # take a while to start on a loaded machine).
+  for _ in $(seq 200); do
     DBUS_SESSION_BUS_ADDRESS=$bus_address dbus-send --session --type=signal / org.boomerang.Probe.Ping 2>/dev/null
     sleep 0.1
     [ "$(bus_clients)" -gt 0 ] && break

@@ -270,7 +270,15 @@ TEST_F(RealWindow, TheReadoutFillsTheSideBarsAndCtrlF6ShowsItWhenThereAreNone) {
 
   // 1024 x 768 has no bars: nothing until Ctrl+F6, then a band at the bottom.
   ASSERT_TRUE(xdotool({"windowsize", window_, "1024", "768"}));
-  const auto plain = windowWhen([&](const RgbImage& f) { return f.width == 1024 && f.height == 768; });
+  // The window once it has settled at the new size: the same picture twice
+  // in a row, the plot's blue at the top.
+  std::optional<RgbImage> previous;
+  const auto plain = windowWhen([&](const RgbImage& f) {
+    const bool settled = f.width == 1024 && f.height == 768 && f.at(512, 20) == kBlue && previous &&
+                         previous->pixels == f.pixels;
+    previous = f;
+    return settled;
+  });
   ASSERT_TRUE(plain);
   EXPECT_EQ(count(*plain, 0, 0, 1024, 768, kYellow), 0);
   key("ctrl+F6");
