@@ -14,9 +14,9 @@
 
 #include "flight/LaunchValues.h"
 #include "host/common/LaunchValue.h"
+#include "host/common/ShortestDecimal.h"
 #include "tools/ToolRun.h"
 #include "tools/explore/Ranking.h"
-#include "tools/explore/ShortestDecimal.h"
 #include "tools/explore/ThrowLink.h"
 
 namespace boomerang {
