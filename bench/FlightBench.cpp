@@ -9,6 +9,7 @@
 #include "bench/FloatFlight.h"
 #include "flight/FlightStep.h"
 #include "flight/ThrowSummary.h"
+#include "tests/support/Throws.h"
 
 namespace boomerang {
 namespace {
@@ -16,14 +17,7 @@ namespace {
 using bench::FloatState;
 using bench::floatLaunch;
 
-FlightParameters throwOf(float velocity, float aim, float tilt, float layDown) {
-  FlightParameters parameters;
-  parameters.velocity = velocity;
-  parameters.aim = aim;
-  parameters.tilt = tilt;
-  parameters.layDown = layDown;
-  return parameters;
-}
+using testing::throwOf;
 
 // One step, averaged over the default throw: back to the launch at the landing.
 void singleStep(benchmark::State& bench) {

@@ -12,9 +12,12 @@
 #include "console/Console.h"
 #include "flight/ThrowSummary.h"
 #include "support/FakeHost.h"
+#include "support/Throws.h"
 
 namespace boomerang {
 namespace {
+
+using testing::throwOf;
 
 // Keeps every report, and how many polls had been made when it came.
 class ReportingHost : public testing::FakeHost {
@@ -39,15 +42,6 @@ std::vector<FlightReport> flown(const FlightParameters& parameters, PlotMode mod
   runFlight(console, parameters, mode);
   if (keep != nullptr) keep->pollsAtReport = host.pollsAtReport;
   return host.reports;
-}
-
-FlightParameters with(float velocity, float aim, float tilt, float layDown) {
-  FlightParameters p;
-  p.velocity = velocity;
-  p.aim = aim;
-  p.tilt = tilt;
-  p.layDown = layDown;
-  return p;
 }
 
 std::string row(const FlightParameters& parameters, const ThrowSummary& summary) {
@@ -83,9 +77,9 @@ TEST(ReadoutTest, TheEndGivesTheToolsSummaryAndAVerdict) {
   };
   const std::vector<Case> cases = {
       {"the default throw comes back", FlightParameters{}, FlightReport::Phase::Landed, "Came back to 1.2 m at 6.6 s"},
-      {"a flat throw lands away", with(32, 0, 0, 7), FlightReport::Phase::Landed, "Landed 25.1 m away"},
-      {"a long throw", with(35, 15, 10, 10), FlightReport::Phase::Landed, "Landed 25.7 m away"},
-      {"no speed", with(0, 15, 10, 7), FlightReport::Phase::Failed, "Stopped at 0.1 s by a division by zero"},
+      {"a flat throw lands away", throwOf(32, 0, 0, 7), FlightReport::Phase::Landed, "Landed 25.1 m away"},
+      {"a long throw", throwOf(35, 15, 10, 10), FlightReport::Phase::Landed, "Landed 25.7 m away"},
+      {"no speed", throwOf(0, 15, 10, 7), FlightReport::Phase::Failed, "Stopped at 0.1 s by a division by zero"},
   };
   for (const Case& c : cases) {
     for (const PlotMode mode : {PlotMode::Perspective, PlotMode::FourView}) {
@@ -122,7 +116,7 @@ TEST(ReadoutTest, AKeyInTheAirAbandonsWithTheFiguresSoFar) {
 }
 
 TEST(ReadoutTest, LinesSayTheLaunchValuesThenTheFlight) {
-  const std::vector<FlightReport> reports = flown(with(32, 15, 10, 7.5F), PlotMode::Perspective);
+  const std::vector<FlightReport> reports = flown(throwOf(32, 15, 10, 7.5F), PlotMode::Perspective);
   const std::vector<std::string> launch = {"Velocity 32 m/s", "Aim 15\u00b0", "Tilt 10\u00b0", "Lay-down 7.5\u00b0",
                                            "View 30\u00b0"};
   const FlightReport& start = reports.front();

@@ -9,20 +9,14 @@
 #include <vector>
 
 #include "flight/FlightStep.h"
+#include "support/Throws.h"
 
 namespace boomerang {
 namespace {
 
 Single s(double value) { return Single::fromDouble(value); }
 
-FlightParameters throwOf(float velocity, float aim, float tilt, float layDown) {
-  FlightParameters parameters;
-  parameters.velocity = velocity;
-  parameters.aim = aim;
-  parameters.tilt = tilt;
-  parameters.layDown = layDown;
-  return parameters;
-}
+using testing::throwOf;
 
 // A flight as the flight run flies it: step while the height is above 0.
 struct Flight {

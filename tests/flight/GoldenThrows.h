@@ -18,6 +18,7 @@
 #include "flight/FlightParameters.h"
 #include "flight/FlightState.h"
 #include "flight/FlightStep.h"
+#include "support/Throws.h"
 
 namespace boomerang::golden {
 
@@ -27,14 +28,7 @@ struct GoldenThrow {
   PlotMode plotMode = PlotMode::Perspective;
 };
 
-inline FlightParameters throwOf(float velocity, float aim, float tilt, float layDown) {
-  FlightParameters parameters;
-  parameters.velocity = velocity;
-  parameters.aim = aim;
-  parameters.tilt = tilt;
-  parameters.layDown = layDown;
-  return parameters;
-}
+using testing::throwOf;
 
 // The view angle never reaches the flight, so every throw keeps its default.
 inline std::vector<GoldenThrow> namedThrows() {

@@ -14,9 +14,9 @@
 
 #include "flight/LaunchValues.h"
 #include "host/common/LaunchValue.h"
+#include "host/common/ShortestDecimal.h"
 #include "tools/ToolRun.h"
 #include "tools/explore/Ranking.h"
-#include "tools/explore/ShortestDecimal.h"
 #include "tools/explore/ThrowLink.h"
 
 namespace boomerang {
@@ -220,9 +220,8 @@ TEST(ExploreRankingTest, LinksCarryEachPrintedThrowInItsShortestDecimals) {
         at += name.size();
         const std::size_t end = std::min(link.find('&', at), link.size());
         const std::string text = link.substr(at, end - at);
-        const std::string field = value.field == "layDown" ? "layDown" : std::string(value.field);
         // The very value of the row, in its shortest form.
-        EXPECT_EQ(readDecimal(text), readDecimal(row.at(field))) << link;
+        EXPECT_EQ(readDecimal(text), readDecimal(row.at(std::string(value.field)))) << link;
         EXPECT_EQ(text, shortestMenuDecimal(*readDecimal(text)));
         at = end + 1;
       }

@@ -14,12 +14,12 @@
 
 #include "app/FlightRun.h"
 #include "host/common/LaunchValue.h"
+#include "host/common/ShortestDecimal.h"
 #include "console/Console.h"
 #include "console/NumberReader.h"
 #include "host/headless/DisplayDump.h"
 #include "support/FakeHost.h"
 #include "tools/ToolRun.h"
-#include "tools/explore/ShortestDecimal.h"
 
 namespace boomerang {
 namespace {
@@ -306,32 +306,6 @@ TEST(ExploreToolTest, RefinedThrowsComeNearerAndFlyAgainThroughTheTraceAndTheMen
   }
   // A throw of the grid flies the same through the menu as well.
   EXPECT_EQ(picture(menuFlight(starts[0], folder)), picture(expectedFlight(starts[0])));
-}
-
-TEST(ExploreToolTest, ShortestMenuDecimals) {
-  struct Case {
-    float value;
-    std::string text;
-  };
-  for (const Case& c : {Case{0, "0"}, Case{32, "32"}, Case{0.1F, "0.1"}, Case{12.3F, "12.3"},
-                        Case{45, "45"}, Case{1.5F, "1.5"}, Case{0.00001F, "0.00001"},
-                        Case{4.7683716e-6F, "4.7683716e-6"}, Case{49.999996F, "49.999996"},
-                        Case{0x1.fffffep-1F, "0.99999994"}}) {
-    EXPECT_EQ(shortestMenuDecimal(Single(c.value)), c.text);
-  }
-  // Every value reads back, and one digit less never does.
-  for (std::uint32_t bits = 0x3f800000; bits < 0x42480000; bits += 0x1234D) {
-    float f = 0;
-    std::memcpy(&f, &bits, sizeof f);
-    const std::string text = shortestMenuDecimal(Single(f));
-    ASSERT_EQ(readNumber(text).value, Single(f)) << text;
-    const std::size_t digits = std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    char shorter[400];
-    std::snprintf(shorter, sizeof shorter, "%.*g", static_cast<int>(digits) - 1, static_cast<double>(f));
-    if (digits > 1) {
-      EXPECT_NE(readNumber(shorter).value, Single(f)) << text << " " << shorter;
-    }
-  }
 }
 
 }  // namespace

@@ -5,28 +5,10 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 
-import { findChromium, launchBrowser, openPage, typeScript, waitForKeyWait } from './Browser.mjs';
+import { launchBrowser, openPage, typeScript, waitForKeyWait } from './Browser.mjs';
+import { chromium, executable, missing, pageFile } from './Reference.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const pageFile = process.env.BOOMERANG_WEB_PAGE || path.join(root, 'build-web/boomerang.html');
-const executable = process.env.BOOMERANG_EXECUTABLE || path.join(root, 'build/bin/boomerang');
-const chromium = findChromium();
-
-function missing() {
-  if (!existsSync(pageFile)) return `no page ${pageFile} (make web)`;
-  if (!existsSync(executable)) return `no ${executable} (make build)`;
-  if (!chromium) return 'no chromium (set CHROMIUM or put chromium on PATH)';
-  try {
-    import.meta.resolve('puppeteer-core');
-  } catch {
-    return 'no puppeteer-core (npm ci)';
-  }
-  return false;
-}
 const skip = missing();
 
 // The finished flights of a headless run of the keys, from --report -.

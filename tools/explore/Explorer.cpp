@@ -22,7 +22,7 @@
 #include "tools/explore/Ranking.h"
 #include "tools/explore/Refine.h"
 #include "tools/explore/RowReader.h"
-#include "tools/explore/ShortestDecimal.h"
+#include "host/common/ShortestDecimal.h"
 #include "tools/explore/Sweep.h"
 #include "tools/explore/ThrowLink.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "flight/LaunchValues.h"
-#include "tools/explore/ShortestDecimal.h"
+#include "host/common/ShortestDecimal.h"
 
 namespace boomerang {
 

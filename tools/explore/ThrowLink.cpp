@@ -1,9 +1,8 @@
 #include "tools/explore/ThrowLink.h"
 
 #include "flight/LaunchValues.h"
-#include "flight/ThrowSummary.h"
 #include "host/common/LaunchValue.h"
-#include "tools/explore/ShortestDecimal.h"
+#include "host/common/ShortestDecimal.h"
 
 namespace boomerang {
 
@@ -12,8 +11,7 @@ std::string throwLink(std::string_view base, const FlightParameters& parameters)
   char separator = '#';
   for (const LaunchValue& value : kThrowValues) {
     const Single number = parameters.*value.member;
-    std::string text = shortestMenuDecimal(number);
-    if (readDecimal(text) != number) text = formatValue(number.toDouble());
+    const std::string text = shortestMenuDecimal(number);
     link += separator;
     link += std::string_view(value.option).substr(2);  // without the "--"
     link += '=';

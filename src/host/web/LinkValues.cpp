@@ -1,11 +1,8 @@
 // Launch values in the page's address.
 #include "host/web/LinkValues.h"
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-
 #include "host/common/LaunchValue.h"
+#include "host/common/ShortestDecimal.h"
 #include "host/common/TextEscape.h"
 
 namespace boomerang {
@@ -60,31 +57,11 @@ std::optional<FlightParameters> valuesFromLink(std::string_view link, const Flig
   return values;
 }
 
-std::string shortestDecimal(Single value) {
-  char text[64];
-  for (int digits = 1; digits <= 9; ++digits) {
-    std::snprintf(text, sizeof text, "%.*G", digits, value.toDouble());
-    const std::optional<Single> back = readDecimal(text);
-    if (back && back->toDouble() == value.toDouble()) break;
-  }
-  // Plain figures for the menu's magnitudes: "30", not "3E+01".
-  const double magnitude = std::abs(value.toDouble());
-  if (magnitude >= 1 && magnitude < 1e9) {
-    int digits = 0;
-    for (const char* c = text; *c != '\0' && *c != 'E'; ++c) digits += *c >= '0' && *c <= '9';
-    int exponent = 0;
-    for (double m = magnitude; m >= 10; m /= 10) ++exponent;
-    const int decimals = digits - 1 - exponent > 0 ? digits - 1 - exponent : 0;
-    std::snprintf(text, sizeof text, "%.*f", decimals, value.toDouble());
-  }
-  return text;
-}
-
 std::string linkFromValues(std::span<const Single, 5> values) {
   std::string link;
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i > 0) link += '&';
-    link.append(kLaunchValues[i].option.substr(2)).append("=").append(shortestDecimal(values[i]));
+    link.append(kLaunchValues[i].option.substr(2)).append("=").append(shortestMenuDecimal(values[i]));
   }
   return link;
 }

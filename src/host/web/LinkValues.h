@@ -19,10 +19,8 @@ namespace boomerang {
 std::optional<FlightParameters> valuesFromLink(std::string_view link, const FlightParameters& defaults,
                                                std::string& error);
 
-// All five values in the menu's order, as a link's text.
+// All five values in the menu's order, as a link's text, each the shortest
+// decimal that reads back as the same value ("lay-down=1e-30").
 std::string linkFromValues(std::span<const Single, 5> values);
-
-// The shortest decimal that reads back as `value`: "28.5", "0.1", "1E-30".
-std::string shortestDecimal(Single value);
 
 }  // namespace boomerang

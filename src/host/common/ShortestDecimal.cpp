@@ -1,7 +1,7 @@
 // Tries 1 to 9 significant digits; for each, the decimal nearest the value and
 // its two neighbours, and keeps the first that reads back. Nine digits always
 // read back, so the search ends there at the latest.
-#include "tools/explore/ShortestDecimal.h"
+#include "host/common/ShortestDecimal.h"
 
 #include <cmath>
 #include <cstdio>
@@ -9,14 +9,16 @@
 #include <string>
 
 #include "console/NumberReader.h"
+#include "host/common/LaunchValue.h"
 
 namespace boomerang {
 
 namespace {
 
+// Read back the same by the menu and by the options' and links' reader.
 bool readsBack(const std::string& text, Single value) {
   const NumberReading reading = readNumber(text);
-  return reading.status == NumberReading::Status::Number && reading.value == value;
+  return reading.status == NumberReading::Status::Number && reading.value == value && readDecimal(text) == value;
 }
 
 // `digits` significant digits of `mantissa` * 10^exponent (mantissa a whole
