@@ -40,7 +40,7 @@ inline const AtanColumns& atanColumns() {
 
 // The state of every lane, one row of lane values per field.
 constexpr std::size_t kFields = 15;
-constexpr std::size_t kMaxLanes = 16;
+constexpr std::size_t kMaxLanes = 32;
 struct alignas(64) LaneRows {
   double row[kFields][kMaxLanes];
 };
@@ -284,10 +284,15 @@ HWY_INLINE One atan(One a) {
                     exact::atan);
 }
 
-// Two vectors of lanes side by side: each operation is done on both before
-// the next one starts, so that the long chains of dependent operations of
-// the step overlap in the processor.
-constexpr std::size_t kVectors = 2;
+// Several vectors of lanes side by side: each operation is done on all of
+// them before the next one starts, so that the long chains of dependent
+// operations of the step overlap in the processor. As measured, three
+// 512-bit vectors (24 throws) and four of the narrower ones fly fastest.
+#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX3
+constexpr std::size_t kVectors = 3;
+#else
+constexpr std::size_t kVectors = 4;
+#endif
 
 struct Num {
   One part[kVectors];
