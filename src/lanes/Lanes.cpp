@@ -5,7 +5,9 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -38,7 +40,7 @@ inline const AtanColumns& atanColumns() {
 
 // The state of every lane, one row of lane values per field.
 constexpr std::size_t kFields = 15;
-constexpr std::size_t kMaxLanes = 16;
+constexpr std::size_t kMaxLanes = 32;
 struct alignas(64) LaneRows {
   double row[kFields][kMaxLanes];
 };
@@ -282,10 +284,15 @@ HWY_INLINE One atan(One a) {
                     exact::atan);
 }
 
-// Two vectors of lanes side by side: each operation is done on both before
-// the next one starts, so that the long chains of dependent operations of
-// the step overlap in the processor.
-constexpr std::size_t kVectors = 2;
+// Several vectors of lanes side by side: each operation is done on all of
+// them before the next one starts, so that the long chains of dependent
+// operations of the step overlap in the processor. As measured, three
+// 512-bit vectors (24 throws) and four of the narrower ones fly fastest.
+#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX3
+constexpr std::size_t kVectors = 3;
+#else
+constexpr std::size_t kVectors = 4;
+#endif
 
 struct Num {
   One part[kVectors];
@@ -385,13 +392,239 @@ struct LaneState {
   Num phiOffset, psiOffset, orientation, discInclination, x, y, z;
 };
 
+// The step's statements for every lane, each operation inlined.
+HWY_NOINLINE HWY_FLATTEN void stepLanes(LaneState& s) { flightStatements(s); }
+
 struct Lane {
   std::size_t throwIndex = 0;
   int steps = 0;
   bool active = false;
 };
 
-void FlyThrows(const LaneThrow* throws, std::size_t count, int stepLimit, FlightSink* sink, LaneCounts* counts) {
+// Hands every state to a sink, built from the lane's row.
+struct SinkOutput {
+  FlightSink* sink;
+
+  void launch(std::size_t /*lane*/, std::size_t i, const FlightState& s) { sink->state(i, s); }
+  void fault(std::size_t /*lane*/, std::size_t i, const Fault& f, const FlightState& stopped) {
+    sink->end(i, f, stopped);
+  }
+  // The lanes in `stepped` have their new state in `rows`.
+  void steps(const detail::LaneRows& rows, std::uint64_t stepped, const std::array<Lane, detail::kMaxLanes>& lanes,
+             std::size_t width) {
+    for (std::size_t l = 0; l < width; ++l) {
+      if ((stepped >> l) & 1U) sink->state(lanes[l].throwIndex, detail::fromRows(rows, l));
+    }
+  }
+  void end(std::size_t /*lane*/, std::size_t i, const detail::LaneRows& rows, std::size_t l) {
+    sink->end(i, std::nullopt, detail::fromRows(rows, l));
+  }
+};
+
+// The summary of each throw, gathered in lanes from the rows of states as
+// a summarizer gathers it from the states one by one, to the same bits: the
+// flips, the highest point, the point farthest from the launch and the
+// closest return after it, in vectors for every step that stays above the
+// ground; the step that reaches the ground, one in a flight, lane by lane.
+struct SummaryOutput {
+  enum Field : std::size_t {
+    kLaunchX, kLaunchY, kLaunchZ, kLastX, kLastY, kLastZ, kLastOrientation, kSteps, kFlips,
+    kMaxHeight, kMaxHeightStep, kFarthest, kClosestDistance, kClosestTime, kHasClosest, kCount
+  };
+  struct alignas(64) Rows {
+    double row[kCount][detail::kMaxLanes];
+  };
+  struct Landing {
+    bool landed = false;
+    TouchDown touchDown;
+  };
+
+  ThrowSummary* summaries;
+  Rows rows{};
+  std::array<Landing, detail::kMaxLanes> landings{};
+
+  static constexpr std::size_t kOrientation = 10, kX = 12, kY = 13, kZ = 14;
+
+  void launch(std::size_t l, std::size_t /*i*/, const FlightState& s) {
+    double* r[kCount];
+    for (std::size_t f = 0; f < kCount; ++f) r[f] = &rows.row[f][l];
+    *r[kLaunchX] = *r[kLastX] = s.x.toDouble();
+    *r[kLaunchY] = *r[kLastY] = s.y.toDouble();
+    *r[kLaunchZ] = *r[kLastZ] = *r[kMaxHeight] = s.z.toDouble();
+    *r[kLastOrientation] = s.orientation.toDouble();
+    *r[kSteps] = *r[kFlips] = *r[kMaxHeightStep] = *r[kFarthest] = 0;
+    *r[kClosestDistance] = *r[kClosestTime] = *r[kHasClosest] = 0;
+    landings[l] = Landing{};
+  }
+
+  ThrowSummary finish(std::size_t l, std::optional<FaultKind> fault) const {
+    const auto at = [&](std::size_t f) { return rows.row[f][l]; };
+    ThrowSummary summary;
+    summary.fault = fault;
+    summary.steps = static_cast<int>(at(kSteps));
+    summary.flips = static_cast<int>(at(kFlips));
+    summary.maxHeight = at(kMaxHeight);
+    summary.maxHeightTime = static_cast<int>(at(kMaxHeightStep)) * kStepSeconds;
+    summary.flightTime = summary.steps * kStepSeconds;
+    if (at(kHasClosest) != 0) summary.closestReturn = ClosestReturn{at(kClosestDistance), at(kClosestTime)};
+    if (fault) {
+      summary.outcome = ThrowSummary::Outcome::Failed;
+    } else if (!landings[l].landed) {
+      summary.outcome = ThrowSummary::Outcome::Unfinished;
+    } else {
+      summary.outcome = ThrowSummary::Outcome::Landed;
+      summary.landing = landings[l].touchDown;
+    }
+    return summary;
+  }
+
+  void fault(std::size_t l, std::size_t i, const Fault& f, const FlightState& /*stopped*/) {
+    summaries[i] = finish(l, f.kind);
+  }
+  void end(std::size_t l, std::size_t i, const detail::LaneRows& /*rows*/, std::size_t /*lane*/) {
+    summaries[i] = finish(l, std::nullopt);
+  }
+
+  static double hypot3(double x, double y, double z) { return std::hypot(x, y, z); }
+
+  // hypot(x, y, z) as the standard library has it, to the bit: the largest
+  // magnitude times the root of the sum of the squares of the three over it.
+  static V hypot3(V x, V y, V z) {
+    const D d;
+    x = hn::Abs(x);
+    y = hn::Abs(y);
+    z = hn::Abs(z);
+    const V largest = hn::Max(hn::Max(x, y), z);
+    const M zero = hn::Eq(largest, hn::Zero(d));
+    const V a = hn::IfThenElse(zero, hn::Set(d, 1.0), largest);
+    const V qx = hn::Div(x, a);
+    const V qy = hn::Div(y, a);
+    const V qz = hn::Div(z, a);
+    const V sum = hn::Add(hn::Add(hn::Mul(qx, qx), hn::Mul(qy, qy)), hn::Mul(qz, qz));
+    return hn::IfThenZeroElse(zero, hn::Mul(largest, hn::Sqrt(sum)));
+  }
+
+  // The step of one lane onto the ground: the summarizer's whole step, its
+  // last segment cut where it reaches z = 0.
+  void ground(std::size_t l, double x, double y, double z, double orientation) {
+    double* r[kCount];
+    for (std::size_t f = 0; f < kCount; ++f) r[f] = &rows.row[f][l];
+    const int steps = static_cast<int>(*r[kSteps]) + 1;
+    *r[kSteps] = steps;
+    if (!(orientation == *r[kLastOrientation])) *r[kFlips] += 1;
+    *r[kLastOrientation] = orientation;
+    if (z > *r[kMaxHeight]) {
+      *r[kMaxHeight] = z;
+      *r[kMaxHeightStep] = steps;
+    }
+    const double lastX = *r[kLastX], lastY = *r[kLastY], lastZ = *r[kLastZ];
+    const double reach = lastZ > z ? lastZ / (lastZ - z) : 1;
+    const double endX = lastX + reach * (x - lastX);
+    const double endY = lastY + reach * (y - lastY);
+    const double endZ = 0;
+    landings[l].landed = true;
+    landings[l].touchDown = TouchDown{endX, endY, (steps - 1 + reach) * kStepSeconds,
+                                      std::hypot(endX - *r[kLaunchX], endY - *r[kLaunchY])};
+    const double endDistance = hypot3(endX - *r[kLaunchX], endY - *r[kLaunchY], endZ - *r[kLaunchZ]);
+    if (endDistance > *r[kFarthest]) {
+      *r[kFarthest] = endDistance;
+      *r[kHasClosest] = 0;
+    } else {
+      const double dx = endX - lastX, dy = endY - lastY, dz = endZ - lastZ;
+      const double length2 = dx * dx + dy * dy + dz * dz;
+      double t = 0;
+      if (length2 != 0) {
+        t = ((*r[kLaunchX] - lastX) * dx + (*r[kLaunchY] - lastY) * dy + (*r[kLaunchZ] - lastZ) * dz) / length2;
+        t = std::clamp(t, 0.0, 1.0);
+      }
+      const double nearest = hypot3((lastX + t * (endX - lastX)) - *r[kLaunchX],
+                                    (lastY + t * (endY - lastY)) - *r[kLaunchY],
+                                    (lastZ + t * (endZ - lastZ)) - *r[kLaunchZ]);
+      if (*r[kHasClosest] == 0 || nearest < *r[kClosestDistance]) {
+        *r[kHasClosest] = 1;
+        *r[kClosestDistance] = nearest;
+        *r[kClosestTime] = (steps - 1 + t * reach) * kStepSeconds;
+      }
+    }
+    *r[kLastX] = endX;
+    *r[kLastY] = endY;
+    *r[kLastZ] = endZ;
+  }
+
+  void steps(const detail::LaneRows& states, std::uint64_t stepped, const std::array<Lane, detail::kMaxLanes>&,
+             std::size_t width) {
+    const D d;
+    const std::size_t vector = hn::Lanes(d);
+    std::uint64_t grounding = 0;
+    for (std::size_t l = 0; l < width; ++l) {
+      if (((stepped >> l) & 1U) && !(states.row[kZ][l] > 0)) grounding |= std::uint64_t{1} << l;
+    }
+    const std::uint64_t above = stepped & ~grounding;
+    if (above != 0) {
+      for (std::size_t k = 0; k < kVectors; ++k) {
+        if (((above >> (k * vector)) & ((std::uint64_t{2} << (vector - 1)) - 1)) == 0) continue;
+        step(states, above >> (k * vector), k * vector);
+      }
+    }
+    for (std::size_t l = 0; l < width; ++l) {
+      if ((grounding >> l) & 1U) {
+        ground(l, states.row[kX][l], states.row[kY][l], states.row[kZ][l], states.row[kOrientation][l]);
+      }
+    }
+  }
+
+  // One step above the ground for the lanes of one vector from `offset`;
+  // `bits` says which of them stepped.
+  void step(const detail::LaneRows& states, std::uint64_t bits, std::size_t offset) {
+    const D d;
+    HWY_ALIGN double flags[detail::kMaxLanes];
+    for (std::size_t l = 0; l < hn::Lanes(d); ++l) flags[l] = ((bits >> l) & 1U) != 0 ? 1.0 : 0.0;
+    const M stepped = hn::Ne(hn::Load(d, flags), hn::Zero(d));
+    const auto load = [&](std::size_t f) { return hn::Load(d, rows.row[f] + offset); };
+    const auto store = [&](std::size_t f, V v) { hn::Store(hn::IfThenElse(stepped, v, load(f)), d, rows.row[f] + offset); };
+    const V x = hn::Load(d, states.row[kX] + offset);
+    const V y = hn::Load(d, states.row[kY] + offset);
+    const V z = hn::Load(d, states.row[kZ] + offset);
+    const V orientation = hn::Load(d, states.row[kOrientation] + offset);
+    const V steps = hn::Add(load(kSteps), hn::Set(d, 1.0));
+    store(kSteps, steps);
+    const M flipped = hn::Not(hn::Eq(orientation, load(kLastOrientation)));
+    store(kFlips, hn::Add(load(kFlips), hn::IfThenElseZero(flipped, hn::Set(d, 1.0))));
+    store(kLastOrientation, orientation);
+    const M higher = hn::Gt(z, load(kMaxHeight));
+    store(kMaxHeight, hn::IfThenElse(higher, z, load(kMaxHeight)));
+    store(kMaxHeightStep, hn::IfThenElse(higher, steps, load(kMaxHeightStep)));
+    const V launchX = load(kLaunchX), launchY = load(kLaunchY), launchZ = load(kLaunchZ);
+    const V lastX = load(kLastX), lastY = load(kLastY), lastZ = load(kLastZ);
+    const V endDistance = hypot3(hn::Sub(x, launchX), hn::Sub(y, launchY), hn::Sub(z, launchZ));
+    const M farther = hn::Gt(endDistance, load(kFarthest));
+    store(kFarthest, hn::IfThenElse(farther, endDistance, load(kFarthest)));
+    // The nearest point of the segment from the last state to this one.
+    const V dx = hn::Sub(x, lastX), dy = hn::Sub(y, lastY), dz = hn::Sub(z, lastZ);
+    const V length2 = hn::Add(hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy)), hn::Mul(dz, dz));
+    const M point = hn::Eq(length2, hn::Zero(d));
+    const V towards = hn::Add(hn::Add(hn::Mul(hn::Sub(launchX, lastX), dx), hn::Mul(hn::Sub(launchY, lastY), dy)),
+                              hn::Mul(hn::Sub(launchZ, lastZ), dz));
+    V t = hn::Div(towards, hn::IfThenElse(point, hn::Set(d, 1.0), length2));
+    t = hn::IfThenElse(hn::Lt(t, hn::Zero(d)), hn::Zero(d), hn::IfThenElse(hn::Lt(hn::Set(d, 1.0), t), hn::Set(d, 1.0), t));
+    t = hn::IfThenZeroElse(point, t);
+    const V nearest = hypot3(hn::Sub(hn::Add(lastX, hn::Mul(t, dx)), launchX),
+                             hn::Sub(hn::Add(lastY, hn::Mul(t, dy)), launchY),
+                             hn::Sub(hn::Add(lastZ, hn::Mul(t, dz)), launchZ));
+    const M hadClosest = hn::Ne(load(kHasClosest), hn::Zero(d));
+    const M closer = hn::AndNot(farther, hn::Or(hn::Not(hadClosest), hn::Lt(nearest, load(kClosestDistance))));
+    store(kClosestDistance, hn::IfThenElse(closer, nearest, load(kClosestDistance)));
+    store(kClosestTime, hn::IfThenElse(closer, hn::Mul(hn::Add(hn::Sub(steps, hn::Set(d, 1.0)), t), hn::Set(d, kStepSeconds)),
+                                       load(kClosestTime)));
+    store(kHasClosest, hn::IfThenElse(farther, hn::Zero(d), hn::IfThenElse(closer, hn::Set(d, 1.0), load(kHasClosest))));
+    store(kLastX, x);
+    store(kLastY, y);
+    store(kLastZ, z);
+  }
+};
+
+template <class Output>
+void FlyThrowsInto(const LaneThrow* throws, std::size_t count, int stepLimit, Output& output, LaneCounts* counts) {
   const D d;
   const std::size_t vector = hn::Lanes(d);
   const std::size_t width = vector * kVectors;
@@ -409,12 +642,12 @@ void FlyThrows(const LaneThrow* throws, std::size_t count, int stepLimit, Flight
     while (next < count) {
       const std::size_t i = next++;
       const FlightState launch = makeLaunchState(throws[i].parameters, throws[i].plotMode);
-      sink->state(i, launch);
+      detail::toRows(launch, rows, l);
+      output.launch(l, i, launch);
       if (!(launch.z > Single(0)) || stepLimit <= 0) {
-        sink->end(i, std::nullopt, launch);
+        output.end(l, i, rows, l);
         continue;
       }
-      detail::toRows(launch, rows, l);
       lanes[l] = Lane{i, 0, true};
       return;
     }
@@ -433,7 +666,7 @@ void FlyThrows(const LaneThrow* throws, std::size_t count, int stepLimit, Flight
       }
     }
     tippedLanes = 0;
-    flightStatements(s);
+    stepLanes(s);
     M bad[kVectors];
     for (std::size_t k = 0; k < kVectors; ++k) {
       bad[k] = hn::FirstN(d, 0);
@@ -443,35 +676,51 @@ void FlyThrows(const LaneThrow* throws, std::size_t count, int stepLimit, Flight
       }
     }
     const std::uint64_t badLanes = tippedLanes | laneBits(bad);
+    // The lanes that took a step; a fault ends its throw instead.
+    std::uint64_t stepped = 0;
     for (std::size_t l = 0; l < width; ++l) {
       Lane& lane = lanes[l];
       if (!lane.active) continue;
       ++counts->laneSteps;
-      FlightState state;
       if ((badLanes >> l) & 1U) {
         ++counts->scalarSteps;
-        state = detail::fromRows(*before, l);
+        FlightState state = detail::fromRows(*before, l);
         try {
           stepFlight(state);
         } catch (const Fault& fault) {
-          sink->end(lane.throwIndex, fault, state);
-          refill(l, *after);
-          if (!lanes[l].active) --active;
+          output.fault(l, lane.throwIndex, fault, state);
+          lane.steps = -1;
           continue;
         }
         detail::toRows(state, *after, l);
-      } else {
-        state = detail::fromRows(*after, l);
       }
       ++lane.steps;
-      sink->state(lane.throwIndex, state);
-      if (state.z > Single(0) && lane.steps < stepLimit) continue;
-      sink->end(lane.throwIndex, std::nullopt, state);
+      stepped |= std::uint64_t{1} << l;
+    }
+    output.steps(*after, stepped, lanes, width);
+    for (std::size_t l = 0; l < width; ++l) {
+      Lane& lane = lanes[l];
+      if (!lane.active) continue;
+      if (lane.steps >= 0) {
+        if (after->row[SummaryOutput::kZ][l] > 0 && lane.steps < stepLimit) continue;
+        output.end(l, lane.throwIndex, *after, l);
+      }
       refill(l, *after);
       if (!lanes[l].active) --active;
     }
     std::swap(before, after);
   }
+}
+
+void FlyThrows(const LaneThrow* throws, std::size_t count, int stepLimit, FlightSink* sink, LaneCounts* counts) {
+  SinkOutput output{sink};
+  FlyThrowsInto(throws, count, stepLimit, output, counts);
+}
+
+void SummarizeThrows(const LaneThrow* throws, std::size_t count, int stepLimit, ThrowSummary* summaries,
+                     LaneCounts* counts) {
+  SummaryOutput output{summaries};
+  FlyThrowsInto(throws, count, stepLimit, output, counts);
 }
 
 std::size_t Width() { return hn::Lanes(D()) * kVectors; }
@@ -483,12 +732,21 @@ HWY_AFTER_NAMESPACE();
 namespace boomerang::lanes {
 
 HWY_EXPORT(FlyThrows);
+HWY_EXPORT(SummarizeThrows);
 HWY_EXPORT(Width);
 
 LaneCounts flyThrows(std::span<const LaneThrow> throws, int stepLimit, FlightSink& sink) {
   LaneCounts counts;
   HWY_DYNAMIC_DISPATCH(FlyThrows)(throws.data(), throws.size(), stepLimit, &sink, &counts);
   return counts;
+}
+
+std::vector<ThrowSummary> summarizeThrows(std::span<const LaneThrow> throws, int stepLimit, LaneCounts* counts) {
+  std::vector<ThrowSummary> summaries(throws.size());
+  LaneCounts local;
+  HWY_DYNAMIC_DISPATCH(SummarizeThrows)(throws.data(), throws.size(), stepLimit, summaries.data(),
+                                        counts != nullptr ? counts : &local);
+  return summaries;
 }
 
 std::vector<std::int64_t> laneTargets() {

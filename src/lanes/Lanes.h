@@ -23,6 +23,7 @@
 #include "console/FaultKind.h"
 #include "flight/FlightParameters.h"
 #include "flight/FlightState.h"
+#include "flight/ThrowSummary.h"
 
 namespace boomerang::lanes {
 
@@ -51,6 +52,13 @@ struct LaneCounts {
 // Flies every throw while its height is above 0, up to `stepLimit` steps,
 // as the scalar flight loop does. Returns how the steps were flown.
 LaneCounts flyThrows(std::span<const LaneThrow> throws, int stepLimit, FlightSink& sink);
+
+// The summary of each throw, flown as flyThrows flies it, the same to the
+// bit as a ThrowSummarizer given every state; no state is handed over, the
+// summaries are gathered in the lanes. `counts`, when given, receives how
+// the steps were flown.
+std::vector<ThrowSummary> summarizeThrows(std::span<const LaneThrow> throws, int stepLimit,
+                                          LaneCounts* counts = nullptr);
 
 // The instruction sets this build and CPU can fly lanes with, widest first,
 // and their names.

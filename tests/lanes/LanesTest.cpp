@@ -1,6 +1,6 @@
 // The lanes kernel against the scalar step: every state of every throw, bit
-// for bit, and the same fault at the same step, for each instruction set this
-// machine has.
+// for bit, and the same fault at the same step, and the summaries gathered in
+// the lanes against the summarizer's, for each instruction set this machine has.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "flight/FlightStep.h"
+#include "flight/ThrowSummary.h"
 #include "lanes/Lanes.h"
 #include "lanes/LaneTesting.h"
 
@@ -80,6 +81,37 @@ std::string difference(const Flight& lanes, const Flight& scalar) {
   return "";
 }
 
+// The scalar flight's summary, gathered state by state.
+ThrowSummary summaryOf(const Flight& flight) {
+  ThrowSummarizer summarizer(flight.states.front());
+  for (std::size_t i = 1; i < flight.states.size(); ++i) summarizer.add(flight.states[i]);
+  return summarizer.finish(flight.fault ? std::optional(flight.fault->kind) : std::nullopt);
+}
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The first field in which the summaries differ, or "" when they agree to the bit.
+std::string difference(const ThrowSummary& lanes, const ThrowSummary& scalar) {
+  if (lanes.outcome != scalar.outcome || lanes.fault != scalar.fault) return "summary: outcome or fault";
+  if (lanes.steps != scalar.steps || lanes.flips != scalar.flips) return "summary: steps or flips";
+  if (!sameBits(lanes.maxHeight, scalar.maxHeight) || !sameBits(lanes.maxHeightTime, scalar.maxHeightTime) ||
+      !sameBits(lanes.flightTime, scalar.flightTime)) {
+    return "summary: height or time";
+  }
+  if (lanes.landing.has_value() != scalar.landing.has_value()) return "summary: landing";
+  if (lanes.landing && (!sameBits(lanes.landing->x, scalar.landing->x) || !sameBits(lanes.landing->y, scalar.landing->y) ||
+                        !sameBits(lanes.landing->time, scalar.landing->time) ||
+                        !sameBits(lanes.landing->distance, scalar.landing->distance))) {
+    return "summary: landing";
+  }
+  if (lanes.closestReturn.has_value() != scalar.closestReturn.has_value()) return "summary: closest return";
+  if (lanes.closestReturn && (!sameBits(lanes.closestReturn->distance, scalar.closestReturn->distance) ||
+                              !sameBits(lanes.closestReturn->time, scalar.closestReturn->time))) {
+    return "summary: closest return";
+  }
+  return "";
+}
+
 LaneThrow throwOf(double velocity, double aim, double tilt, double layDown, PlotMode mode = PlotMode::Perspective) {
   LaneThrow t;
   t.parameters.velocity = Single::fromDouble(velocity);
@@ -140,8 +172,11 @@ SweepResult sweep(const std::vector<LaneThrow>& throws, int stepLimit) {
         const LaneCounts counts = flyThrows(batch, stepLimit, sink);
         part.counts.laneSteps += counts.laneSteps;
         part.counts.scalarSteps += counts.scalarSteps;
+        const std::vector<ThrowSummary> summaries = summarizeThrows(batch, stepLimit);
         for (std::size_t i = 0; i < count; ++i) {
-          const std::string why = difference(sink.flights[i], scalarFlight(batch[i], stepLimit));
+          const Flight scalar = scalarFlight(batch[i], stepLimit);
+          std::string why = difference(sink.flights[i], scalar);
+          if (why.empty()) why = difference(summaries[i], summaryOf(scalar));
           if (why.empty()) continue;
           if (part.mismatches++ == 0) part.firstMismatch = describe(batch[i]) + ": " + why;
         }
@@ -166,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Lanes, EachTarget, ::testing::ValuesIn(kTargets), targe
 TEST_P(EachTarget, FliesTheChosenWidth) {
   EXPECT_EQ(currentLaneTarget(), GetParam());
   EXPECT_GE(laneWidth(), 1U);
-  EXPECT_LE(laneWidth(), 16U);
+  EXPECT_LE(laneWidth(), 32U);
 }
 
 // Throws that reach every branch: the defaults, documented flights, flips,
@@ -188,11 +223,13 @@ TEST_P(EachTarget, EdgeThrowsMatchTheScalarStep) {
   RecordingSink sink(throws.size());
   flyThrows(throws, kStepLimit, sink);
   EXPECT_EQ(sink.afterEnd, 0);
+  const std::vector<ThrowSummary> summaries = summarizeThrows(throws, kStepLimit);
   bool someFault = false;
   bool someFlip = false;
   for (std::size_t i = 0; i < throws.size(); ++i) {
     const Flight scalar = scalarFlight(throws[i], kStepLimit);
     EXPECT_EQ(difference(sink.flights[i], scalar), "") << describe(throws[i]);
+    EXPECT_EQ(difference(summaries[i], summaryOf(scalar)), "") << describe(throws[i]);
     someFault = someFault || scalar.fault.has_value();
     for (std::size_t s = 1; s < scalar.states.size(); ++s) {
       someFlip = someFlip || !(scalar.states[s].orientation == scalar.states[s - 1].orientation);
@@ -211,9 +248,12 @@ TEST_P(EachTarget, StepLimitsAndShortBatches) {
       RecordingSink sink(count);
       flyThrows(std::span(throws.data(), count), limit, sink);
       EXPECT_EQ(sink.afterEnd, 0);
+      const std::vector<ThrowSummary> summaries = summarizeThrows(std::span(throws.data(), count), limit);
+      ASSERT_EQ(summaries.size(), count);
       for (std::size_t i = 0; i < count; ++i) {
-        EXPECT_EQ(difference(sink.flights[i], scalarFlight(throws[i], limit)), "")
-            << describe(throws[i]) << " limit " << limit;
+        const Flight scalar = scalarFlight(throws[i], limit);
+        EXPECT_EQ(difference(sink.flights[i], scalar), "") << describe(throws[i]) << " limit " << limit;
+        EXPECT_EQ(difference(summaries[i], summaryOf(scalar)), "") << describe(throws[i]) << " limit " << limit;
       }
     }
   }

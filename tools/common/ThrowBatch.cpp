@@ -31,35 +31,6 @@ std::optional<FlightKernel> kernelNamed(std::string_view name) {
   return std::nullopt;
 }
 
-#ifdef BOOMERANG_HAVE_LANES
-namespace {
-
-// Gathers each throw's states into its summary as the lanes hand them over.
-class SummarySink : public lanes::FlightSink {
- public:
-  explicit SummarySink(std::size_t count) : summarizers_(count), summaries(count) {}
-  void state(std::size_t i, const FlightState& s) override {
-    if (summarizers_[i]) {
-      summarizers_[i]->add(s);
-    } else {
-      summarizers_[i].emplace(s);
-    }
-  }
-  void end(std::size_t i, const std::optional<Fault>& fault, const FlightState&) override {
-    summaries[i] = summarizers_[i]->finish(fault ? std::optional(fault->kind) : std::nullopt);
-    summarizers_[i].reset();
-  }
-
- private:
-  std::vector<std::optional<ThrowSummarizer>> summarizers_;
-
- public:
-  std::vector<ThrowSummary> summaries;
-};
-
-}  // namespace
-#endif
-
 std::vector<ThrowSummary> summarizeThrows(std::span<const FlightParameters> throws, PlotMode plotMode,
                                           FlightKernel kernel) {
 #ifdef BOOMERANG_HAVE_LANES
@@ -67,9 +38,7 @@ std::vector<ThrowSummary> summarizeThrows(std::span<const FlightParameters> thro
     std::vector<lanes::LaneThrow> batch;
     batch.reserve(throws.size());
     for (const FlightParameters& p : throws) batch.push_back({p, plotMode});
-    SummarySink sink(throws.size());
-    lanes::flyThrows(batch, kStepLimit, sink);
-    return std::move(sink.summaries);
+    return lanes::summarizeThrows(batch, kStepLimit);
   }
 #else
   (void)kernel;

@@ -27,7 +27,10 @@ namespace boomerang {
 
 namespace {
 
-constexpr std::uint64_t kLargestChunk = 64;
+// Large enough that the lanes kernel keeps its lanes full: it flies a chunk's
+// throws side by side, and lanes stand idle while a chunk's last throws
+// finish (64 throws cost 18% more than one long batch, 1024 about 1%).
+constexpr std::uint64_t kLargestChunk = 1024;
 constexpr std::uint64_t kChunksPerThread = 4;
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 constexpr std::uint64_t kNoChunk = std::numeric_limits<std::uint64_t>::max();
