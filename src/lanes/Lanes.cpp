@@ -393,7 +393,14 @@ struct LaneState {
 };
 
 // The step's statements for every lane, each operation inlined.
-HWY_NOINLINE HWY_FLATTEN void stepLanes(LaneState& s) { flightStatements(s); }
+// Flattened for speed; not under the address sanitizer, whose build of the
+// flattened step takes minutes and is not timed anyway.
+#if defined(__SANITIZE_ADDRESS__)
+#define BOOMERANG_LANES_FLATTEN
+#else
+#define BOOMERANG_LANES_FLATTEN HWY_FLATTEN
+#endif
+HWY_NOINLINE BOOMERANG_LANES_FLATTEN void stepLanes(LaneState& s) { flightStatements(s); }
 
 struct Lane {
   std::size_t throwIndex = 0;
