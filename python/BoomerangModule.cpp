@@ -27,7 +27,6 @@
 #include "tools/explore/Explorer.h"
 #include "tools/explore/Interrupt.h"
 #include "tools/explore/Output.h"
-#include "tools/explore/Sweep.h"
 #include "tools/explore/ThrowRow.h"
 
 namespace py = pybind11;
@@ -165,12 +164,10 @@ ExploreOptions readExploreArguments(const std::vector<std::string>& arguments, c
     reading.options.grid.axes[axis] = std::move(values);
     reading.options.given[axis] = true;
   }
-  std::uint64_t size = 1;
-  for (const auto& axis : reading.options.grid.axes) {
-    if (axis.size() != 0 && size > kMostThrows / axis.size()) {
-      throw py::value_error("the grid has more than " + std::to_string(kMostThrows) + " throws");
-    }
-    size *= axis.size();
+  // Axes given value by value are past the option reader's check of the size.
+  if (reading.options.grid.size() > kMostThrows) {
+    throw py::value_error("the grid has " + reading.options.grid.countText() + " throws, more than the " +
+                          std::to_string(kMostThrows) + " of one run");
   }
   return reading.options;
 }
@@ -219,41 +216,6 @@ py::dict rowColumns(const std::string& rows, std::uint64_t count) {
     }
   }
   return columns;
-}
-
-// Throws first .. first + count of the grid, on `jobs` threads, without the
-// GIL. Ctrl-C stops it with KeyboardInterrupt.
-py::dict sweepRange(const std::vector<std::string>& arguments, const ExplicitAxes& axes, std::uint64_t first,
-                    std::uint64_t count, int jobs) {
-  const ExploreOptions options = readExploreArguments(arguments, axes);
-  const std::uint64_t size = options.grid.size();
-  if (first > size) first = size;
-  if (count > size - first) count = size - first;
-  std::string rows;
-  SweepSettings settings;
-  settings.jobs = jobs > 0 ? jobs : options.jobs;
-  settings.rows = RowFormat::Csv;
-  settings.keepSummaries = false;
-  settings.first = first;
-  settings.count = count;
-  bool interrupted = false;
-  {
-    py::gil_scoped_release release;
-    sweepGrid(
-        options.grid, settings,
-        [&](const SweepChunk& chunk) {
-          rows += chunk.rows;
-          py::gil_scoped_acquire acquire;
-          if (PyErr_CheckSignals() != 0) {
-            interrupted = true;
-            return false;
-          }
-          return true;
-        },
-        [](std::uint64_t) {});
-  }
-  if (interrupted) throw py::error_already_set();
-  return rowColumns(rows, count);
 }
 
 // The explorer's own run on throws first .. first + count of the grid, or on
@@ -325,9 +287,6 @@ PYBIND11_MODULE(_core, m) {
         "The nearest single-precision value to a decimal (a string as it stands, a number as Python writes it).");
   m.def("fly", &fly, py::arg("values"), py::arg("mode"), "One throw: columns, summary JSON, fault.");
   m.def("grid_size", &gridSize, py::arg("arguments"), py::arg("axes"), "The number of throws of the explorer's grid.");
-  m.def("sweep_range", &sweepRange, py::arg("arguments"), py::arg("axes"), py::arg("first"), py::arg("count"),
-        py::arg("jobs") = 0,
-        "Throws first .. first + count of the explorer's grid, as columns.");
   m.def("explore", &explore, py::arg("arguments"), py::arg("axes"), py::arg("first"), py::arg("count"),
         py::arg("jobs") = 0, py::arg("rows") = py::none(), py::arg("starts") = false,
         "The explorer's CSV for throws first .. first + count of its grid, or for the rows given.");

@@ -41,7 +41,13 @@ _TEXT_COLUMNS = frozenset(_core.TEXT_COLUMNS)
 # About a second of flying for one core, for the tasks of a cluster sweep.
 _THROWS_PER_TASK = 20_000
 
-_KEYWORDS = {"velocity": "--velocity", "aim": "--aim", "tilt": "--tilt", "lay_down": "--lay-down"}
+# Each sweep keyword's explorer option and field.
+_AXES = {
+    "velocity": ("--velocity", "velocity"),
+    "aim": ("--aim", "aim"),
+    "tilt": ("--tilt", "tilt"),
+    "lay_down": ("--lay-down", "layDown"),
+}
 
 
 def single(value: "float | int | str") -> float:
@@ -191,20 +197,18 @@ def _number_text(name: str, value: Any) -> str:
     return repr(number)
 
 
-_FIELDS = {"velocity": "velocity", "aim": "aim", "tilt": "tilt", "lay_down": "layDown"}
-
-
 def _arguments(velocity, aim, tilt, lay_down) -> tuple:
     """The explorer's options for the ranges, and the axes given value by value."""
     arguments, axes = [], {}
-    for key, value in (("velocity", velocity), ("aim", aim), ("tilt", tilt), ("lay_down", lay_down)):
+    for key, value in zip(_AXES, (velocity, aim, tilt, lay_down)):
         if value is None:
             continue
+        option, field = _AXES[key]
         values = _axis_values(key, value)
         if isinstance(values, str):
-            arguments += [_KEYWORDS[key], values]
+            arguments += [option, values]
         else:
-            axes[_FIELDS[key]] = values
+            axes[field] = values
     return arguments, axes
 
 
@@ -223,14 +227,13 @@ def _frame(columns: Mapping[str, Any]):
         import pandas as pd
     except ImportError:
         return arrays
-    data = {}
-    for name, column in arrays.items():
-        if name in _INTEGER_COLUMNS:
-            data[name] = pd.array(np.where(np.isnan(column), None, column), dtype="Int64") if np.isnan(
-                column
-            ).any() else column.astype(np.int64)
+    data = dict(arrays)
+    for name in _INTEGER_COLUMNS:
+        column = arrays[name]
+        if np.isnan(column).any():
+            data[name] = pd.array(np.where(np.isnan(column), None, column), dtype="Int64")
         else:
-            data[name] = column
+            data[name] = column.astype(np.int64)
     return pd.DataFrame(data, columns=list(COLUMNS))
 
 
@@ -283,28 +286,25 @@ def sweep(
     Ctrl-C stops a sweep with KeyboardInterrupt.
     """
     arguments, axes = _arguments(velocity, aim, tilt, lay_down)
-    if jobs is not None:
-        if isinstance(jobs, bool) or not isinstance(jobs, numbers.Integral) or jobs < 1:
-            raise ValueError(f"jobs: {jobs!r} is not a whole number of at least 1")
-        arguments += ["--jobs", str(int(jobs))]
-    if best is not None:
-        if isinstance(best, bool) or not isinstance(best, numbers.Integral) or best < 1:
-            raise ValueError(f"best: {best!r} is not a whole number of at least 1")
-        arguments += ["--best", str(int(best))]
+    for name, value in (("jobs", jobs), ("best", best)):
+        if value is None:
+            continue
+        if isinstance(value, bool) or not isinstance(value, numbers.Integral) or value < 1:
+            raise ValueError(f"{name}: {value!r} is not a whole number of at least 1")
+        arguments += [f"--{name}", str(int(value))]
     if refine:
         if best is None:
             raise ValueError("refine needs best")
         arguments += ["--refine"]
     size = _core.grid_size(arguments, axes)
+    threads = int(jobs) if jobs else 0  # 0: the explorer's default, every core
     if client is not None:
         from ._dask import best_on_cluster, sweep_on_cluster
 
         if best is not None:
-            columns = best_on_cluster(client, arguments, axes, size, _THROWS_PER_TASK, progress, int(jobs or 0))
+            columns = best_on_cluster(client, arguments, axes, size, _THROWS_PER_TASK, progress, threads)
         else:
             columns = sweep_on_cluster(client, arguments, axes, size, _THROWS_PER_TASK, progress)
-    elif best is not None:
-        columns = _core.csv_columns(_core.explore(arguments, axes, 0, size, int(jobs) if jobs else 0))
     else:
-        columns = _core.sweep_range(arguments, axes, 0, size, int(jobs) if jobs else 0)
+        columns = _core.csv_columns(_core.explore(arguments, axes, 0, size, threads))
     return _frame(columns)
