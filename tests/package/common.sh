@@ -83,6 +83,20 @@ python_tree() {
 # python3.X of Debian's own interpreter.
 python3_minor() { /usr/bin/python3 -c 'import sys; print("python%d.%d" % sys.version_info[:2])'; }
 
+# python_imports FOLDER DIR WHAT: FOLDER is on the own path of Debian's
+# python3, and the module in DIR (FOLDER as installed or unpacked) imports
+# from there and flies the default throw. WHAT names it in a failure.
+python_imports() {
+  local folder=$1 dir=$2 what=$3 steps
+  /usr/bin/python3 -c 'import sys; sys.exit(sys.argv[1] not in sys.path)' "$folder" ||
+    fail "$folder is not on the path of /usr/bin/python3"
+  steps=$(env -u PYTHONPATH /usr/bin/python3 -c '
+import sys; sys.path.insert(0, sys.argv[1]); import boomerang
+assert boomerang.__file__.startswith(sys.argv[1]), boomerang.__file__
+print(boomerang.fly().summary["steps"])' "$dir") || fail "the $what Python module does not import"
+  [ "$steps" = 74 ] || fail "the $what Python module flies the default throw in $steps steps, expected 74"
+}
+
 # Whether this build has the Python module.
 python_built() { [ -f "$build/python/boomerang/__init__.py" ]; }
 

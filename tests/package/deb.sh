@@ -92,18 +92,12 @@ if python_built; then
   python_tree usr lib/python3/dist-packages | sed 's/^[0-9]* //' | sort >"$scratch/py-expected"
   diff -u "$scratch/py-expected" "$scratch/py-actual" >&2 || fail "python3-boomerang's files differ from the expected ones"
   pydepends=$(dpkg-deb -f "$pydeb" Depends)
-  for needed in "python3 (>= $(/usr/bin/python3 -c 'import sys; print("%d.%d" % sys.version_info[:2])')~)" python3-numpy; do
+  for needed in "python3 (>= $(python3_minor | sed 's/^python//')~)" python3-numpy; do
     [[ ", $pydepends," == *", $needed,"* ]] || fail "python3-boomerang's Depends does not name $needed: $pydepends"
   done
   mkdir -p "$scratch/pyroot"
   dpkg-deb -x "$pydeb" "$scratch/pyroot"
-  /usr/bin/python3 -c 'import sys; sys.exit("/usr/lib/python3/dist-packages" not in sys.path)' ||
-    fail "/usr/lib/python3/dist-packages is not on the path of /usr/bin/python3"
-  steps=$(env -u PYTHONPATH /usr/bin/python3 -c '
-import sys; sys.path.insert(0, sys.argv[1]); import boomerang
-print(boomerang.fly().summary["steps"])' "$scratch/pyroot/usr/lib/python3/dist-packages") ||
-    fail "the packaged Python module does not import"
-  [ "$steps" = 74 ] || fail "the packaged Python module flies the default throw in $steps steps, expected 74"
+  python_imports /usr/lib/python3/dist-packages "$scratch/pyroot/usr/lib/python3/dist-packages" packaged
 fi
 
 # lintian: no error; everything else is shown.

@@ -72,13 +72,7 @@ grep -q '^mode graphics' "$scratch/plot.txt" || fail "the installed boomerang's 
 # but the stage's root in front of the interpreter's own path.
 if python_built; then
   folder=/$prefix/lib/$(python3_minor)/dist-packages
-  /usr/bin/python3 -c 'import sys; sys.exit(sys.argv[1] not in sys.path)' "$folder" ||
-    fail "$folder is not on the path of /usr/bin/python3"
-  steps=$(env -u PYTHONPATH /usr/bin/python3 -c '
-import sys; sys.path.insert(0, sys.argv[1]); import boomerang
-assert boomerang.__file__.startswith(sys.argv[1]), boomerang.__file__
-print(boomerang.fly().summary["steps"])' "$stage$folder") || fail "the installed Python module does not import"
-  [ "$steps" = 74 ] || fail "the installed Python module flies the default throw in $steps steps, expected 74"
+  python_imports "$folder" "$stage$folder" installed
 fi
 rows=$("$bin/boomerang-trace" | wc -l)
 [ "$rows" -eq 76 ] || fail "the installed boomerang-trace printed $rows lines for the default throw, expected 76"
