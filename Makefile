@@ -78,7 +78,8 @@ build: deps-build build/build.ninja
 
 # The Python module, build/python/boomerang (PYTHONPATH=build/python).
 # A tree configured before pybind11 was installed is configured again.
-REFIND_PYTHON = grep -qs '^pybind11_DIR:PATH=/' build/CMakeCache.txt || $(CMAKE) --preset release >build/configure.log
+REFIND_PYTHON = grep -qs '^pybind11_DIR:PATH=/' build/CMakeCache.txt || \
+  $(CMAKE) --preset release >build/configure.log 2>&1 || { cat build/configure.log; exit 1; }
 python: deps-python build/build.ninja
 	@$(REFIND_PYTHON)
 	@$(CMAKE) --build --preset release --target python
