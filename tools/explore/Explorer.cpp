@@ -14,6 +14,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/Readout.h"
 #include "host/common/LaunchValue.h"
 #include "host/common/TextEscape.h"
 #include "tools/explore/Interrupt.h"
@@ -60,15 +61,6 @@ std::string csvField(const std::string& text) {
   if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
   std::string quoted = "\"";
   for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + '"';
-}
-
-std::string jsonString(const std::string& text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') quoted += '\\';
-    quoted += c;
-  }
   return quoted + '"';
 }
 
