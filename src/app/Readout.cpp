@@ -94,11 +94,6 @@ void composeFlight(FlightReport& report) {
 
 }  // namespace
 
-void composeReadout(FlightReport& report) {
-  report.lines = launchLines(report.parameters);
-  composeFlight(report);
-}
-
 FlightReadout::FlightReadout(const FlightParameters& parameters, PlotMode plotMode, const FlightState& launch)
     : summarizer_(launch), launch_(launch) {
   report_.plotMode = plotMode;
