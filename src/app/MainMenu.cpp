@@ -1,6 +1,7 @@
 // The main menu.
 #include "app/MainMenu.h"
 
+#include <array>
 #include <string>
 
 #include "app/FlightRun.h"
@@ -90,8 +91,8 @@ void runMenu(Console& console, FlightParameters& parameters) {
   for (;;) {
     drawMenu(console, parameters);
     console.host.inputContext(InputContext::Menu);
-    const Single values[] = {parameters.velocity, parameters.aim, parameters.tilt, parameters.layDown,
-                             parameters.viewAngle};
+    std::array<Single, kLaunchValues.size()> values;
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = parameters.*kLaunchValues[i].member;
     console.host.menuValues(values);
     while (!actOnKey(console, parameters, console.keyboard.waitKey())) {
     }

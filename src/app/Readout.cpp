@@ -19,9 +19,10 @@ std::string valueText(Single value) {
 
 std::string fixed(double value, const char* unit) {
   char text[48];
-  // Rounding to 0.1 first keeps a tiny negative value from showing "-0.0".
+  // Rounding to 0.1 first, and adding 0 to turn -0 into 0, keeps a tiny
+  // negative value from showing "-0.0".
   const double rounded = std::round(value * 10) / 10 + 0.0;
-  std::snprintf(text, sizeof text, "%.1f %s", rounded == 0 ? 0.0 : rounded, unit);
+  std::snprintf(text, sizeof text, "%.1f %s", rounded, unit);
   return text;
 }
 
@@ -93,11 +94,6 @@ void composeFlight(FlightReport& report) {
 }
 
 }  // namespace
-
-void composeReadout(FlightReport& report) {
-  report.lines = launchLines(report.parameters);
-  composeFlight(report);
-}
 
 FlightReadout::FlightReadout(const FlightParameters& parameters, PlotMode plotMode, const FlightState& launch)
     : summarizer_(launch), launch_(launch) {

@@ -57,9 +57,6 @@ class FlightReadout {
   FlightReport report_;
 };
 
-// The texts of `report`: its lines and verdict, made from its other fields.
-void composeReadout(FlightReport& report);
-
 // A distance to 0.1 m, "6.1 m"; a time to 0.1 s, "7.4 s".
 std::string metresText(double metres);
 std::string secondsText(double seconds);

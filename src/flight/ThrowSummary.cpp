@@ -171,11 +171,14 @@ struct Field {
 
 constexpr std::size_t kFieldCount = 17;
 
+// One figure of the touch-down or the closest return; not known without it.
+template <class Figures>
+std::optional<std::string> figureOf(const std::optional<Figures>& figures, double Figures::*figure) {
+  if (!figures) return std::nullopt;
+  return formatValue((*figures).*figure);
+}
+
 std::array<Field, kFieldCount> fieldsOf(const LaunchTexts& launch, const ThrowSummary& s) {
-  const auto value = [](double v) { return std::optional(formatValue(v)); };
-  const auto known = [&](bool k, double v) { return k ? value(v) : std::nullopt; };
-  const std::optional<TouchDown>& l = s.landing;
-  const std::optional<ClosestReturn>& r = s.closestReturn;
   return {{
       {"velocity", launch[0]},
       {"aim", launch[1]},
@@ -185,15 +188,15 @@ std::array<Field, kFieldCount> fieldsOf(const LaunchTexts& launch, const ThrowSu
       {"fault", s.fault ? std::optional(std::string(faultMessage(*s.fault))) : std::nullopt, true},
       {"steps", std::to_string(s.steps)},
       {"flips", std::to_string(s.flips)},
-      {"maxHeight", value(s.maxHeight)},
-      {"maxHeightTime", value(s.maxHeightTime)},
-      {"flightTime", value(s.flightTime)},
-      {"landingX", known(l.has_value(), l ? l->x : 0)},
-      {"landingY", known(l.has_value(), l ? l->y : 0)},
-      {"landingTime", known(l.has_value(), l ? l->time : 0)},
-      {"landingDistance", known(l.has_value(), l ? l->distance : 0)},
-      {"returnDistance", known(r.has_value(), r ? r->distance : 0)},
-      {"returnTime", known(r.has_value(), r ? r->time : 0)},
+      {"maxHeight", formatValue(s.maxHeight)},
+      {"maxHeightTime", formatValue(s.maxHeightTime)},
+      {"flightTime", formatValue(s.flightTime)},
+      {"landingX", figureOf(s.landing, &TouchDown::x)},
+      {"landingY", figureOf(s.landing, &TouchDown::y)},
+      {"landingTime", figureOf(s.landing, &TouchDown::time)},
+      {"landingDistance", figureOf(s.landing, &TouchDown::distance)},
+      {"returnDistance", figureOf(s.closestReturn, &ClosestReturn::distance)},
+      {"returnTime", figureOf(s.closestReturn, &ClosestReturn::time)},
   }};
 }
 

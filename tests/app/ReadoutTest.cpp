@@ -32,15 +32,16 @@ class ReportingHost : public testing::FakeHost {
 };
 
 // The run's reports, a key ending it after `keyAfterPolls` polls (or, with
-// -1, only after the landing).
+// -1, only after the landing); `pollsAtReport`, when given, receives how many
+// polls came before each report.
 std::vector<FlightReport> flown(const FlightParameters& parameters, PlotMode mode, int keyAfterPolls = -1,
-                                ReportingHost* keep = nullptr) {
+                                std::vector<int>* pollsAtReport = nullptr) {
   ReportingHost host;
   if (keyAfterPolls >= 0) host.typeAfterPolls("x", keyAfterPolls);
   host.type("x");  // leaves the finished plot
   Console console(host);
   runFlight(console, parameters, mode);
-  if (keep != nullptr) keep->pollsAtReport = host.pollsAtReport;
+  if (pollsAtReport != nullptr) *pollsAtReport = host.pollsAtReport;
   return host.reports;
 }
 
@@ -52,7 +53,7 @@ TEST(ReadoutTest, EveryStateIsReportedBeforeItIsDrawn) {
   for (const PlotMode mode : {PlotMode::Perspective, PlotMode::FourView}) {
     std::vector<FlightState> path;
     flyThrow(FlightParameters{}, mode, &path);
-    ReportingHost polls;
+    std::vector<int> polls;
     const std::vector<FlightReport> reports = flown(FlightParameters{}, mode, -1, &polls);
     ASSERT_EQ(reports.size(), path.size());  // the launch and 74 steps
     for (std::size_t i = 0; i < reports.size(); ++i) {
@@ -61,7 +62,7 @@ TEST(ReadoutTest, EveryStateIsReportedBeforeItIsDrawn) {
       EXPECT_EQ(reports[i].state.z, path[i].z);
       // Before the poll that follows its drawing: the launch before any,
       // state i after the 2i - 1 polls of the drawings before it.
-      EXPECT_EQ(polls.pollsAtReport[i], i == 0 ? 0 : 2 * static_cast<int>(i) - 1);
+      EXPECT_EQ(polls[i], i == 0 ? 0 : 2 * static_cast<int>(i) - 1);
       EXPECT_EQ(reports[i].finished(), i + 1 == reports.size());
       EXPECT_EQ(reports[i].verdict.has_value(), i + 1 == reports.size());
     }

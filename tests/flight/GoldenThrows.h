@@ -18,6 +18,8 @@
 #include "flight/FlightParameters.h"
 #include "flight/FlightState.h"
 #include "flight/FlightStep.h"
+#include "flight/LaunchValues.h"
+#include "flight/ThrowSummary.h"
 #include "support/Throws.h"
 
 namespace boomerang::golden {
@@ -108,8 +110,9 @@ inline std::vector<GoldenThrow> randomThrows() {
   return throws;
 }
 
-// The trace tool's limit: a throw still in the air after it is unfinished.
-inline constexpr int kStepLimit = 10000;
+// The trace tool's limit, the core's: a throw still in the air after it is
+// unfinished.
+using boomerang::kStepLimit;
 
 struct FlownThrow {
   std::vector<FlightState> states;  // the launch state first
@@ -138,12 +141,6 @@ inline FlownThrow fly(const GoldenThrow& t) {
 // What boomerang-trace prints on stdout for the throw.
 inline std::string csvOf(const FlownThrow& flown) { return traceCsv(flown.states); }
 
-inline std::string value(Single v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.9g", v.toDouble());
-  return text;
-}
-
 // How the throw ended, on one line: the steps, and for a fault its kind, the
 // operation that raised it and the stopped state (which fields the faulting
 // step had already set tells in which statement it stopped).
@@ -163,16 +160,19 @@ inline std::string outcomeOf(const FlownThrow& flown) {
 
 // The launch values and plot as one line of text, each value exact.
 inline std::string launchText(const GoldenThrow& t) {
-  const FlightParameters& p = t.parameters;
-  return value(p.velocity) + " " + value(p.aim) + " " + value(p.tilt) + " " + value(p.layDown) +
+  const LaunchTexts v = launchTexts(t.parameters);
+  return v[0] + " " + v[1] + " " + v[2] + " " + v[3] +
          (t.plotMode == PlotMode::FourView ? " four-view" : " perspective");
 }
 
 // The arguments that make boomerang-trace fly the throw.
 inline std::vector<std::string> traceArguments(const GoldenThrow& t) {
-  const FlightParameters& p = t.parameters;
-  std::vector<std::string> arguments = {"--velocity", value(p.velocity), "--aim",      value(p.aim),
-                                        "--tilt",     value(p.tilt),     "--lay-down", value(p.layDown)};
+  const LaunchTexts v = launchTexts(t.parameters);
+  std::vector<std::string> arguments;
+  for (std::size_t i = 0; i < kThrowValues.size(); ++i) {
+    arguments.emplace_back(kThrowValues[i].option);
+    arguments.push_back(v[i]);
+  }
   if (t.plotMode == PlotMode::FourView) arguments.emplace_back("--four-view");
   return arguments;
 }

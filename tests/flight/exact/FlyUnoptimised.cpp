@@ -2,23 +2,14 @@
 // with the core's namespace renamed, so that it links beside the shipped
 // core without a clash.
 #include "flight/FlightStep.h"
+#include "flight/ThrowSummary.h"
 #undef boomerang
 
 #include "PlainFlight.h"
 
 namespace boomerang::testing {
-namespace {
 
 namespace core = ::boomerang_unoptimised;
-
-PlainState plain(const core::FlightState& s) {
-  return {s.speed.toDouble(),        s.aimAngle.toDouble(),   s.tiltAngle.toDouble(),  s.layDownAngle.toDouble(),
-          s.viewAngleRad.toDouble(), s.spinPhase.toDouble(),  s.headingPhi.toDouble(), s.headingPsi.toDouble(),
-          s.phiOffset.toDouble(),    s.psiOffset.toDouble(),  s.orientation.toDouble(), s.discInclination.toDouble(),
-          s.x.toDouble(),            s.y.toDouble(),          s.z.toDouble()};
-}
-
-}  // namespace
 
 PlainFlight flyUnoptimised(const PlainThrow& t) {
   core::FlightParameters parameters;
@@ -29,18 +20,18 @@ PlainFlight flyUnoptimised(const PlainThrow& t) {
   core::FlightState state =
       core::makeLaunchState(parameters, t.fourView ? core::PlotMode::FourView : core::PlotMode::Perspective);
   PlainFlight flight;
-  flight.states.push_back(plain(state));
-  while (state.z > core::Single(0) && flight.states.size() <= 10000) {
+  flight.states.push_back(plainOf(state));
+  while (state.z > core::Single(0) && flight.states.size() <= core::kStepLimit) {
     try {
       core::stepFlight(state);
     } catch (const core::Fault& fault) {
       flight.faulted = true;
       flight.faultKind = static_cast<int>(fault.kind);
       flight.faultSite = static_cast<std::uint32_t>(fault.site);
-      flight.stopped = plain(state);
+      flight.stopped = plainOf(state);
       break;
     }
-    flight.states.push_back(plain(state));
+    flight.states.push_back(plainOf(state));
   }
   return flight;
 }

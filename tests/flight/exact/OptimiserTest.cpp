@@ -17,25 +17,18 @@
 namespace boomerang::testing {
 namespace {
 
-PlainState plain(const FlightState& s) {
-  return {s.speed.toDouble(),        s.aimAngle.toDouble(),   s.tiltAngle.toDouble(),  s.layDownAngle.toDouble(),
-          s.viewAngleRad.toDouble(), s.spinPhase.toDouble(),  s.headingPhi.toDouble(), s.headingPsi.toDouble(),
-          s.phiOffset.toDouble(),    s.psiOffset.toDouble(),  s.orientation.toDouble(), s.discInclination.toDouble(),
-          s.x.toDouble(),            s.y.toDouble(),          s.z.toDouble()};
-}
-
 PlainFlight flyShipped(const PlainThrow& t) {
   golden::GoldenThrow g;
   g.parameters = golden::throwOf(t.velocity, t.aim, t.tilt, t.layDown);
   g.plotMode = t.fourView ? PlotMode::FourView : PlotMode::Perspective;
   const golden::FlownThrow flown = golden::fly(g);
   PlainFlight flight;
-  for (const FlightState& s : flown.states) flight.states.push_back(plain(s));
+  for (const FlightState& s : flown.states) flight.states.push_back(plainOf(s));
   if (flown.fault) {
     flight.faulted = true;
     flight.faultKind = static_cast<int>(flown.fault->kind);
     flight.faultSite = static_cast<std::uint32_t>(flown.fault->site);
-    flight.stopped = plain(flown.stopped);
+    flight.stopped = plainOf(flown.stopped);
   }
   return flight;
 }

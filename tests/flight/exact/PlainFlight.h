@@ -13,6 +13,15 @@ namespace boomerang::testing {
 // The fields of a FlightState in declaration order, each the exact value.
 using PlainState = std::array<double, 15>;
 
+// A flight state of either core as plain numbers.
+template <class State>
+PlainState plainOf(const State& s) {
+  return {s.speed.toDouble(),        s.aimAngle.toDouble(),   s.tiltAngle.toDouble(),  s.layDownAngle.toDouble(),
+          s.viewAngleRad.toDouble(), s.spinPhase.toDouble(),  s.headingPhi.toDouble(), s.headingPsi.toDouble(),
+          s.phiOffset.toDouble(),    s.psiOffset.toDouble(),  s.orientation.toDouble(), s.discInclination.toDouble(),
+          s.x.toDouble(),            s.y.toDouble(),          s.z.toDouble()};
+}
+
 struct PlainThrow {
   float velocity, aim, tilt, layDown;
   bool fourView;
