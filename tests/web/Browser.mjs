@@ -6,6 +6,7 @@ import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 export function findChromium() {
@@ -36,6 +37,23 @@ export async function launchBrowser(executablePath) {
       rmSync(home, { recursive: true, force: true });
     },
   };
+}
+
+// For one suite: a browser and a scratch folder (named from `prefix`) made
+// before its tests and removed after them, put into `suite` as `browser`
+// and `scratch`. Called inside the suite, so that a skipped suite starts no
+// browser.
+export function useBrowser(suite, prefix) {
+  let launched;
+  before(async () => {
+    suite.scratch = mkdtempSync(path.join(os.tmpdir(), prefix));
+    launched = await launchBrowser(findChromium());
+    suite.browser = launched.browser;
+  });
+  after(async () => {
+    if (launched) await launched.close();
+    if (suite.scratch) rmSync(suite.scratch, { recursive: true, force: true });
+  });
 }
 
 // Opens the page (with `hash` in its address) and collects whatever it

@@ -2,23 +2,21 @@
 // same bytes as the headless front-end's --gif after the same keys; read
 // back with ImageMagick: the plot's delays add up to its paced time and the
 // last frame is the final screen.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import os from 'node:os';
+import { existsSync, mkdtempSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 
-import { launchBrowser, openPage, status, typeScript, waitForKeyWait } from './Browser.mjs';
+import { openPage, status, typeScript, useBrowser, waitForKeyWait } from './Browser.mjs';
 import { readPng } from './Png.mjs';
-import { assertSamePicture, chromium, executable, missing, nativePicture, pageFile } from './Reference.mjs';
+import { assertSamePicture, executable, missing, nativePicture, pageFile } from './Reference.mjs';
 
 const skip = missing() || (spawnSync('convert', ['-version']).status !== 0 && 'no ImageMagick (convert)');
-let scratch;
-let launched;
+const suite = {};
 
 function nativeGif(script) {
-  const file = path.join(scratch, `native-${Math.random().toString(36).slice(2)}.gif`);
+  const file = path.join(suite.scratch, `native-${Math.random().toString(36).slice(2)}.gif`);
   const run = spawnSync(executable, ['--frontend=headless', '--keys', script, '--gif', file], { encoding: 'utf8' });
   assert.equal(run.status, 0, run.stderr);
   return readFileSync(file);
@@ -36,21 +34,14 @@ async function savedGif(page, folder, click) {
 }
 
 describe('flights as GIFs', { skip }, () => {
-  before(async () => {
-    scratch = mkdtempSync(path.join(os.tmpdir(), 'boomerang-web-gif-'));
-    launched = await launchBrowser(chromium);
-  });
-  after(async () => {
-    if (launched) await launched.close();
-    if (scratch) rmSync(scratch, { recursive: true, force: true });
-  });
+  useBrowser(suite, 'boomerang-web-gif-');
 
   test('Save GIF before a four-view plot saves it when drawn, as the headless front-end does', async () => {
-    const { page, errors } = await openPage(launched.browser, pageFile);
+    const { page, errors } = await openPage(suite.browser, pageFile);
     try {
       await typeScript(page, 'xx');
       await waitForKeyWait(page);
-      const folder = mkdtempSync(path.join(scratch, 'downloads-'));
+      const folder = mkdtempSync(path.join(suite.scratch, 'downloads-'));
       const gif = await savedGif(page, folder, async () => {
         await page.click('#save-gif');
         await typeScript(page, '7');
@@ -68,9 +59,9 @@ describe('flights as GIFs', { skip }, () => {
       const drawings = (await status(page)).graphicsPresents;
       const plot = delays.slice(3).reduce((a, b) => a + b, 0);
       assert.equal(plot, Math.round(drawings * 100 / 60) + 300, `${drawings} drawings`);
-      const last = path.join(scratch, 'last.png');
+      const last = path.join(suite.scratch, 'last.png');
       execFileSync('convert', [file, '-coalesce', '-delete', '0--2', `PNG24:${last}`]);
-      const png = nativePicture(scratch, 'xx7');
+      const png = nativePicture(suite.scratch, 'xx7');
       const widened = { width: png.width * 2, height: png.height, rgb: Buffer.alloc(png.rgb.length * 2) };
       for (let i = 0; i < png.width * png.height; ++i) {
         png.rgb.copy(widened.rgb, i * 6, i * 3, i * 3 + 3);
@@ -84,11 +75,11 @@ describe('flights as GIFs', { skip }, () => {
   });
 
   test('Save GIF on a finished plot saves it at once', async () => {
-    const { page, errors } = await openPage(launched.browser, pageFile);
+    const { page, errors } = await openPage(suite.browser, pageFile);
     try {
       await typeScript(page, 'xx6');
       await waitForKeyWait(page);
-      const folder = mkdtempSync(path.join(scratch, 'downloads-'));
+      const folder = mkdtempSync(path.join(suite.scratch, 'downloads-'));
       const gif = await savedGif(page, folder, () => page.click('#save-gif'));
       assert.ok(gif.equals(nativeGif('xx6')), 'the page\'s GIF differs from the headless one');
       assert.deepEqual(errors, []);

@@ -2,35 +2,25 @@
 // the menu (by the command line's names and rules), refuses a bad one with a
 // notice beside the screen, follows the menu, and copies as a link that
 // opens on the same menu.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 
-import { launchBrowser, openPage, sourcePicture, typeScript, waitForKeyWait } from './Browser.mjs';
-import { assertSamePicture, chromium, missing, nativePicture, pageFile } from './Reference.mjs';
+import { openPage, sourcePicture, typeScript, useBrowser, waitForKeyWait } from './Browser.mjs';
+import { assertSamePicture, missing, nativePicture, pageFile } from './Reference.mjs';
 
 const skip = missing();
-let scratch;
-let launched;
+const suite = {};
 
 async function menuOf(hash, keys = 'xx') {
-  const { page, errors } = await openPage(launched.browser, pageFile, undefined, hash);
+  const { page, errors } = await openPage(suite.browser, pageFile, undefined, hash);
   await typeScript(page, keys);
   await waitForKeyWait(page);
   return { page, errors };
 }
 
 describe('links that carry a throw', { skip }, () => {
-  before(async () => {
-    scratch = mkdtempSync(path.join(os.tmpdir(), 'boomerang-web-link-'));
-    launched = await launchBrowser(chromium);
-  });
-  after(async () => {
-    if (launched) await launched.close();
-    if (scratch) rmSync(scratch, { recursive: true, force: true });
-  });
+  useBrowser(suite, 'boomerang-web-link-');
 
   for (const [hash, options] of [
     ['#velocity=28.5&aim=20', ['--velocity', '28.5', '--aim', '20']],
@@ -40,7 +30,7 @@ describe('links that carry a throw', { skip }, () => {
     test(`${hash} opens on the menu of ${options.join(' ')}`, async () => {
       const { page, errors } = await menuOf(hash);
       try {
-        assertSamePicture(await sourcePicture(page), nativePicture(scratch, 'xx', options), hash);
+        assertSamePicture(await sourcePicture(page), nativePicture(suite.scratch, 'xx', options), hash);
         assert.equal(await page.$eval('#link-notice', (n) => n.hidden), true);
         assert.deepEqual(errors, []);
       } finally {
@@ -58,7 +48,7 @@ describe('links that carry a throw', { skip }, () => {
     [`#aim=${'9'.repeat(5000)}`, 'aim: 999'],
   ]) {
     test(`${hash.slice(0, 24)} shows a one-line notice and keeps the defaults`, async () => {
-      const { page, errors } = await openPage(launched.browser, pageFile, undefined, hash);
+      const { page, errors } = await openPage(suite.browser, pageFile, undefined, hash);
       try {
         const notice = await page.$eval('#link-notice', (n) => ({ hidden: n.hidden, text: n.textContent }));
         assert.equal(notice.hidden, false);
@@ -66,7 +56,7 @@ describe('links that carry a throw', { skip }, () => {
         assert.ok(!notice.text.includes('\n') && notice.text.length < 250, `not one short line: ${notice.text.length}`);
         await typeScript(page, 'xx');
         await waitForKeyWait(page);
-        assertSamePicture(await sourcePicture(page), nativePicture(scratch, 'xx'), 'the menu');
+        assertSamePicture(await sourcePicture(page), nativePicture(suite.scratch, 'xx'), 'the menu');
         assert.deepEqual(errors, []);
       } finally {
         await page.close();
@@ -90,7 +80,7 @@ describe('links that carry a throw', { skip }, () => {
       assert.ok(link.endsWith(`boomerang.html#${expected}`), link);
       assert.deepEqual(errors, []);
       const here = await sourcePicture(page);
-      const again = await launched.browser.newPage();
+      const again = await suite.browser.newPage();
       try {
         await again.goto(link);
         await waitForKeyWait(again);

@@ -4,25 +4,23 @@
 // report no error; the end of the program and the start again must work.
 // Needs the page (make web), the native build (headless reference, key
 // table), Chromium and puppeteer-core (npm ci); skips when one is missing.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
-import os from 'node:os';
+import { existsSync, mkdtempSync } from 'node:fs';
 import path from 'node:path';
 
-import { launchBrowser, openPage, sourcePicture, status, typeScript, waitForKeyWait } from './Browser.mjs';
+import { openPage, sourcePicture, status, typeScript, useBrowser, waitForKeyWait } from './Browser.mjs';
 import { readPng } from './Png.mjs';
-import { assertSamePicture, chromium, executable, missing, nativePicture as nativePictureIn, pageFile, root } from './Reference.mjs';
+import { assertSamePicture, executable, missing, nativePicture as nativePictureIn, pageFile, root } from './Reference.mjs';
 
 const keyTable = process.env.BOOMERANG_WEB_KEY_TABLE || path.join(root, 'build/bin/web-key-table');
 const skip = missing();
 
-let scratch;
-let launched;
+const suite = {};
 
 function nativePicture(script, options = []) {
-  return nativePictureIn(scratch, script, options);
+  return nativePictureIn(suite.scratch, script, options);
 }
 
 // Whether the headless front-end saves the display's 4:3 picture (--png-size display).
@@ -55,7 +53,7 @@ function assertUniformAreasKept(shot, source) {
 }
 
 async function run(script, check) {
-  const { page, errors } = await openPage(launched.browser, pageFile);
+  const { page, errors } = await openPage(suite.browser, pageFile);
   try {
     await typeScript(page, script);
     await waitForKeyWait(page);
@@ -67,14 +65,7 @@ async function run(script, check) {
 }
 
 describe('the page in Chromium', { skip }, () => {
-  before(async () => {
-    scratch = mkdtempSync(path.join(os.tmpdir(), 'boomerang-web-test-'));
-    launched = await launchBrowser(chromium);
-  });
-  after(async () => {
-    if (launched) await launched.close();
-    if (scratch) rmSync(scratch, { recursive: true, force: true });
-  });
+  useBrowser(suite, 'boomerang-web-test-');
 
   // Each script ends where the program waits for the next key; the browser
   // types the same keys (characters as text input, named keys as key presses),
@@ -203,7 +194,7 @@ describe('the page in Chromium', { skip }, () => {
 
   test('a plot drawn piece by piece leaves the canvas as one whole drawing of it would', async () => {
     for (const viewport of [{ width: 1067, height: 800 }, { width: 640, height: 480, deviceScaleFactor: 2 }]) {
-      const { page, errors } = await openPage(launched.browser, pageFile, viewport);
+      const { page, errors } = await openPage(suite.browser, pageFile, viewport);
       try {
         await typeScript(page, 'xx7');
         await waitForKeyWait(page);
@@ -226,7 +217,7 @@ describe('the page in Chromium', { skip }, () => {
 
   test('the screenshot button saves a 4:3 PNG of the picture, and the keys still reach the program', () =>
     run('xx', async (page) => {
-      const folder = mkdtempSync(path.join(scratch, 'downloads-'));
+      const folder = mkdtempSync(path.join(suite.scratch, 'downloads-'));
       const session = await page.createCDPSession();
       await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
       await page.click('#screenshot');

@@ -2,18 +2,15 @@
 // number, dictation, dropped text, a paste) reaches the program as the same
 // keys typed one by one would; no stream of events stops the program; and
 // should it ever stop, the page says so and a key starts it again.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 
-import { launchBrowser, openPage, sourcePicture, status, typeScript, waitForKeyWait } from './Browser.mjs';
-import { assertSamePicture, chromium, missing, nativePicture, pageFile } from './Reference.mjs';
+import { openPage, sourcePicture, status, typeScript, useBrowser, waitForKeyWait } from './Browser.mjs';
+import { assertSamePicture, missing, nativePicture, pageFile } from './Reference.mjs';
 
 const skip = missing();
-let scratch;
-let launched;
+const suite = {};
 
 // Ways that text arrives in the page's keyboard field in one go.
 const deliveries = {
@@ -43,27 +40,20 @@ const deliveries = {
 };
 
 describe('text in one go', { skip }, () => {
-  before(async () => {
-    scratch = mkdtempSync(path.join(os.tmpdir(), 'boomerang-web-text-'));
-    launched = await launchBrowser(chromium);
-  });
-  after(async () => {
-    if (launched) await launched.close();
-    if (scratch) rmSync(scratch, { recursive: true, force: true });
-  });
+  useBrowser(suite, 'boomerang-web-text-');
 
   for (const [how, deliver] of Object.entries(deliveries)) {
     test(`${how} of "28.5" at a number prompt is the entry 28.5`, async () => {
-      const { page, errors } = await openPage(launched.browser, pageFile);
+      const { page, errors } = await openPage(suite.browser, pageFile);
       try {
         await typeScript(page, 'xx1');
         await waitForKeyWait(page);
         await deliver(page, '28.5');
         await waitForKeyWait(page);
-        assertSamePicture(await sourcePicture(page), nativePicture(scratch, 'xx128.5'), `${how}: the entry`);
+        assertSamePicture(await sourcePicture(page), nativePicture(suite.scratch, 'xx128.5'), `${how}: the entry`);
         await typeScript(page, '<Enter>7');
         await waitForKeyWait(page);
-        assertSamePicture(await sourcePicture(page), nativePicture(scratch, 'xx128.5<Enter>7'), `${how}: the plot after it`);
+        assertSamePicture(await sourcePicture(page), nativePicture(suite.scratch, 'xx128.5<Enter>7'), `${how}: the plot after it`);
         assert.deepEqual(errors, []);
       } finally {
         await page.close();
@@ -72,13 +62,13 @@ describe('text in one go', { skip }, () => {
   }
 
   test('a line longer than the keyboard buffer reaches a waiting program whole', async () => {
-    const { page, errors } = await openPage(launched.browser, pageFile);
+    const { page, errors } = await openPage(suite.browser, pageFile);
     try {
       await typeScript(page, 'xx1');
       await waitForKeyWait(page);
       await deliveries.insertText(page, '12345678901234567890');
       await waitForKeyWait(page);
-      assertSamePicture(await sourcePicture(page), nativePicture(scratch, 'xx112345678901234567890'), 'the entry');
+      assertSamePicture(await sourcePicture(page), nativePicture(suite.scratch, 'xx112345678901234567890'), 'the entry');
       assert.deepEqual(errors, []);
     } finally {
       await page.close();
@@ -87,7 +77,7 @@ describe('text in one go', { skip }, () => {
 
   test('20,000 random events leave the program running', async () => {
     // A small page, so that the time goes to the events rather than to painting.
-    const { page, errors } = await openPage(launched.browser, pageFile, { width: 320, height: 240 });
+    const { page, errors } = await openPage(suite.browser, pageFile, { width: 320, height: 240 });
     try {
       // Key presses, text of one or more characters, compositions and taps,
       // dispatched inside the page in batches, with time between them for
@@ -140,7 +130,7 @@ describe('text in one go', { skip }, () => {
   });
 
   test('a program that stops unexpectedly is reported, and a key starts it again', async () => {
-    const { page } = await openPage(launched.browser, pageFile);
+    const { page } = await openPage(suite.browser, pageFile);
     try {
       await typeScript(page, 'xx');
       await waitForKeyWait(page);
@@ -151,7 +141,7 @@ describe('text in one go', { skip }, () => {
       assert.equal((await status(page)).stopped, true);
       await Promise.all([page.waitForNavigation(), typeScript(page, 'q')]);
       await waitForKeyWait(page);
-      assertSamePicture(await sourcePicture(page), nativePicture(scratch, ''), 'the first page again');
+      assertSamePicture(await sourcePicture(page), nativePicture(suite.scratch, ''), 'the first page again');
     } finally {
       await page.close();
     }

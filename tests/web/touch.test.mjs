@@ -1,18 +1,15 @@
 // The page on a touch screen: the on-screen keys follow what the program
 // waits for, send the keyboard's keys, and share the page with the picture
 // (and the readout) upright and on its side; soft keyboards' edits are keys.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 
-import { launchBrowser, openPage, sourcePicture, status, typeScript, waitForKeyWait } from './Browser.mjs';
-import { assertSamePicture, chromium, missing, nativePicture, pageFile } from './Reference.mjs';
+import { openPage, sourcePicture, status, typeScript, useBrowser, waitForKeyWait } from './Browser.mjs';
+import { assertSamePicture, missing, nativePicture, pageFile } from './Reference.mjs';
 
 const skip = missing();
-let scratch;
-let launched;
+const suite = {};
 
 const phone = { width: 390, height: 844, hasTouch: true, isMobile: true, deviceScaleFactor: 1 };
 const phoneOnItsSide = { ...phone, width: 844, height: 390 };
@@ -40,7 +37,7 @@ async function box(page, selector) {
 }
 
 async function withPage(viewport, body) {
-  const { page, errors } = await openPage(launched.browser, pageFile, viewport);
+  const { page, errors } = await openPage(suite.browser, pageFile, viewport);
   try {
     await body(page);
     assert.deepEqual(errors, [], 'the page reported errors');
@@ -50,14 +47,7 @@ async function withPage(viewport, body) {
 }
 
 describe('the page on a touch screen', { skip }, () => {
-  before(async () => {
-    scratch = mkdtempSync(path.join(os.tmpdir(), 'boomerang-web-touch-'));
-    launched = await launchBrowser(chromium);
-  });
-  after(async () => {
-    if (launched) await launched.close();
-    if (scratch) rmSync(scratch, { recursive: true, force: true });
-  });
+  useBrowser(suite, 'boomerang-web-touch-');
 
   for (const [name, viewport] of [['upright', phone], ['on its side', phoneOnItsSide]]) {
     test(`a session by taps alone, ${name}, ends on the headless picture`, () => withPage(viewport, async (page) => {
@@ -68,10 +58,10 @@ describe('the page on a touch screen', { skip }, () => {
       await tapKey(page, '1');
       assert.deepEqual(await keyNames(page), entryNames, 'the keys of number entry');
       for (const key of ['2', '8', '.', '5', 'Enter']) await tapKey(page, key);
-      assertSamePicture(await sourcePicture(page), nativePicture(scratch, 'xx128.5<Enter>'), 'the menu');
+      assertSamePicture(await sourcePicture(page), nativePicture(suite.scratch, 'xx128.5<Enter>'), 'the menu');
       await tapKey(page, '7');
       assert.deepEqual(await keyNames(page), ['Continue'], 'the keys of a plot');
-      assertSamePicture(await sourcePicture(page), nativePicture(scratch, 'xx128.5<Enter>7'), 'the plot');
+      assertSamePicture(await sourcePicture(page), nativePicture(suite.scratch, 'xx128.5<Enter>7'), 'the plot');
 
       // The picture, whole and 4:3, and the keys share the page without overlapping.
       const picture = await box(page, '#screen');
@@ -106,7 +96,7 @@ describe('the page on a touch screen', { skip }, () => {
     assert.equal((await status(page)).context, 'menu');
     await page.tap('#screen');  // no key on the menu
     await waitForKeyWait(page);
-    assertSamePicture(await sourcePicture(page), nativePicture(scratch, 'xx'), 'the menu');
+    assertSamePicture(await sourcePicture(page), nativePicture(suite.scratch, 'xx'), 'the menu');
   }));
 
   test("a soft keyboard's Enter and Backspace end and edit an entry", () => withPage(phone, async (page) => {
@@ -132,7 +122,7 @@ describe('the page on a touch screen', { skip }, () => {
     await softKey('insertText', '8.5');
     await softKey('insertLineBreak', null);
     await session.detach();
-    assertSamePicture(await sourcePicture(page), nativePicture(scratch, 'xx128.5<Enter>'), 'the menu after the entry');
+    assertSamePicture(await sourcePicture(page), nativePicture(suite.scratch, 'xx128.5<Enter>'), 'the menu after the entry');
   }));
 
   test('a keyboard puts the keys away and the picture takes the page; a touch brings them back', () =>
