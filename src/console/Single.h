@@ -151,29 +151,38 @@ struct SingleAccess {
 // 0x10000000; about one estimate in 2^11 is left to the reference that way.
 // Results below 2^-122 are left to it as well, and with them the band below
 // 2^-126 however the inputs of the estimate were rounded.
-inline bool roundsClear(double estimate) {
+inline constexpr std::uint64_t kMidpointSlack = 0x2'0000;
+inline constexpr double kSmallestClearEstimate = 0x1p-122;
+
+// Where the estimate lies from the nearest rounding midpoint but one slack,
+// within the 29 bits below a float's significand: clear above 2 * kMidpointSlack.
+inline std::uint64_t midpointPosition(double estimate) {
   constexpr std::uint64_t kMidpoint = 0x1000'0000;
-  constexpr std::uint64_t kSlack = 0x2'0000;
-  const std::uint64_t position = (std::bit_cast<std::uint64_t>(estimate) + (kSlack - kMidpoint)) & 0x1fff'ffff;
-  return position > 2 * kSlack && estimate > 0x1p-122;
+  return (std::bit_cast<std::uint64_t>(estimate) + (kMidpointSlack - kMidpoint)) & 0x1fff'ffff;
 }
 
-// sin(a) for a in [0, pi/2]: the series to a^15, whose remainder is below
-// a^17 / 17! < 2^-37.2 of the result; with the rounding of the evaluation and
-// of the reference's longer series it stays inside the 2^-36 margin.
-inline double sinEstimate(double a) {
-  constexpr double c3 = -1.0 / 6.0;
-  constexpr double c5 = 1.0 / 120.0;
-  constexpr double c7 = -1.0 / 5040.0;
-  constexpr double c9 = 1.0 / 362880.0;
-  constexpr double c11 = -1.0 / 39916800.0;
-  constexpr double c13 = 1.0 / 6227020800.0;
-  constexpr double c15 = -1.0 / 1307674368000.0;
-  const double a2 = a * a;
-  const double a4 = a2 * a2;
-  const double low = (c3 + c5 * a2) + a4 * (c7 + c9 * a2);
-  const double high = (c11 + c13 * a2) + a4 * c15;
-  return a + (a * a2) * (low + (a4 * a4) * high);
+inline bool roundsClear(double estimate) {
+  return midpointPosition(estimate) > 2 * kMidpointSlack && estimate > kSmallestClearEstimate;
+}
+
+// sin(pi/2 q) for q in [0, 1], a quarter turn: q times a polynomial in q^2,
+// fitted for the least relative error, which is below 2^-43.5 in exact
+// arithmetic; with the rounding of its evaluation and of the reference's
+// longer series it stays well inside the 2^-36 margin (a test measures it
+// against the reference).
+inline double quarterSineEstimate(double q) {
+  constexpr double c1 = 0x1.921fb54442beep+0;
+  constexpr double c3 = -0x1.4abbce6248e94p-1;
+  constexpr double c5 = 0x1.466bc66e06137p-4;
+  constexpr double c7 = -0x1.32d2c979970aap-8;
+  constexpr double c9 = 0x1.5077015ef58f5p-13;
+  constexpr double c11 = -0x1.e2985d06e54d6p-19;
+  constexpr double c13 = 0x1.d4f756b587158p-25;
+  const double q2 = q * q;
+  const double q4 = q2 * q2;
+  const double high = (c9 + c11 * q2) + q4 * c13;
+  const double middle = (c5 + c7 * q2) + q4 * high;
+  return q * ((c1 + c3 * q2) + q4 * middle);
 }
 
 inline constexpr double kTwoPi = 6.283185307179586476925;
@@ -183,24 +192,43 @@ inline constexpr double kHalfPi = 1.570796326794896619231;
 // Sine and cosine reduce in turns with it, so large arguments carry its rounding.
 inline constexpr Single kInverseTwoPi = 0.15915494309189535F;
 
-// The magnitude of an angle in turns, |a| * kInverseTwoPi rounded as the
-// multiplication rounds it, but for products below 2^-126, whose sines and
-// cosines the reference decides anyway.
-inline double turnsOfMagnitude(Single a) { return hostRound(std::fabs(a.toDouble()) * kInverseTwoPi.toDouble()); }
+// Four times kInverseTwoPi, exactly: quarter turns per radian.
+inline constexpr float kQuartersPerRadian = 4.0F * 0.15915494309189535F;
+static_assert(static_cast<double>(kQuartersPerRadian) == 4.0 * kInverseTwoPi.toDouble());
 
-// The sine of an angle of `turns` turns (a single value, not negative),
-// negated if `negative`, into `result`; false when the reference must decide.
-// The whole turns are removed and the rest folded into a quarter turn exactly
-// as the reference does.
-inline bool sinOfTurns(double turns, bool negative, double& result) {
-  // With 24 significant bits, a value of 2^23 or more is a whole number.
-  double quarter = turns < 0x1p23 ? turns - static_cast<double>(static_cast<std::int32_t>(turns)) : 0.0;
-  if (quarter >= 0.5) {
-    quarter = quarter - 0.5;
-    negative = !negative;
-  }
-  if (quarter > 0.25) quarter = 0.5 - quarter;
-  const double estimate = sinEstimate(quarter * kTwoPi);
+// The magnitude of an angle in quarter turns: four times |a| * kInverseTwoPi
+// rounded as the multiplication rounds it (scaling by 4 commutes with the
+// rounding), but for products below 2^-124, whose sines the reference decides
+// anyway.
+inline float quartersOfMagnitude(Single a) {
+  return static_cast<float>(std::fabs(a.toDouble()) * static_cast<double>(kQuartersPerRadian));
+}
+
+// The cosine's angle in quarter turns: four times a quarter turn less the
+// magnitude in turns, rounded as the subtraction rounds it. The difference of
+// two floats is rounded once by the host as by a double and a float.
+inline float cosineQuarters(float quarters) { return 1.0F - quarters; }
+
+// The magnitude of the estimate of the sine of `quarters` quarter turns (not
+// negative), turning `negative` over where the angle lies in the second half
+// of its turn. The whole quarters tell the half, and whether the angle rises
+// or falls in its quarter; the rest, or one less it, is where in the quarter
+// it lies: each step exact, and the same fold as the reference's. From 2^23
+// turns on a single value is a whole number, whose estimate is 0, as is that
+// of 2^25 quarters (and of anything that is not a number).
+inline double sinEstimateOfQuarters(float allQuarters, bool& negative) {
+  const float quarters = allQuarters < 0x1p25F ? allQuarters : 0x1p25F;
+  const float wholeQuarters = std::trunc(quarters);
+  const auto whole = static_cast<std::int32_t>(wholeQuarters);
+  const float part = quarters - wholeQuarters;
+  negative = negative != ((whole & 2) != 0);
+  return quarterSineEstimate((whole & 1) != 0 ? 1.0F - part : part);
+}
+
+// The sine of an angle of `quarters` quarter turns (not negative), negated
+// if `negative`, into `result`; false when the reference must decide.
+inline bool sinOfQuarters(float quarters, bool negative, double& result) {
+  const double estimate = sinEstimateOfQuarters(quarters, negative);
   if (!roundsClear(estimate)) [[unlikely]] return false;
   result = negative ? -hostRound(estimate) : hostRound(estimate);
   return true;
@@ -255,37 +283,39 @@ inline Single sqrt(Single a) {
 
 inline Single sin(Single a) {
   double result = 0.0;
-  if (detail::sinOfTurns(detail::turnsOfMagnitude(a), a < Single(0), result)) [[likely]] {
+  if (detail::sinOfQuarters(detail::quartersOfMagnitude(a), a < Single(0), result)) [[likely]] {
     return detail::SingleAccess::make(result);
   }
   return exact::sin(a);
 }
 
-// The cosine is the sine of a quarter turn minus the magnitude in turns. That
+// The cosine is the sine of a quarter turn less the magnitude in turns. That
 // difference is 0 or at least 2^-50 (the magnitude in turns being a single
 // value), so the host rounds it alike but for 0, whose sine the reference
 // gives.
 inline Single cos(Single a) {
   double result = 0.0;
-  const double turns = detail::hostRound(0.25 - detail::turnsOfMagnitude(a));
-  if (detail::sinOfTurns(std::fabs(turns), turns < 0.0, result)) [[likely]] return detail::SingleAccess::make(result);
+  const float quarters = detail::cosineQuarters(detail::quartersOfMagnitude(a));
+  if (detail::sinOfQuarters(std::fabs(quarters), quarters < 0.0F, result)) [[likely]] {
+    return detail::SingleAccess::make(result);
+  }
   return exact::cos(a);
 }
 
-// The sine and cosine of one angle, from one reduction of it to turns; the
-// same two values as sin(a) and cos(a).
+// The sine and cosine of one angle, from one reduction of it to quarter
+// turns; the same two values as sin(a) and cos(a).
 struct SineAndCosine {
   Single sine;
   Single cosine;
 };
 
 inline SineAndCosine sinCos(Single a) {
-  const double turns = detail::turnsOfMagnitude(a);
-  const double cosineTurns = detail::hostRound(0.25 - turns);
+  const float quarters = detail::quartersOfMagnitude(a);
+  const float cosineQuarters = detail::cosineQuarters(quarters);
   double sine = 0.0;
   double cosine = 0.0;
-  const bool sineClear = detail::sinOfTurns(turns, a < Single(0), sine);
-  const bool cosineClear = detail::sinOfTurns(std::fabs(cosineTurns), cosineTurns < 0.0, cosine);
+  const bool sineClear = detail::sinOfQuarters(quarters, a < Single(0), sine);
+  const bool cosineClear = detail::sinOfQuarters(std::fabs(cosineQuarters), cosineQuarters < 0.0F, cosine);
   return {sineClear ? detail::SingleAccess::make(sine) : exact::sin(a),
           cosineClear ? detail::SingleAccess::make(cosine) : exact::cos(a)};
 }
