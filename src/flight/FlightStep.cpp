@@ -1,4 +1,5 @@
-// The flight step in the arithmetic's own single-precision numbers.
+// The flight step in the arithmetic's own single-precision numbers, tried
+// first in host floats.
 #include "flight/FlightStep.h"
 
 #include "console/FastSingle.h"
@@ -13,8 +14,8 @@ struct FastState {
 };
 
 // The fields the step reads and writes, side by side.
-template <class F>
-void eachField(FlightState& s, FastState& f, F each) {
+template <class S, class F, class Each>
+void eachField(S& s, F& f, Each each) {
   each(s.speed, f.speed);
   each(s.aimAngle, f.aimAngle);
   each(s.tiltAngle, f.tiltAngle);
@@ -32,13 +33,11 @@ void eachField(FlightState& s, FastState& f, F each) {
 }
 
 // The step in host floats, kept where its check passes: then every result is
-// the one the step in Single gives, and nothing faulted. The state is left as
-// it was otherwise. A sine of 0 never passes (its estimate is 0), so a state
-// with an angle of 0, as at the launch, goes straight to the step in Single.
-#if defined(__GNUC__)
-[[gnu::flatten, gnu::target("avx2")]]
-#endif
-bool fastStep(FlightState& s) {
+// the one the step in Single gives, and nothing faulted. Otherwise the state
+// is left as it was. A sine of 0 never passes (its estimate is 0), so a
+// state with an angle of 0, as at the launch, is left to the step in Single
+// at once; so is one with a value the host float does not hold exactly.
+[[gnu::always_inline]] inline bool fastStepOf(FlightState& s) {
   const Single zero = 0;
   if (s.spinPhase == zero || s.layDownAngle == zero || s.aimAngle == zero || s.tiltAngle == zero ||
       s.headingPhi == zero || s.headingPsi == zero) {
@@ -60,13 +59,66 @@ bool fastStep(FlightState& s) {
   return true;
 }
 
+// Each operation inlined, once for the base instruction set and, on x86-64,
+// once each for AVX2 and AVX-512, whose three-operand forms and (for
+// AVX-512) 32 registers shorten the step by a fifth and a third. The
+// operations are the same scalar ones in every form, and none is fused.
+[[gnu::flatten]] bool fastStepBase(FlightState& s) { return fastStepOf(s); }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define BOOMERANG_WIDE_FAST_STEPS 1
+[[gnu::flatten, gnu::target("avx2")]] bool fastStepAvx2(FlightState& s) { return fastStepOf(s); }
+[[gnu::flatten, gnu::target("avx512f")]] bool fastStepAvx512(FlightState& s) { return fastStepOf(s); }
+#endif
+
+constexpr detail::FastStepForm kForms[] = {
+#if defined(BOOMERANG_WIDE_FAST_STEPS)
+    {"avx512", fastStepAvx512},
+    {"avx2", fastStepAvx2},
+#endif
+    {"base", fastStepBase},
+};
+
+bool formRunsHere(const detail::FastStepForm& form) {
+#if defined(BOOMERANG_WIDE_FAST_STEPS)
+  if (form.step == fastStepAvx512) return __builtin_cpu_supports("avx512f");
+  if (form.step == fastStepAvx2) return __builtin_cpu_supports("avx2");
+#endif
+  return form.step == fastStepBase;
+}
+
+// The widest form this processor runs.
+[[maybe_unused]] detail::FastStepFunction chosenFastStep() {
+  for (const detail::FastStepForm& form : kForms) {
+    if (formRunsHere(form)) return form.step;
+  }
+  return fastStepBase;
+}
+
 }  // namespace
+
+namespace detail {
+
+std::vector<FastStepForm> fastStepFormsHere() {
+  std::vector<FastStepForm> forms;
+  for (const FastStepForm& form : kForms) {
+    if (formRunsHere(form)) forms.push_back(form);
+  }
+  return forms;
+}
+
+}  // namespace detail
 
 Single arcsine(Single x) { return arcsineOf(x); }
 
 void stepFlight(FlightState& s) {
+#if !defined(BOOMERANG_SINGLE_STEP_ONLY)
+  static const detail::FastStepFunction fastStep = chosenFastStep();
   if (fastStep(s)) return;
+#endif
   flightStatements(s);
 }
+
+void stepFlightInSingle(FlightState& s) { flightStatements(s); }
 
 }  // namespace boomerang

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/FastSingle.h"
 #include "console/Single.h"
 
 namespace boomerang {
@@ -438,6 +439,113 @@ TEST(SingleTest, FastElementaryFunctionsMatchTheReferenceBitForBit) {
   });
 }
 
+// Angles whose sine or cosine estimate lies so near a rounding midpoint that
+// it rounds the other way from the reference: only the midpoint test sends
+// them to it.
+constexpr float kHardAngles[] = {0x1.43ee36p-2F, 0x1.aafdcep-2F, 0x1.5d360ep-1F, 0x1.06b434p-3F,
+                                 0x1.859f08p-1F, 0x1.a03908p-6F, 0x1.b35058p-3F, 0x1.ad54bcp+1F,
+                                 0x1.fcdf2ap+0F, 0x1.3b324cp+2F};
+
+TEST(SingleTest, AnglesNearARoundingMidpointGoToTheReference) {
+  for (const float angle : kHardAngles) {
+    for (const Single a : {Single(angle), -Single(angle)}) {
+      EXPECT_EQ(sin(a), exact::sin(a)) << std::hexfloat << angle;
+      EXPECT_EQ(cos(a), exact::cos(a)) << std::hexfloat << angle;
+    }
+  }
+}
+
+// A single value's operation in host floats, and whether the check passed.
+template <typename Operation>
+std::optional<std::uint64_t> fastOutcome(Operation operation) {
+  fastCheck.reset();
+  const FastSingle result = operation();
+  if (!fastCheck.clear()) return std::nullopt;
+  return std::bit_cast<std::uint64_t>(static_cast<double>(result.v));
+}
+
+// Only values the host float holds exactly enter a computation in floats.
+bool isFloat(Single a) { return static_cast<double>(static_cast<float>(a.toDouble())) == a.toDouble(); }
+
+// Where the check passes, the result is the Single operation's, without a
+// fault; every result out of the host's normal range, 0 among them, fails it.
+TEST(SingleTest, HostFloatOperationsPassTheCheckOnlyWithSingleResults) {
+  std::mt19937_64 random(20261225);
+  const std::vector<double> edges = edgeValues();
+  std::vector<std::pair<Single, Single>> operands;
+  for (const double a : edges) {
+    for (const double b : edges) operands.emplace_back(s(a), s(b));
+  }
+  for (int i = 0; i < 300'000; ++i) {
+    operands.emplace_back(randomSingle(random, -128, 126, i % 3 == 0 ? 12 : 24),
+                          randomSingle(random, -128, 126, i % 3 == 0 ? 12 : 24));
+  }
+  struct Operation {
+    const char* name;
+    std::function<Single(Single, Single)> single;
+    std::function<FastSingle(FastSingle, FastSingle)> fast;
+  };
+  const Operation operations[] = {
+      {"add", [](Single a, Single b) { return a + b; }, [](FastSingle a, FastSingle b) { return a + b; }},
+      {"subtract", [](Single a, Single b) { return a - b; }, [](FastSingle a, FastSingle b) { return a - b; }},
+      {"multiply", [](Single a, Single b) { return a * b; }, [](FastSingle a, FastSingle b) { return a * b; }},
+      {"divide", [](Single a, Single b) { return a / b; }, [](FastSingle a, FastSingle b) { return a / b; }},
+      {"sqrt", [](Single a, Single) { return sqrt(a); }, [](FastSingle a, FastSingle) { return sqrt(a); }},
+      {"sin", [](Single a, Single) { return sin(a); }, [](FastSingle a, FastSingle) { return sin(a); }},
+      {"cos", [](Single a, Single) { return cos(a); }, [](FastSingle a, FastSingle) { return cos(a); }},
+      {"atan", [](Single a, Single) { return atan(a); }, [](FastSingle a, FastSingle) { return atan(a); }},
+  };
+  for (const Operation& operation : operations) {
+    int wrong = 0;
+    int passed = 0;
+    for (const auto& [a, b] : operands) {
+      if (!isFloat(a) || !isFloat(b)) continue;
+      const auto fast = fastOutcome([&] { return operation.fast(FastSingle(a), FastSingle(b)); });
+      if (!fast) continue;
+      ++passed;
+      const Outcome expected = outcomeOf([&] { return operation.single(a, b); });
+      if (expected.bits == fast) continue;
+      if (++wrong <= 5) {
+        ADD_FAILURE() << operation.name << "(" << std::hexfloat << a.toDouble() << ", " << b.toDouble()
+                      << ") passed the check with " << std::bit_cast<double>(*fast) << ", Single gives "
+                      << describe(expected);
+      }
+    }
+    EXPECT_GT(passed, 100'000) << operation.name;
+  }
+}
+
+TEST(SingleTest, HostFloatResultsOutOfRangeFailTheCheck) {
+  const FastSingle zero(0.0F);
+  const struct {
+    const char* what;
+    std::function<FastSingle()> operation;
+  } failing[] = {
+      {"a sum of 0", [] { return FastSingle(1.5F) - FastSingle(1.5F); }},
+      {"a product of 0", [] { return FastSingle(0.0F) * FastSingle(3.0F); }},
+      {"a product below the host's normal range", [] { return FastSingle(0x1p-100F) * FastSingle(0x1p-30F); }},
+      {"a product of exactly 2^-126", [] { return FastSingle(0x1p-63F) * FastSingle(0x1p-63F); }},
+      {"a product that vanishes", [] { return FastSingle(0x1p-100F) * FastSingle(0x1p-100F); }},
+      {"a product of 2^127", [] { return FastSingle(0x1p100F) * FastSingle(0x1p27F); }},
+      {"a product past the host's range", [] { return FastSingle(0x1p100F) * FastSingle(0x1p100F); }},
+      {"a division by 0", [] { return FastSingle(1.0F) / FastSingle(0.0F); }},
+      {"0 / 0", [zero] { return zero / zero; }},
+      {"the root of a negative value", [] { return sqrt(FastSingle(-4.0F)); }},
+      {"the root of 0", [zero] { return sqrt(zero); }},
+      {"the sine of 0", [zero] { return sin(zero); }},
+      {"the cosine of a quarter turn", [] { return cos(FastSingle(static_cast<float>(std::numbers::pi / 2))); }},
+      {"the arctangent of 0", [zero] { return atan(zero); }},
+      {"a sine near a midpoint", [] { return sin(FastSingle(kHardAngles[0])); }},
+      {"a cosine near a midpoint", [] { return cos(FastSingle(kHardAngles[5])); }},
+      {"0 once among sound results",
+       [] { return (FastSingle(2.0F) * FastSingle(3.0F)) + (FastSingle(1.0F) - FastSingle(1.0F)); }},
+  };
+  for (const auto& [what, operation] : failing) EXPECT_FALSE(fastOutcome(operation)) << what;
+  const auto largest = fastOutcome([] { return FastSingle(0x1.fffffep63F) * FastSingle(0x1p63F); });
+  ASSERT_TRUE(largest) << "the largest value passes";
+  EXPECT_EQ(std::bit_cast<double>(*largest), Single::kLargest);
+}
+
 // Every single value, with the reference's elementary functions at each
 // (and the square root of every value not below 0; below 0 both fault):
 // minutes on six cores, so run by hand with --gtest_also_run_disabled_tests.
@@ -467,7 +575,16 @@ TEST(SingleTest, DISABLED_FastFunctionsMatchTheReferenceForEverySingleValue) {
       for (std::uint64_t i = t; i < kFloats + kBand; i += threads) {
         const std::optional<Single> a = valueAt(i);
         if (!a) continue;
-        const bool same = outcomeOf([&] { return sin(*a); }) == outcomeOf([&] { return exact::sin(*a); }) &&
+        // In host floats, where the value is one and the check passes.
+        const auto fastAgrees = [&](auto fast, Single (*reference)(Single)) {
+          if (!isFloat(*a)) return true;
+          const auto bits = fastOutcome([&] { return fast(FastSingle(*a)); });
+          return !bits || bits == outcomeOf([&] { return reference(*a); }).bits;
+        };
+        const bool fastSame = fastAgrees([](FastSingle x) { return sin(x); }, exact::sin) &&
+                              fastAgrees([](FastSingle x) { return cos(x); }, exact::cos) &&
+                              fastAgrees([](FastSingle x) { return atan(x); }, exact::atan);
+        const bool same = fastSame && outcomeOf([&] { return sin(*a); }) == outcomeOf([&] { return exact::sin(*a); }) &&
                           outcomeOf([&] { return cos(*a); }) == outcomeOf([&] { return exact::cos(*a); }) &&
                           outcomeOf([&] { return atan(*a); }) == outcomeOf([&] { return exact::atan(*a); }) &&
                           (*a < Single(0) ||
