@@ -2,6 +2,7 @@
 // the accuracy of the elementary functions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -437,6 +438,20 @@ TEST(SingleTest, FastElementaryFunctionsMatchTheReferenceBitForBit) {
   expectSameOutcomes("atan", operands, [](Single a, Single) { return atan(a); }, [](Single a, Single) {
     return exact::atan(a);
   });
+}
+
+// The inline sine's polynomial over a quarter turn, against the long double
+// sine: well within the 2^-36 of itself that its rounding test allows for.
+TEST(SingleTest, QuarterTurnSineEstimateIsWithinItsMargin) {
+  long double worst = 0;
+  for (int i = 1; i <= 1 << 20; ++i) {
+    for (const double q : {std::ldexp(static_cast<double>(i), -20), std::ldexp(static_cast<double>(i), -40)}) {
+      const long double exact = std::sin(std::numbers::pi_v<long double> / 2 * q);
+      worst = std::max(worst, std::fabs(detail::quarterSineEstimate(q) - exact) / exact);
+    }
+  }
+  EXPECT_LT(worst, 0x1p-42L);
+  EXPECT_EQ(detail::quarterSineEstimate(0.0), 0.0);
 }
 
 // Angles whose sine or cosine estimate lies so near a rounding midpoint that
