@@ -1,10 +1,13 @@
 // The cost of the flight model: one step, the default throw and the long
 // 241-step throw, each beside the same statements in the host's plain float
-// with its library functions and no range or fault checks.
+// with its library functions and no range or fault checks. The step as
+// shipped tries host floats first in the widest form the processor runs;
+// each form, and the step in Single alone, are timed beside it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <string>
 
 #include "bench/FloatFlight.h"
 #include "flight/FlightStep.h"
@@ -29,6 +32,26 @@ void singleStep(benchmark::State& bench) {
     if (!(state.z > Single(0))) state = launch;
   }
 }
+
+// One step in Single alone, operation by operation, or in one form of host
+// floats (the steps it does not keep are done in Single, as stepFlight does).
+void stepIn(benchmark::State& bench, bool (*fast)(FlightState&)) {
+  const FlightState launch = makeLaunchState(FlightParameters{}, PlotMode::Perspective);
+  FlightState state = launch;
+  for (auto _ : bench) {
+    if (fast == nullptr || !fast(state)) stepFlightInSingle(state);
+    benchmark::DoNotOptimize(state);
+    if (!(state.z > Single(0))) state = launch;
+  }
+}
+
+const bool kFormsRegistered = [] {
+  benchmark::RegisterBenchmark("stepFlight/inSingle", stepIn, nullptr);
+  for (const detail::FastStepForm& form : detail::fastStepFormsHere()) {
+    benchmark::RegisterBenchmark((std::string("stepFlight/form:") + form.name).c_str(), stepIn, form.step);
+  }
+  return true;
+}();
 
 void floatStep(benchmark::State& bench) {
   const FloatState launch = floatLaunch(FlightParameters{});
