@@ -15,10 +15,11 @@
 // check fails, the whole computation is thrown away and done again in Single,
 // which rounds and faults by its rules.
 //
-// Nothing here faults or branches on a result: a root of a negative value
-// gives a not-a-number after a noted operand that fails the check, and an
-// overflow an infinity, itself a noted result that fails it; every
-// not-a-number comes from such a result.
+// Nothing here faults or branches on a result: a division by 0 gives an
+// infinity or a not-a-number after a noted divisor that fails the check, a
+// root of a negative value a not-a-number after a noted operand that fails
+// it, and an overflow an infinity, itself a noted result that fails it;
+// every not-a-number comes from such a result.
 #pragma once
 
 #include <cmath>
@@ -78,11 +79,12 @@ struct FastSingle {
   friend FastSingle operator-(FastSingle a, FastSingle b) { return noted(a.v - b.v); }
   friend FastSingle operator*(FastSingle a, FastSingle b) { return noted(a.v * b.v); }
   // The divisor is noted too, so that a division by 0 fails the check
-  // whatever the dividend; it is then made a division by 1, and nothing here
-  // divides by 0.
-  friend FastSingle operator/(FastSingle a, FastSingle b) {
+  // whatever the dividend. Such a division is the host float's, with its
+  // infinity or not-a-number, on purpose: the sanitizer that watches for
+  // float divisions by 0 elsewhere leaves this one alone.
+  __attribute__((no_sanitize("float-divide-by-zero"))) friend FastSingle operator/(FastSingle a, FastSingle b) {
     fastCheck.note(b.v);
-    return noted(a.v / (b.v == 0.0F ? 1.0F : b.v));
+    return noted(a.v / b.v);
   }
   // -0 may come of it; any result made from it is noted, and 0 fails the check.
   friend FastSingle operator-(FastSingle a) { return FastSingle(-a.v); }
