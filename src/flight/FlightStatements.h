@@ -1,7 +1,7 @@
 // The statements of the flight step, written once over a number type so that
-// the scalar step and any batched step run the same statements in the same
-// order and grouping: in single precision the order decides the last bits of
-// every result.
+// the scalar step in Single, its try in host floats (FastSingle) and any
+// batched step run the same statements in the same order and grouping: in
+// single precision the order decides the last bits of every result.
 //
 // The statements live in FlightStatementsBody.h, which has no include guard:
 // it is included here inside namespace boomerang, and a batched step that is
