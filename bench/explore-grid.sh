@@ -19,9 +19,13 @@
 #   machine   the separate processes over the one alone: what the cores cost
 #             each other, with none of the explorer's threads in it
 #   hand-over the threads over the separate processes: the explorer's part
+#             (below 1 where the cores run at unequal speeds: the threads
+#             claim chunks as they go, so the faster cores fly more of
+#             them, while each process flies its fixed share)
 #   jobs      the threads over the one alone: what --jobs JOBS costs in all
 # and, as a pure-compute yardstick, the plain-float flight step of
-# bench-flight as one copy and as JOBS copies at once.
+# bench-flight as one copy and as JOBS copies at once. Each round also shows
+# the fastest and the slowest of the processes.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -41,7 +45,8 @@ cpu_of() {
 # The median of the numbers on standard input, one a line.
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# The median CPU seconds of each of N copies of a command run at once.
+# The median CPU seconds of each of N copies of a command run at once; the
+# fastest and slowest copy go to $report.range.
 cpu_of_copies() {
   local n=$1 i
   shift
@@ -51,7 +56,9 @@ cpu_of_copies() {
     /usr/bin/time -f '%U %S' -o "$dir/$i" "$@" >/dev/null &
   done
   wait
-  cat "$dir"/* | awk '{ printf "%.3f\n", $1 + $2 }' | median
+  cat "$dir"/* | awk '{ printf "%.3f\n", $1 + $2 }' | sort -g >"$report.range"
+  median <"$report.range"
+  awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%s..%s", lo, hi }' "$report.range" >"$report.range.text"
   rm -rf "$dir"
 }
 
@@ -93,7 +100,7 @@ if [ "${1:-}" = --control ]; then
       float_step "$flight" >>"$report.float1"
       float_step_copies "$jobs" "$flight" >>"$report.floatn"
     fi
-    echo "explore-grid: round $r CPU s per slice: alone $(tail -1 "$report.alone"), $jobs processes $(tail -1 "$report.apart"), $jobs threads $(tail -1 "$report.threads")"
+    echo "explore-grid: round $r CPU s per slice: alone $(tail -1 "$report.alone"), $jobs processes $(tail -1 "$report.apart") (each $(cat "$report.range.text")), $jobs threads $(tail -1 "$report.threads")"
   done
   alone=$(median <"$report.alone")
   apart=$(median <"$report.apart")
