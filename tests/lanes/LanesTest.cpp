@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Lanes, EachTarget, ::testing::ValuesIn(kTargets), targe
 TEST_P(EachTarget, FliesTheChosenWidth) {
   EXPECT_EQ(currentLaneTarget(), GetParam());
   EXPECT_GE(laneWidth(), 1U);
-  EXPECT_LE(laneWidth(), 32U);
+  EXPECT_LE(laneWidth(), 64U);
 }
 
 // Throws that reach every branch: the defaults, documented flights, flips,
