@@ -423,7 +423,9 @@ HWY_INLINE Num atan(const Num& a) {
 // A zero cosine makes an infinity or a not-a-number, which fails in `high`.
 HWY_INLINE Num tangentOf(const Num& sine, const Num& cosine) { return sine / cosine; }
 
-// The flip is left to the scalar step: its lanes fail.
+// The flip is left to the scalar step: its lanes fail, with all of `high`'s
+// bits set, which no result sets (a magnitude's top bit is clear, and the
+// arctangent's raised bits stay below 0xb000'0000).
 HWY_INLINE bool planeTips(const Condition& tips) {
   const DU du;
   for (std::size_t k = 0; k < kVectors; ++k) {
@@ -431,6 +433,20 @@ HWY_INLINE bool planeTips(const Condition& tips) {
     c.high = hn::Or(c.high, hn::VecFromMask(du, hn::RebindMask(du, tips.part[k])));
   }
   return false;
+}
+
+HWY_INLINE MF tipped(const Check& c) {
+  const DU du;
+  return hn::RebindMask(DF(), hn::Eq(c.high, hn::Set(du, ~0U)));
+}
+
+// The lanes of a mask as bits, from `offset` on.
+HWY_INLINE std::uint64_t bitsOf(MF m, std::size_t offset) {
+  std::uint8_t bits[8] = {};
+  hn::StoreMaskBits(DF(), m, bits);
+  std::uint64_t one = 0;
+  for (std::size_t b = 0; b < sizeof bits; ++b) one |= static_cast<std::uint64_t>(bits[b]) << (8 * b);
+  return one << offset;
 }
 
 // The flight step's statements, compiled here for this instruction set.
@@ -442,7 +458,8 @@ struct LaneState {
 };
 
 // One step for every lane from the rows `before` into the rows `after`;
-// returns the lanes whose step failed the check.
+// returns the lanes whose step failed the check, and in `tips` those of
+// them whose plane of travel tips.
 // Flattened for speed, so that the check and every value stay in registers;
 // not under the address sanitizer, whose build of the flattened step takes
 // minutes and is not timed anyway.
@@ -451,7 +468,8 @@ struct LaneState {
 #else
 #define BOOMERANG_LANES_FLATTEN HWY_FLATTEN
 #endif
-HWY_NOINLINE BOOMERANG_LANES_FLATTEN std::uint64_t stepLanes(const detail::LaneRows& before, detail::LaneRows& after) {
+HWY_NOINLINE BOOMERANG_LANES_FLATTEN std::uint64_t stepLanes(const detail::LaneRows& before, detail::LaneRows& after,
+                                                                 std::uint64_t& tips) {
   const DF df;
   const std::size_t vector = hn::Lanes(df);
   Checks checks;
@@ -464,16 +482,14 @@ HWY_NOINLINE BOOMERANG_LANES_FLATTEN std::uint64_t stepLanes(const detail::LaneR
   }
   flightStatements(s);
   std::uint64_t failed = 0;
+  tips = 0;
   for (std::size_t k = 0; k < kVectors; ++k) {
     for (std::size_t f = 0; f < detail::kFields; ++f) {
       // x + 0 is x, and -0 + 0 is +0.
       hn::Store(hn::Add(field[f].part[k], hn::Zero(df)), df, after.row[f] + k * vector);
     }
-    std::uint8_t bits[8] = {};
-    hn::StoreMaskBits(df, hn::Not(clear(checks.part[k])), bits);
-    std::uint64_t one = 0;
-    for (std::size_t b = 0; b < sizeof bits; ++b) one |= static_cast<std::uint64_t>(bits[b]) << (8 * b);
-    failed |= one << (k * vector);
+    failed |= bitsOf(hn::Not(clear(checks.part[k])), k * vector);
+    tips |= bitsOf(tipped(checks.part[k]), k * vector);
   }
   return failed;
 }
@@ -784,7 +800,8 @@ void FlyThrowsInto(const LaneThrow* throws, std::size_t count, int stepLimit, Ou
     if (lanes[l].active) ++active;
   }
   while (active > 0) {
-    const std::uint64_t failed = stepLanes(*before, *after) | heldLanes;
+    std::uint64_t tips = 0;
+    const std::uint64_t failed = stepLanes(*before, *after, tips) | heldLanes;
     // The lanes that took a step; a fault ends its throw instead.
     std::uint64_t stepped = 0;
     for (std::size_t l = 0; l < width; ++l) {
@@ -794,8 +811,14 @@ void FlyThrowsInto(const LaneThrow* throws, std::size_t count, int stepLimit, Ou
       if ((failed >> l) & 1U) {
         ++counts->scalarSteps;
         FlightState state = ((heldLanes >> l) & 1U) != 0 ? held[l] : detail::fromRows(*before, l);
+        // The step in host floats would fail as the lanes' did, but where
+        // the plane of travel tips: the rest are done in Single at once.
         try {
-          stepFlight(state);
+          if (((tips >> l) & 1U) != 0) {
+            stepFlight(state);
+          } else {
+            stepFlightInSingle(state);
+          }
         } catch (const Fault& fault) {
           output.fault(l, lane.throwIndex, fault, state);
           lane.steps = -1;
