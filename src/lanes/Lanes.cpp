@@ -897,7 +897,7 @@ std::int64_t currentLaneTarget() {
 
 bool lanesOutrunScalar() {
   const std::int64_t target = currentLaneTarget();
-  return target != HWY_SCALAR && target != HWY_EMU128 && target != HWY_SSSE3;
+  return target != HWY_SCALAR && target != HWY_EMU128;
 }
 
 std::size_t laneWidth() { return HWY_DYNAMIC_DISPATCH(Width)(); }
