@@ -496,9 +496,18 @@ HWY_NOINLINE BOOMERANG_LANES_FLATTEN std::uint64_t stepLanes(const detail::LaneR
 
 struct Lane {
   std::size_t throwIndex = 0;
-  int steps = 0;
-  bool active = false;
+  std::uint64_t start = 0;  // the loop's step at the throw's launch
 };
+
+// The lanes whose float z is above 0, from `width` lanes of rows.
+HWY_INLINE std::uint64_t aboveGround(const detail::LaneRows& rows, std::size_t width) {
+  const DF df;
+  std::uint64_t above = 0;
+  for (std::size_t c = 0; c < width; c += hn::Lanes(df)) {
+    above |= bitsOf(hn::Gt(hn::Load(df, rows.row[14] + c), hn::Zero(df)), c);
+  }
+  return above;
+}
 
 // The states after a step: each lane's row, or its state where it is held.
 struct LaneStates {
@@ -762,6 +771,7 @@ void FlyThrowsInto(const LaneThrow* throws, std::size_t count, int stepLimit, Ou
   detail::LaneRows* before = &buffers[0];
   detail::LaneRows* after = &buffers[1];
   std::array<Lane, detail::kMaxLanes> lanes{};
+  static_assert(detail::kMaxLanes <= 64);
   // A lane whose state has a value that is not a float (a single value
   // below the host float's normal range) is held: its state is kept here,
   // and its steps are the scalar step's until it is a float again.
@@ -777,10 +787,18 @@ void FlyThrowsInto(const LaneThrow* throws, std::size_t count, int stepLimit, Ou
     }
   };
   std::size_t next = 0;
+  // The lanes flying a throw, and the loop's steps so far; a throw ends at
+  // the step limit, at its lane's start plus the limit, and `deadline` is
+  // the earliest such step of the lanes.
+  std::uint64_t activeLanes = 0;
+  std::uint64_t step = 0;
+  const auto limit = static_cast<std::uint64_t>(std::max(stepLimit, 0));
+  std::uint64_t deadline = ~std::uint64_t{0};
   // Gives a lane the next throw that needs a step, its launch state into
   // `rows`; a throw that is down already at its launch ends at once.
   const auto refill = [&](std::size_t l, detail::LaneRows& rows) {
-    lanes[l].active = false;
+    const std::uint64_t bit = std::uint64_t{1} << l;
+    activeLanes &= ~bit;
     while (next < count) {
       const std::size_t i = next++;
       const FlightState launch = makeLaunchState(throws[i].parameters, throws[i].plotMode);
@@ -790,57 +808,61 @@ void FlyThrowsInto(const LaneThrow* throws, std::size_t count, int stepLimit, Ou
         continue;
       }
       settle(l, launch, rows);
-      lanes[l] = Lane{i, 0, true};
+      lanes[l] = Lane{i, step};
+      activeLanes |= bit;
+      deadline = std::min(deadline, step + limit);
       return;
     }
   };
-  std::size_t active = 0;
-  for (std::size_t l = 0; l < width; ++l) {
-    refill(l, *before);
-    if (lanes[l].active) ++active;
-  }
-  while (active > 0) {
+  const auto eachLane = [](std::uint64_t bits, auto f) {
+    for (; bits != 0; bits &= bits - 1) f(static_cast<std::size_t>(__builtin_ctzll(bits)));
+  };
+  for (std::size_t l = 0; l < width; ++l) refill(l, *before);
+  while (activeLanes != 0) {
     std::uint64_t tips = 0;
-    const std::uint64_t failed = stepLanes(*before, *after, tips) | heldLanes;
+    const std::uint64_t redo = (stepLanes(*before, *after, tips) | heldLanes) & activeLanes;
+    counts->laneSteps += static_cast<std::uint64_t>(__builtin_popcountll(activeLanes));
+    counts->scalarSteps += static_cast<std::uint64_t>(__builtin_popcountll(redo));
     // The lanes that took a step; a fault ends its throw instead.
-    std::uint64_t stepped = 0;
-    for (std::size_t l = 0; l < width; ++l) {
-      Lane& lane = lanes[l];
-      if (!lane.active) continue;
-      ++counts->laneSteps;
-      if ((failed >> l) & 1U) {
-        ++counts->scalarSteps;
-        FlightState state = ((heldLanes >> l) & 1U) != 0 ? held[l] : detail::fromRows(*before, l);
-        // The step in host floats would fail as the lanes' did, but where
-        // the plane of travel tips: the rest are done in Single at once.
-        try {
-          if (((tips >> l) & 1U) != 0) {
-            stepFlight(state);
-          } else {
-            stepFlightInSingle(state);
-          }
-        } catch (const Fault& fault) {
-          output.fault(l, lane.throwIndex, fault, state);
-          lane.steps = -1;
-          continue;
+    std::uint64_t faulted = 0;
+    eachLane(redo, [&](std::size_t l) {
+      FlightState state = ((heldLanes >> l) & 1U) != 0 ? held[l] : detail::fromRows(*before, l);
+      // The step in host floats would fail as the lanes' did, but where
+      // the plane of travel tips: the rest are done in Single at once.
+      try {
+        if (((tips >> l) & 1U) != 0) {
+          stepFlight(state);
+        } else {
+          stepFlightInSingle(state);
         }
-        settle(l, state, *after);
+      } catch (const Fault& fault) {
+        output.fault(l, lanes[l].throwIndex, fault, state);
+        faulted |= std::uint64_t{1} << l;
+        return;
       }
-      ++lane.steps;
-      stepped |= std::uint64_t{1} << l;
-    }
+      settle(l, state, *after);
+    });
+    ++step;
+    const std::uint64_t stepped = activeLanes & ~faulted;
     const LaneStates states{after, &held, heldLanes};
     output.steps(states, stepped, lanes, width);
-    for (std::size_t l = 0; l < width; ++l) {
-      Lane& lane = lanes[l];
-      if (!lane.active) continue;
-      if (lane.steps >= 0) {
-        if (states.value(SummaryOutput::kZ, l) > 0 && lane.steps < stepLimit) continue;
-        output.end(l, lane.throwIndex, states.state(l));
-      }
-      refill(l, *after);
-      if (!lanes[l].active) --active;
+    std::uint64_t above = aboveGround(*after, width);
+    eachLane(heldLanes & stepped, [&](std::size_t l) {
+      const std::uint64_t bit = std::uint64_t{1} << l;
+      above = held[l].z > Single(0) ? above | bit : above & ~bit;
+    });
+    std::uint64_t ending = stepped & ~above;
+    if (step >= deadline) {
+      eachLane(stepped, [&](std::size_t l) {
+        if (step - lanes[l].start >= limit) ending |= std::uint64_t{1} << l;
+      });
     }
+    eachLane(ending, [&](std::size_t l) { output.end(l, lanes[l].throwIndex, states.state(l)); });
+    if (step >= deadline) {
+      deadline = ~std::uint64_t{0};
+      eachLane(activeLanes & ~(ending | faulted), [&](std::size_t l) { deadline = std::min(deadline, lanes[l].start + limit); });
+    }
+    eachLane(ending | faulted, [&](std::size_t l) { refill(l, *after); });
     std::swap(before, after);
   }
 }
