@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "flight/FlightStatements.h"
@@ -313,9 +314,17 @@ struct Checks {
 // A value in every lane, and the check its results are noted in: the
 // step's, or none for a constant and what is made of constants alone (the
 // few products of the step's constants, all well inside the range).
+struct SineCosineParts {
+  VF sine[kVectors];
+  VF cosine[kVectors];
+};
+
 struct Num {
   VF part[kVectors];
   Checks* check = nullptr;
+  // The value's sine and cosine where they are known already; only the
+  // lay-down angle, as loaded, has them (an assignment replaces them too).
+  const SineCosineParts* known = nullptr;
 
   Num() = default;
   Num(Single value) {  // NOLINT: a constant in every lane
@@ -386,6 +395,10 @@ HWY_INLINE Num sqrt(const Num& a) {
 HWY_INLINE Num sin(const Num& a) {
   Num r;
   r.check = a.check;
+  if (a.known != nullptr) {
+    for (std::size_t k = 0; k < kVectors; ++k) r.part[k] = a.known->sine[k];
+    return r;
+  }
   for (std::size_t k = 0; k < kVectors; ++k) r.part[k] = sineOf(a.check->part[k], a.part[k], quartersOf(a.part[k]));
   return r;
 }
@@ -393,6 +406,10 @@ HWY_INLINE Num sin(const Num& a) {
 HWY_INLINE Num cos(const Num& a) {
   Num r;
   r.check = a.check;
+  if (a.known != nullptr) {
+    for (std::size_t k = 0; k < kVectors; ++k) r.part[k] = a.known->cosine[k];
+    return r;
+  }
   for (std::size_t k = 0; k < kVectors; ++k) r.part[k] = cosineOf(a.check->part[k], quartersOf(a.part[k]));
   return r;
 }
@@ -405,6 +422,13 @@ struct NumSineCosine {
 HWY_INLINE NumSineCosine sinCos(const Num& a) {
   NumSineCosine r;
   r.sine.check = r.cosine.check = a.check;
+  if (a.known != nullptr) {
+    for (std::size_t k = 0; k < kVectors; ++k) {
+      r.sine.part[k] = a.known->sine[k];
+      r.cosine.part[k] = a.known->cosine[k];
+    }
+    return r;
+  }
   for (std::size_t k = 0; k < kVectors; ++k) {
     const VF quarters = quartersOf(a.part[k]);
     r.sine.part[k] = sineOf(a.check->part[k], a.part[k], quarters);
@@ -457,6 +481,26 @@ struct LaneState {
   Num phiOffset, psiOffset, orientation, discInclination, x, y, z;
 };
 
+// The sine and cosine of each lane's lay-down angle, which no statement
+// changes: taken once a throw, in Single, they are the values the step's
+// estimates give wherever they are clear, and those the scalar step gives
+// everywhere. Where one is not a float, it is a not-a-number, which fails
+// the lane's every step in `high`.
+struct alignas(64) LayDownRows {
+  float sine[detail::kMaxLanes];
+  float cosine[detail::kMaxLanes];
+};
+
+inline void setLayDown(LayDownRows& rows, std::size_t lane, Single angle) {
+  const SineAndCosine both = boomerang::sinCos(angle);
+  const auto asFloat = [](Single v) {
+    const auto f = static_cast<float>(v.toDouble());
+    return static_cast<double>(f) == v.toDouble() ? f : std::numeric_limits<float>::quiet_NaN();
+  };
+  rows.sine[lane] = asFloat(both.sine);
+  rows.cosine[lane] = asFloat(both.cosine);
+}
+
 // One step for every lane from the rows `before` into the rows `after`;
 // returns the lanes whose step failed the check, and in `tips` those of
 // them whose plane of travel tips.
@@ -469,7 +513,7 @@ struct LaneState {
 #define BOOMERANG_LANES_FLATTEN HWY_FLATTEN
 #endif
 HWY_NOINLINE BOOMERANG_LANES_FLATTEN std::uint64_t stepLanes(const detail::LaneRows& before, detail::LaneRows& after,
-                                                                 std::uint64_t& tips) {
+                                                                 const LayDownRows& layDown, std::uint64_t& tips) {
   const DF df;
   const std::size_t vector = hn::Lanes(df);
   Checks checks;
@@ -480,6 +524,12 @@ HWY_NOINLINE BOOMERANG_LANES_FLATTEN std::uint64_t stepLanes(const detail::LaneR
     field[f].check = &checks;
     for (std::size_t k = 0; k < kVectors; ++k) field[f].part[k] = hn::Load(df, before.row[f] + k * vector);
   }
+  SineCosineParts layDownParts;
+  for (std::size_t k = 0; k < kVectors; ++k) {
+    layDownParts.sine[k] = hn::Load(df, layDown.sine + k * vector);
+    layDownParts.cosine[k] = hn::Load(df, layDown.cosine + k * vector);
+  }
+  s.layDownAngle.known = &layDownParts;
   flightStatements(s);
   std::uint64_t failed = 0;
   tips = 0;
@@ -776,6 +826,7 @@ void FlyThrowsInto(const LaneThrow* throws, std::size_t count, int stepLimit, Ou
   // below the host float's normal range) is held: its state is kept here,
   // and its steps are the scalar step's until it is a float again.
   std::array<FlightState, detail::kMaxLanes> held{};
+  LayDownRows layDown{};
   std::uint64_t heldLanes = 0;
   const auto settle = [&](std::size_t l, const FlightState& state, detail::LaneRows& rows) {
     const std::uint64_t bit = std::uint64_t{1} << l;
@@ -808,6 +859,7 @@ void FlyThrowsInto(const LaneThrow* throws, std::size_t count, int stepLimit, Ou
         continue;
       }
       settle(l, launch, rows);
+      setLayDown(layDown, l, launch.layDownAngle);
       lanes[l] = Lane{i, step};
       activeLanes |= bit;
       deadline = std::min(deadline, step + limit);
@@ -820,7 +872,7 @@ void FlyThrowsInto(const LaneThrow* throws, std::size_t count, int stepLimit, Ou
   for (std::size_t l = 0; l < width; ++l) refill(l, *before);
   while (activeLanes != 0) {
     std::uint64_t tips = 0;
-    const std::uint64_t redo = (stepLanes(*before, *after, tips) | heldLanes) & activeLanes;
+    const std::uint64_t redo = (stepLanes(*before, *after, layDown, tips) | heldLanes) & activeLanes;
     counts->laneSteps += static_cast<std::uint64_t>(__builtin_popcountll(activeLanes));
     counts->scalarSteps += static_cast<std::uint64_t>(__builtin_popcountll(redo));
     // The lanes that took a step; a fault ends its throw instead.
