@@ -294,18 +294,10 @@ HWY_INLINE VF arctangentOf(Check& c, VF a) {
 
 // Several vectors of lanes side by side: each operation is done on all of
 // them before the next one starts, so that the long chains of dependent
-// operations of the step overlap in the processor.
-#ifndef BOOMERANG_LANES_VECTORS_AVX3
-#define BOOMERANG_LANES_VECTORS_AVX3 2
-#endif
-#ifndef BOOMERANG_LANES_VECTORS
-#define BOOMERANG_LANES_VECTORS 2
-#endif
-#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX3
-constexpr std::size_t kVectors = BOOMERANG_LANES_VECTORS_AVX3;
-#else
-constexpr std::size_t kVectors = BOOMERANG_LANES_VECTORS;
-#endif
+// operations of the step overlap in the processor. As measured, two fly
+// fastest with AVX-512 and AVX2 alike (one about as fast with AVX-512, three
+// slower, the registers running out).
+constexpr std::size_t kVectors = 2;
 
 struct Checks {
   Check part[kVectors];
