@@ -345,7 +345,21 @@ HWY_INLINE Num noted(const Num& a, const Num& b, F f) {
 HWY_INLINE Num operator+(const Num& a, const Num& b) { return noted(a, b, [](VF x, VF y) { return hn::Add(x, y); }); }
 HWY_INLINE Num operator-(const Num& a, const Num& b) { return noted(a, b, [](VF x, VF y) { return hn::Sub(x, y); }); }
 HWY_INLINE Num operator*(const Num& a, const Num& b) { return noted(a, b, [](VF x, VF y) { return hn::Mul(x, y); }); }
-HWY_INLINE Num operator/(const Num& a, const Num& b) { return noted(a, b, [](VF x, VF y) { return hn::Div(x, y); }); }
+// The portable forms divide in C++ floats, where a division by 0 is not to
+// be relied on: there a zero divisor gives a not-a-number instead, which
+// fails in `high` as the infinity or not-a-number of the vector forms does.
+HWY_INLINE VF divide(VF x, VF y) {
+#if HWY_TARGET == HWY_SCALAR || HWY_TARGET == HWY_EMU128
+  const DF df;
+  const MF zero = hn::Eq(y, hn::Zero(df));
+  return hn::IfThenElse(zero, hn::Set(df, std::numeric_limits<float>::quiet_NaN()),
+                        hn::Div(x, hn::IfThenElse(zero, hn::Set(df, 1.0F), y)));
+#else
+  return hn::Div(x, y);
+#endif
+}
+
+HWY_INLINE Num operator/(const Num& a, const Num& b) { return noted(a, b, [](VF x, VF y) { return divide(x, y); }); }
 // Exact; a negative zero may come of it (see Check).
 HWY_INLINE Num operator-(const Num& a) {
   Num r;
