@@ -160,7 +160,7 @@ HWY_INLINE hn::Vec<DI64> widenIndexHalf(VI index, std::size_t h) {
 // of either zero are taken as 0), so the stored fields are made +0 at the
 // end. `midpoint` is the nearest any estimate came to a rounding midpoint,
 // as the arithmetic measures it (only the estimate's low 32 bits count), and
-// `estimate` the least estimate's float (see sineOf).
+// `estimate` the least estimate's float (see noteEstimate).
 struct Check {
   VU high, low, midpoint, estimate;
 };
