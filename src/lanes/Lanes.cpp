@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "flight/FlightStatements.h"
@@ -19,41 +20,46 @@
 #define BOOMERANG_LANES_ONCE
 namespace boomerang::lanes::detail {
 
-// The arctangent's table split into its two columns, for gathering.
-struct AtanColumns {
-  std::array<double, boomerang::detail::kAtanCentres> centre{};
-  std::array<double, boomerang::detail::kAtanCentres> atanOfCentre{};
-};
-
-inline const AtanColumns& atanColumns() {
-  static const AtanColumns columns = [] {
-    AtanColumns c;
-    for (int i = 0; i < boomerang::detail::kAtanCentres; ++i) {
-      c.centre[static_cast<std::size_t>(i)] = boomerang::detail::kAtanTable[static_cast<std::size_t>(i)].centre;
-      c.atanOfCentre[static_cast<std::size_t>(i)] =
-          boomerang::detail::kAtanTable[static_cast<std::size_t>(i)].atanOfCentre;
-    }
+// The arctangent of each centre of the arithmetic's table, for gathering;
+// the centres themselves are made from the argument's bits.
+inline const std::array<double, boomerang::detail::kAtanCentres>& atanOfCentres() {
+  static const std::array<double, boomerang::detail::kAtanCentres> column = [] {
+    std::array<double, boomerang::detail::kAtanCentres> c{};
+    for (std::size_t i = 0; i < c.size(); ++i) c[i] = boomerang::detail::kAtanTable[i].atanOfCentre;
     return c;
   }();
-  return columns;
+  return column;
 }
 
-// The state of every lane, one row of lane values per field.
+// The state of every lane, one row of lane values per field, in host
+// floats: a lane's row holds its state exactly unless the lane is held (see
+// FlyThrowsInto), every value the lanes compute being a float in the host's
+// normal range or 0.
 constexpr std::size_t kFields = 15;
-constexpr std::size_t kMaxLanes = 32;
+constexpr std::size_t kMaxLanes = 64;
 struct alignas(64) LaneRows {
-  double row[kFields][kMaxLanes];
+  float row[kFields][kMaxLanes];
 };
 
-inline void toRows(const FlightState& s, LaneRows& rows, std::size_t lane) {
+// Puts a state into a lane's row; false where a value is not a float (one
+// of the single values below the host float's normal range).
+inline bool toRows(const FlightState& s, LaneRows& rows, std::size_t lane) {
   const Single* field = &s.speed;
-  for (std::size_t f = 0; f < kFields; ++f) rows.row[f][lane] = field[f].toDouble();
+  bool exact = true;
+  for (std::size_t f = 0; f < kFields; ++f) {
+    const double value = field[f].toDouble();
+    rows.row[f][lane] = static_cast<float>(value);
+    exact = exact && static_cast<double>(rows.row[f][lane]) == value;
+  }
+  return exact;
 }
 
 inline FlightState fromRows(const LaneRows& rows, std::size_t lane) {
   FlightState s;
   Single* field = &s.speed;
-  for (std::size_t f = 0; f < kFields; ++f) field[f] = boomerang::detail::SingleAccess::make(rows.row[f][lane]);
+  for (std::size_t f = 0; f < kFields; ++f) {
+    field[f] = boomerang::detail::SingleAccess::make(static_cast<double>(rows.row[f][lane]));
+  }
   return s;
 }
 
@@ -64,273 +70,354 @@ HWY_BEFORE_NAMESPACE();
 namespace boomerang::lanes::HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-using D = hn::ScalableTag<double>;
+// The lanes are host floats. +, -, *, / and the square root of the host
+// float round the exact result once to nearest, ties to even, as Single
+// does wherever the result lies strictly between 2^-126 and 2^127: the
+// double result Single rounds is that exact result or, for the root, its
+// double rounding, which the float rounding of 53 >= 2 * 24 + 2 bits leaves
+// alike. The sine, cosine and arctangent estimates are made in doubles, as
+// the arithmetic makes them, half a float vector at a time.
+using DF = hn::ScalableTag<float>;
+using VF = hn::Vec<DF>;
+using MF = hn::Mask<DF>;
+using DU = hn::RebindToUnsigned<DF>;
+using VU = hn::Vec<DU>;
+using DI = hn::RebindToSigned<DF>;
+using VI = hn::Vec<DI>;
+#if HWY_TARGET == HWY_SCALAR
+using D = hn::Rebind<double, DF>;
+constexpr std::size_t kHalves = 1;
+#else
+using D = hn::Repartition<double, DF>;
+using DH = hn::Half<DF>;
+using DIH = hn::Half<DI>;
+constexpr std::size_t kHalves = 2;
+#endif
 using V = hn::Vec<D>;
 using M = hn::Mask<D>;
-using DI = hn::RebindToSigned<D>;
-using DF = hn::Rebind<float, D>;
+using DI64 = hn::RebindToSigned<D>;
 
-// Lanes whose step is left to the scalar step because the plane of travel tips.
-thread_local std::uint64_t tippedLanes = 0;
-
-// A single value in each lane of one vector, and the lanes where it or anything it was
-// computed from left the fast range.
-struct One {
-  V v;
-  M bad;
-
-  One() : v(hn::Zero(D())), bad(hn::FirstN(D(), 0)) {}
-  One(V value, M badLanes) : v(value), bad(badLanes) {}
-  One(Single value) : v(hn::Set(D(), value.toDouble())), bad(hn::FirstN(D(), 0)) {}  // NOLINT: a constant
+// A float vector as doubles, in halves, and back.
+struct Wide {
+  V half[kHalves];
 };
 
-struct OneCondition {
-  M m;
+HWY_INLINE Wide widen(VF v) {
+  const D d;
+#if HWY_TARGET == HWY_SCALAR
+  return {{hn::PromoteTo(d, v)}};
+#else
+  const DH dh;
+  return {{hn::PromoteTo(d, hn::LowerHalf(dh, v)), hn::PromoteTo(d, hn::UpperHalf(dh, v))}};
+#endif
+}
+
+HWY_INLINE VF narrow(const Wide& w) {
+#if HWY_TARGET == HWY_SCALAR
+  return hn::DemoteTo(DF(), w.half[0]);
+#else
+  const DH dh;
+  return hn::Combine(DF(), hn::DemoteTo(dh, w.half[1]), hn::DemoteTo(dh, w.half[0]));
+#endif
+}
+
+// The low 32 bits of each double, in the lanes of the floats they came from.
+HWY_INLINE VU lowWords(const Wide& w) {
+  const DU du;
+#if HWY_TARGET == HWY_SCALAR
+  return hn::Set(du, static_cast<std::uint32_t>(hn::GetLane(hn::BitCast(hn::RebindToUnsigned<D>(), w.half[0]))));
+#else
+  return hn::ConcatEven(du, hn::BitCast(du, w.half[1]), hn::BitCast(du, w.half[0]));
+#endif
+}
+
+HWY_INLINE hn::Vec<DI64> widenIndexHalf(VI index, std::size_t h) {
+#if HWY_TARGET == HWY_SCALAR
+  (void)h;
+  return hn::PromoteTo(DI64(), index);
+#else
+  const DIH dih;
+  return h == 0 ? hn::PromoteTo(DI64(), hn::LowerHalf(dih, index)) : hn::PromoteTo(DI64(), hn::UpperHalf(dih, index));
+#endif
+}
+
+// The step is tried whole, as the scalar step tries it in host floats: no
+// operation tests its result; each notes it in the lanes' running check, and
+// the check at the end of the step says for each lane whether every result
+// was one Single gives alike. A lane that fails has its step done again by
+// the scalar step from the state before it.
+//
+// `high` is the largest magnitude's bits, which must stay below 2^127's (an
+// infinity and a not-a-number, the results of a division by 0 and of the
+// root of a negative value, show there too); `low` the least of the
+// magnitude's bits less one, which must be at least 2^-126's: that passes
+// results above 2^-126 and 0 (whose bits less one wrap to the top), and
+// fails the rest. A float result of 0 is Single's 0: a float sum is 0 only
+// where the exact sum is, a float product or quotient only where it is 0 or
+// below 2^-149, where Single's is 0 too, and a root only of 0. Its sign may
+// be negative where Single's 0 has none; a zero's sign changes no result
+// but a zero's (a division by it fails anyway, and the sine and arctangent
+// of either zero are taken as 0), so the stored fields are made +0 at the
+// end. `midpoint` is the nearest any estimate came to a rounding midpoint,
+// as the arithmetic measures it (only the estimate's low 32 bits count), and
+// `estimate` the least estimate's float (see noteEstimate).
+struct Check {
+  VU high, low, midpoint, estimate;
 };
 
-// Rounds each lane's double result once to single precision. A result the
-// host float conversion rounds alike, strictly between 2^-126 and 2^127 once
-// converted, is that conversion; anything else (0 among them) is left to the
-// scalar step. No operation on values in that range makes an infinity or a
-// not-a-number but a division by 0 and the root of a negative number, which
-// flag their lanes themselves.
-HWY_INLINE One rounded(V exact, M bad) {
-  const D d;
-  const V back = hn::PromoteTo(d, hn::DemoteTo(DF(), exact));
-  const V magnitude = hn::Abs(back);
-  const M outside = hn::Or(hn::Le(magnitude, hn::Set(d, 0x1p-126)), hn::Ge(magnitude, hn::Set(d, 0x1p127)));
-  return One(back, hn::Or(bad, outside));
+HWY_INLINE void reset(Check& c) {
+  const DU du;
+  c.high = hn::Zero(du);
+  c.low = hn::Set(du, ~0U);
+  c.midpoint = hn::Set(du, ~0U);
+  c.estimate = hn::Set(du, ~0U);
 }
 
-// A result that is exactly 0 in double is 0, not negative, without a fault:
-// values in the range never multiply or divide to a double 0 unless a factor
-// or the dividend is 0, and a sum is exactly 0 only where its rounding is
-// exact too. That is common in the first step, where angles of 0 meet.
-HWY_INLINE One roundedOrZero(V exact, M bad) {
-  const M zero = hn::Eq(exact, hn::Zero(D()));
-  const One r = rounded(exact, bad);
-  return One(hn::IfThenZeroElse(zero, r.v), hn::Or(bad, hn::AndNot(zero, r.bad)));
-}
-
-HWY_INLINE One operator+(One a, One b) { return roundedOrZero(hn::Add(a.v, b.v), hn::Or(a.bad, b.bad)); }
-HWY_INLINE One operator-(One a, One b) { return roundedOrZero(hn::Sub(a.v, b.v), hn::Or(a.bad, b.bad)); }
-HWY_INLINE One operator*(One a, One b) { return roundedOrZero(hn::Mul(a.v, b.v), hn::Or(a.bad, b.bad)); }
-HWY_INLINE One operator/(One a, One b) {
-  const D d;
-  const M zeroDivisor = hn::Eq(b.v, hn::Zero(d));
-  const V divisor = hn::IfThenElse(zeroDivisor, hn::Set(d, 1.0), b.v);
-  return roundedOrZero(hn::Div(a.v, divisor), hn::Or(hn::Or(a.bad, b.bad), zeroDivisor));
-}
-// 0 - 0 is +0, and 0 - x is exactly -x.
-HWY_INLINE One operator-(One a) { return One(hn::Sub(hn::Zero(D()), a.v), a.bad); }
-HWY_INLINE OneCondition operator>(One a, One b) { return {hn::Gt(a.v, b.v)}; }
-HWY_INLINE OneCondition operator==(One a, One b) { return {hn::Eq(a.v, b.v)}; }
-HWY_INLINE OneCondition operator!(OneCondition c) { return {hn::Not(c.m)}; }
-
-HWY_INLINE V hostRound(V x) { return hn::PromoteTo(D(), hn::DemoteTo(DF(), x)); }
-
-// Whether each estimate rounds clear of a float rounding midpoint; see
-// detail::roundsClear in the arithmetic.
-HWY_INLINE M roundsClear(V estimate) {
-  const D d;
-  const DI di;
-  const auto bits = hn::BitCast(di, estimate);
-  const auto position = hn::And(hn::Add(bits, hn::Set(di, 0x2'0000 - 0x1000'0000)), hn::Set(di, 0x1fff'ffff));
-  const auto clear = hn::Gt(position, hn::Set(di, 2 * 0x2'0000));
-  return hn::And(hn::RebindMask(d, clear), hn::Gt(estimate, hn::Set(d, 0x1p-122)));
-}
-
-HWY_INLINE V sinEstimate(V a) {
-  const D d;
-  const V c3 = hn::Set(d, -1.0 / 6.0);
-  const V c5 = hn::Set(d, 1.0 / 120.0);
-  const V c7 = hn::Set(d, -1.0 / 5040.0);
-  const V c9 = hn::Set(d, 1.0 / 362880.0);
-  const V c11 = hn::Set(d, -1.0 / 39916800.0);
-  const V c13 = hn::Set(d, 1.0 / 6227020800.0);
-  const V c15 = hn::Set(d, -1.0 / 1307674368000.0);
-  const V a2 = hn::Mul(a, a);
-  const V a4 = hn::Mul(a2, a2);
-  const V low = hn::Add(hn::Add(c3, hn::Mul(c5, a2)), hn::Mul(a4, hn::Add(c7, hn::Mul(c9, a2))));
-  const V high = hn::Add(hn::Add(c11, hn::Mul(c13, a2)), hn::Mul(a4, c15));
-  return hn::Add(a, hn::Mul(hn::Mul(a, a2), hn::Add(low, hn::Mul(hn::Mul(a4, a4), high))));
-}
-
-// The reference arithmetic's `exact` for the lanes in `lanes`, the inputs
-// being single values there, and `fast` elsewhere. The inline functions give
-// the reference's bits wherever their rounding is clear, and the reference
-// decides the rest, so this is what the scalar step computes. A lane whose
-// reference faults is added to `failed`.
-HWY_NOINLINE V exactLanes(M lanes, V input, V fast, Single (*exact)(Single), M& failed) {
-  const D d;
-  HWY_ALIGN double in[detail::kMaxLanes];
-  HWY_ALIGN double out[detail::kMaxLanes];
-  HWY_ALIGN double broken[detail::kMaxLanes] = {};
-  hn::Store(input, d, in);
-  hn::Store(fast, d, out);
-  std::uint8_t bits[8] = {};
-  hn::StoreMaskBits(d, lanes, bits);
-  for (std::size_t l = 0; l < hn::Lanes(d); ++l) {
-    if (((bits[l / 8] >> (l % 8)) & 1U) == 0) continue;
-    try {
-      out[l] = exact(boomerang::detail::SingleAccess::make(in[l])).toDouble();
-    } catch (const Fault&) {
-      broken[l] = 1.0;
-    }
-  }
-  failed = hn::Or(failed, hn::Ne(hn::Load(d, broken), hn::Zero(d)));
-  return hn::Load(d, out);
-}
-
-HWY_INLINE One exactWhere(M lanes, One a, V fast, Single (*exact)(Single)) {
-  if (hn::AllFalse(D(), lanes)) [[likely]] return One(fast, a.bad);
-  M failed = a.bad;
-  const V v = exactLanes(lanes, a.v, fast, exact, failed);
-  return One(v, failed);
-}
-
-// The sine of `turns` turns (not negative), negated where `negative`; the
-// lanes whose rounding is not clear in `bad`.
-HWY_INLINE One sinOfTurns(V turns, M negative, M bad) {
-  const D d;
-  // Past 2^23 a single value is whole, and its fraction 0.
-  V quarter = hn::Sub(turns, hn::Trunc(turns));
-  const M secondHalf = hn::Ge(quarter, hn::Set(d, 0.5));
-  quarter = hn::IfThenElse(secondHalf, hn::Sub(quarter, hn::Set(d, 0.5)), quarter);
-  negative = hn::Xor(negative, secondHalf);
-  quarter = hn::IfThenElse(hn::Gt(quarter, hn::Set(d, 0.25)), hn::Sub(hn::Set(d, 0.5), quarter), quarter);
-  const V estimate = sinEstimate(hn::Mul(quarter, hn::Set(d, boomerang::detail::kTwoPi)));
-  const V result = hostRound(estimate);
-  return One(hn::IfThenElse(negative, hn::Neg(result), result), hn::Or(bad, hn::Not(roundsClear(estimate))));
-}
-
-HWY_INLINE V turnsOfMagnitude(V a) {
-  return hostRound(hn::Mul(hn::Abs(a), hn::Set(D(), boomerang::detail::kInverseTwoPi.toDouble())));
-}
-
-// The sine of an exact 0 is 0; an unclear rounding goes to the reference.
-HWY_INLINE One sinFromTurns(One a, V turns) {
-  const D d;
-  const One s = sinOfTurns(turns, hn::Lt(a.v, hn::Zero(d)), hn::FirstN(d, 0));
-  const M zero = hn::Eq(a.v, hn::Zero(d));
-  return exactWhere(hn::AndNot(a.bad, hn::AndNot(zero, s.bad)), a, hn::IfThenZeroElse(zero, s.v), exact::sin);
-}
-
-HWY_INLINE One cosFromTurns(One a, V turns) {
-  const D d;
-  const V cosineTurns = hostRound(hn::Sub(hn::Set(d, 0.25), turns));
-  const One c = sinOfTurns(hn::Abs(cosineTurns), hn::Lt(cosineTurns, hn::Zero(d)), hn::FirstN(d, 0));
-  return exactWhere(hn::AndNot(a.bad, c.bad), a, c.v, exact::cos);
-}
-
-HWY_INLINE One sin(One a) { return sinFromTurns(a, turnsOfMagnitude(a.v)); }
-HWY_INLINE One cos(One a) { return cosFromTurns(a, turnsOfMagnitude(a.v)); }
-
-struct OneSineCosine {
-  One sine;
-  One cosine;
-};
-
-HWY_INLINE OneSineCosine sinCos(One a) {
-  const V turns = turnsOfMagnitude(a.v);
-  return {sinFromTurns(a, turns), cosFromTurns(a, turns)};
-}
-
-HWY_INLINE One tangentOf(One sine, One cosine) {
-  return One(sine.v, hn::Or(sine.bad, hn::Eq(cosine.v, hn::Zero(D())))) / cosine;
-}
-
-// The root of a value between 2^-128 and 2^127 lies inside the host float's
-// normal range, and the root of 0 is 0; below 0 is left to the scalar step.
-HWY_INLINE One sqrt(One a) {
-  const D d;
-  const M negative = hn::Lt(a.v, hn::Zero(d));
-  const V root = hn::Sqrt(hn::IfThenZeroElse(negative, a.v));
-  return One(hostRound(root), hn::Or(a.bad, hn::Not(hn::Ge(a.v, hn::Zero(d)))));
-}
-
-HWY_INLINE V atanSeries(V u) {
-  const D d;
-  const V u2 = hn::Mul(u, u);
-  const V u4 = hn::Mul(u2, u2);
-  const V inner = hn::Add(hn::Add(hn::Set(d, -1.0 / 3.0), hn::Mul(hn::Set(d, 1.0 / 5.0), u2)),
-                          hn::Mul(u4, hn::Add(hn::Set(d, -1.0 / 7.0), hn::Mul(hn::Set(d, 1.0 / 9.0), u2))));
-  return hn::Add(u, hn::Mul(hn::Mul(u, u2), inner));
-}
-
-// The arctangent by the arithmetic's table, and of 0 is 0; an unclear
-// rounding, and magnitudes from 2^31 on, beyond the table, go to the reference.
-HWY_INLINE One atan(One a) {
-  const D d;
-  const DI di;
+HWY_INLINE MF clear(const Check& c) {
+  const DU du;
   namespace bd = boomerang::detail;
-  const V x = hn::Abs(a.v);
-  const auto top = hn::BitCast(di, hn::ShiftRight<49>(hn::BitCast(hn::RebindToUnsigned<D>(), x)));
-  constexpr std::int64_t kFirst = static_cast<std::int64_t>(1023 + bd::kAtanLowExponent) << 3;
-  constexpr std::int64_t kLast = bd::kAtanCentres - 1;
-  const M beyond = hn::RebindMask(d, hn::Gt(top, hn::Set(di, kFirst + kLast - 1)));
-  const auto index =
-      hn::Min(hn::Max(hn::Add(top, hn::Set(di, 1 - kFirst)), hn::Zero(di)), hn::Set(di, kLast));
-  const detail::AtanColumns& table = detail::atanColumns();
-  const V centre = hn::GatherIndex(d, table.centre.data(), index);
-  const V atanOfCentre = hn::GatherIndex(d, table.atanOfCentre.data(), index);
-  const V estimate = hn::Add(
-      atanOfCentre, atanSeries(hn::Div(hn::Sub(x, centre), hn::Add(hn::Set(d, 1.0), hn::Mul(x, centre)))));
-  const V result = hostRound(estimate);
-  const M zero = hn::Eq(a.v, hn::Zero(d));
-  const M unclear = hn::AndNot(a.bad, hn::AndNot(zero, hn::Or(beyond, hn::Not(roundsClear(estimate)))));
-  return exactWhere(unclear, a,
-                    hn::IfThenZeroElse(zero, hn::IfThenElse(hn::Lt(a.v, hn::Zero(d)), hn::Neg(result), result)),
-                    exact::atan);
+  const auto ok = hn::And(hn::And(hn::Gt(hn::Set(du, 0x7f00'0000U), c.high), hn::Gt(c.low, hn::Set(du, 0x007f'ffffU))),
+                          hn::And(hn::Gt(c.midpoint, hn::Set(du, static_cast<std::uint32_t>(2 * bd::kMidpointSlack))),
+                                  hn::Gt(c.estimate, hn::Set(du, 0x0280'0000U))));  // 2^-122
+  return hn::RebindMask(DF(), ok);
+}
+
+HWY_INLINE void note(Check& c, VF result) {
+  const DU du;
+  const VU magnitude = hn::And(hn::BitCast(du, result), hn::Set(du, 0x7fff'ffffU));
+  c.high = hn::Max(c.high, magnitude);
+  c.low = hn::Min(c.low, hn::Sub(magnitude, hn::Set(du, 1U)));
+}
+
+// Notes an estimate (not negative) and its float: the midpoint position of
+// detail::roundsClear, and the float, which lies above 2^-122 only where the
+// estimate does (rounding keeps order, and 2^-122 is a float). Lanes outside
+// `counted` (an angle of exactly 0, whose sine and arctangent are 0) note
+// only the position, which for an estimate of 0 is clear.
+HWY_INLINE void noteEstimate(Check& c, const Wide& estimate, VF rounded, MF counted) {
+  const DU du;
+  namespace bd = boomerang::detail;
+  const VU position = hn::And(hn::Add(lowWords(estimate), hn::Set(du, static_cast<std::uint32_t>(bd::kMidpointSlack - 0x1000'0000))),
+                              hn::Set(du, 0x1fff'ffffU));
+  c.midpoint = hn::Min(c.midpoint, position);
+  c.estimate = hn::IfThenElse(hn::RebindMask(du, counted), hn::Min(c.estimate, hn::BitCast(du, rounded)), c.estimate);
+}
+
+// detail::quarterSineEstimate, the same operations in the same order.
+HWY_INLINE V quarterSineEstimate(V q) {
+  const D d;
+  const V q2 = hn::Mul(q, q);
+  const V q4 = hn::Mul(q2, q2);
+  const V high = hn::Add(hn::Add(hn::Set(d, 0x1.5077015ef58f5p-13), hn::Mul(hn::Set(d, -0x1.e2985d06e54d6p-19), q2)),
+                         hn::Mul(q4, hn::Set(d, 0x1.d4f756b587158p-25)));
+  const V middle = hn::Add(hn::Add(hn::Set(d, 0x1.466bc66e06137p-4), hn::Mul(hn::Set(d, -0x1.32d2c979970aap-8), q2)),
+                           hn::Mul(q4, high));
+  return hn::Mul(q, hn::Add(hn::Add(hn::Set(d, 0x1.921fb54442beep+0), hn::Mul(hn::Set(d, -0x1.4abbce6248e94p-1), q2)),
+                            hn::Mul(q4, middle)));
+}
+
+// The sine of `allQuarters` quarter turns (not negative), negated where
+// `negative`: detail::sinEstimateOfQuarters and its rounding, in the host
+// float operations it is written in (each exact), the estimate noted.
+HWY_INLINE VF sineOfQuarters(Check& c, VF allQuarters, MF negative, MF counted) {
+  const DF df;
+  const DI di;
+  const VF quarters = hn::Min(allQuarters, hn::Set(df, 0x1p25F));
+  const VF whole = hn::Trunc(quarters);
+  const VI wholeBits = hn::ConvertTo(di, whole);
+  const VF part = hn::Sub(quarters, whole);
+  const MF odd = hn::RebindMask(df, hn::TestBit(wholeBits, hn::Set(di, 1)));
+  negative = hn::Xor(negative, hn::RebindMask(df, hn::TestBit(wholeBits, hn::Set(di, 2))));
+  Wide estimate = widen(hn::IfThenElse(odd, hn::Sub(hn::Set(df, 1.0F), part), part));
+  for (V& h : estimate.half) h = quarterSineEstimate(h);
+  const VF rounded = narrow(estimate);
+  noteEstimate(c, estimate, rounded, counted);
+  return hn::IfThenElse(negative, hn::Neg(rounded), rounded);
+}
+
+// |a| in quarter turns: the float product of two floats is the rounded
+// double product, as detail::quartersOfMagnitude has it.
+HWY_INLINE VF quartersOf(VF a) {
+  return hn::Mul(hn::Abs(a), hn::Set(DF(), boomerang::detail::kQuartersPerRadian));
+}
+
+HWY_INLINE VF sineOf(Check& c, VF a, VF quarters) {
+  const DF df;
+  return sineOfQuarters(c, quarters, hn::Lt(a, hn::Zero(df)), hn::Ne(a, hn::Zero(df)));
+}
+
+HWY_INLINE VF cosineOf(Check& c, VF quarters) {
+  const DF df;
+  const VF cosineQuarters = hn::Sub(hn::Set(df, 1.0F), quarters);
+  return sineOfQuarters(c, hn::Abs(cosineQuarters), hn::Lt(cosineQuarters, hn::Zero(df)), hn::Not(hn::FirstN(df, 0)));
+}
+
+// detail::atanEstimate: the centre from |a|'s exponent and top three
+// significand bits, which are the double's too, and its arctangent gathered.
+// From 2^31 on, beyond the table, the lane fails: bits of 2^31 and above,
+// raised by 2^127's less 2^31's, reach 2^127's in `high`.
+HWY_INLINE VF arctangentOf(Check& c, VF a) {
+  const DF df;
+  const DU du;
+  const DI di;
+  const D d;
+  namespace bd = boomerang::detail;
+  constexpr std::int32_t kFirst = (127 + bd::kAtanLowExponent) << 3;
+  constexpr std::uint32_t kBeyond = static_cast<std::uint32_t>(kFirst + bd::kAtanCentres - 1) << 20;  // 2^31
+  static_assert(kBeyond == 0x4f00'0000U);
+  const VF x = hn::Abs(a);
+  const VU bits = hn::BitCast(du, x);
+  c.high = hn::Max(c.high, hn::Add(bits, hn::Set(du, 0x7f00'0000U - kBeyond)));
+  const VI top = hn::BitCast(di, hn::ShiftRight<20>(bits));
+  const VI index = hn::Min(hn::Max(hn::Sub(top, hn::Set(di, kFirst - 1)), hn::Zero(di)), hn::Set(di, bd::kAtanCentres - 1));
+  // binade * (1 + (2j + 1) / 16) for the top bits j; 0 below the table.
+  const VF centre = hn::IfThenZeroElse(hn::RebindMask(df, hn::Eq(index, hn::Zero(di))),
+                                       hn::BitCast(df, hn::Or(hn::And(bits, hn::Set(du, 0xfff0'0000U)),
+                                                              hn::Set(du, 0x0008'0000U))));
+  const Wide xs = widen(x);
+  const Wide centres = widen(centre);
+  const double* table = detail::atanOfCentres().data();
+  Wide estimate;
+  for (std::size_t h = 0; h < kHalves; ++h) {
+    const V atanOfCentre = hn::GatherIndex(d, table, widenIndexHalf(index, h));
+    const V u = hn::Div(hn::Sub(xs.half[h], centres.half[h]), hn::Add(hn::Set(d, 1.0), hn::Mul(xs.half[h], centres.half[h])));
+    const V u2 = hn::Mul(u, u);
+    const V u4 = hn::Mul(u2, u2);
+    const V inner = hn::Add(hn::Add(hn::Set(d, -1.0 / 3.0), hn::Mul(hn::Set(d, 1.0 / 5.0), u2)),
+                            hn::Mul(u4, hn::Add(hn::Set(d, -1.0 / 7.0), hn::Mul(hn::Set(d, 1.0 / 9.0), u2))));
+    estimate.half[h] = hn::Add(atanOfCentre, hn::Add(u, hn::Mul(hn::Mul(u, u2), inner)));
+  }
+  const VF rounded = narrow(estimate);
+  noteEstimate(c, estimate, rounded, hn::Ne(a, hn::Zero(df)));
+  return hn::IfThenElse(hn::Lt(a, hn::Zero(df)), hn::Neg(rounded), rounded);
 }
 
 // Several vectors of lanes side by side: each operation is done on all of
 // them before the next one starts, so that the long chains of dependent
-// operations of the step overlap in the processor. As measured, three
-// 512-bit vectors (24 throws) and four of the narrower ones fly fastest.
-#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX3
-constexpr std::size_t kVectors = 3;
-#else
-constexpr std::size_t kVectors = 4;
-#endif
+// operations of the step overlap in the processor. As measured, two fly
+// fastest with AVX-512 and AVX2 alike (one about as fast with AVX-512, three
+// slower, the registers running out).
+constexpr std::size_t kVectors = 2;
+
+struct Checks {
+  Check part[kVectors];
+};
+
+// A value in every lane, and the check its results are noted in: the
+// step's, or none for a constant and what is made of constants alone (the
+// few products of the step's constants, all well inside the range).
+struct SineCosineParts {
+  VF sine[kVectors];
+  VF cosine[kVectors];
+};
 
 struct Num {
-  One part[kVectors];
+  VF part[kVectors];
+  Checks* check = nullptr;
+  // The value's sine and cosine where they are known already; only the
+  // lay-down angle, as loaded, has them (an assignment replaces them too).
+  const SineCosineParts* known = nullptr;
+
   Num() = default;
   Num(Single value) {  // NOLINT: a constant in every lane
-    for (One& p : part) p = One(value);
+    for (VF& p : part) p = hn::Set(DF(), static_cast<float>(value.toDouble()));
   }
 };
 
 struct Condition {
-  M part[kVectors];
+  MF part[kVectors];
+  Checks* check = nullptr;
 };
 
+HWY_INLINE Checks* checkOf(const Num& a, const Num& b) { return a.check != nullptr ? a.check : b.check; }
+
 template <class F>
-HWY_INLINE Num each(const Num& a, F f) {
+HWY_INLINE Num noted(const Num& a, const Num& b, F f) {
   Num r;
-  for (std::size_t k = 0; k < kVectors; ++k) r.part[k] = f(a.part[k]);
+  r.check = checkOf(a, b);
+  for (std::size_t k = 0; k < kVectors; ++k) {
+    r.part[k] = f(a.part[k], b.part[k]);
+    if (r.check != nullptr) note(r.check->part[k], r.part[k]);
+  }
   return r;
 }
 
-template <class F>
-HWY_INLINE Num each(const Num& a, const Num& b, F f) {
+HWY_INLINE Num operator+(const Num& a, const Num& b) { return noted(a, b, [](VF x, VF y) { return hn::Add(x, y); }); }
+HWY_INLINE Num operator-(const Num& a, const Num& b) { return noted(a, b, [](VF x, VF y) { return hn::Sub(x, y); }); }
+HWY_INLINE Num operator*(const Num& a, const Num& b) { return noted(a, b, [](VF x, VF y) { return hn::Mul(x, y); }); }
+// The portable forms divide in C++ floats, where a division by 0 is not to
+// be relied on: there a zero divisor gives a not-a-number instead, which
+// fails in `high` as the infinity or not-a-number of the vector forms does.
+HWY_INLINE VF divide(VF x, VF y) {
+#if HWY_TARGET == HWY_SCALAR || HWY_TARGET == HWY_EMU128
+  const DF df;
+  const MF zero = hn::Eq(y, hn::Zero(df));
+  return hn::IfThenElse(zero, hn::Set(df, std::numeric_limits<float>::quiet_NaN()),
+                        hn::Div(x, hn::IfThenElse(zero, hn::Set(df, 1.0F), y)));
+#else
+  return hn::Div(x, y);
+#endif
+}
+
+HWY_INLINE Num operator/(const Num& a, const Num& b) { return noted(a, b, [](VF x, VF y) { return divide(x, y); }); }
+// Exact; a negative zero may come of it (see Check).
+HWY_INLINE Num operator-(const Num& a) {
   Num r;
-  for (std::size_t k = 0; k < kVectors; ++k) r.part[k] = f(a.part[k], b.part[k]);
+  r.check = a.check;
+  for (std::size_t k = 0; k < kVectors; ++k) r.part[k] = hn::Neg(a.part[k]);
   return r;
 }
 
-HWY_INLINE Num operator+(const Num& a, const Num& b) { return each(a, b, [](One x, One y) { return x + y; }); }
-HWY_INLINE Num operator-(const Num& a, const Num& b) { return each(a, b, [](One x, One y) { return x - y; }); }
-HWY_INLINE Num operator*(const Num& a, const Num& b) { return each(a, b, [](One x, One y) { return x * y; }); }
-HWY_INLINE Num operator/(const Num& a, const Num& b) { return each(a, b, [](One x, One y) { return x / y; }); }
-HWY_INLINE Num operator-(const Num& a) { return each(a, [](One x) { return -x; }); }
-HWY_INLINE Num sin(const Num& a) { return each(a, [](One x) { return sin(x); }); }
-HWY_INLINE Num cos(const Num& a) { return each(a, [](One x) { return cos(x); }); }
-HWY_INLINE Num atan(const Num& a) { return each(a, [](One x) { return atan(x); }); }
-HWY_INLINE Num sqrt(const Num& a) { return each(a, [](One x) { return sqrt(x); }); }
-HWY_INLINE Num tangentOf(const Num& s, const Num& c) {
-  return each(s, c, [](One x, One y) { return tangentOf(x, y); });
+HWY_INLINE Condition operator>(const Num& a, const Num& b) {
+  Condition c;
+  c.check = checkOf(a, b);
+  for (std::size_t k = 0; k < kVectors; ++k) c.part[k] = hn::Gt(a.part[k], b.part[k]);
+  return c;
+}
+HWY_INLINE Condition operator==(const Num& a, const Num& b) {
+  Condition c;
+  c.check = checkOf(a, b);
+  for (std::size_t k = 0; k < kVectors; ++k) c.part[k] = hn::Eq(a.part[k], b.part[k]);
+  return c;
+}
+HWY_INLINE Condition operator!(const Condition& c) {
+  Condition r;
+  r.check = c.check;
+  for (std::size_t k = 0; k < kVectors; ++k) r.part[k] = hn::Not(c.part[k]);
+  return r;
+}
+
+// The root of a negative value is a not-a-number, which fails in `high`.
+HWY_INLINE Num sqrt(const Num& a) {
+  Num r;
+  r.check = a.check;
+  for (std::size_t k = 0; k < kVectors; ++k) {
+    r.part[k] = hn::Sqrt(a.part[k]);
+    note(r.check->part[k], r.part[k]);
+  }
+  return r;
+}
+
+HWY_INLINE Num sin(const Num& a) {
+  Num r;
+  r.check = a.check;
+  if (a.known != nullptr) {
+    for (std::size_t k = 0; k < kVectors; ++k) r.part[k] = a.known->sine[k];
+    return r;
+  }
+  for (std::size_t k = 0; k < kVectors; ++k) r.part[k] = sineOf(a.check->part[k], a.part[k], quartersOf(a.part[k]));
+  return r;
+}
+
+HWY_INLINE Num cos(const Num& a) {
+  Num r;
+  r.check = a.check;
+  if (a.known != nullptr) {
+    for (std::size_t k = 0; k < kVectors; ++k) r.part[k] = a.known->cosine[k];
+    return r;
+  }
+  for (std::size_t k = 0; k < kVectors; ++k) r.part[k] = cosineOf(a.check->part[k], quartersOf(a.part[k]));
+  return r;
 }
 
 struct NumSineCosine {
@@ -340,48 +427,56 @@ struct NumSineCosine {
 
 HWY_INLINE NumSineCosine sinCos(const Num& a) {
   NumSineCosine r;
+  r.sine.check = r.cosine.check = a.check;
+  if (a.known != nullptr) {
+    for (std::size_t k = 0; k < kVectors; ++k) {
+      r.sine.part[k] = a.known->sine[k];
+      r.cosine.part[k] = a.known->cosine[k];
+    }
+    return r;
+  }
   for (std::size_t k = 0; k < kVectors; ++k) {
-    const OneSineCosine both = sinCos(a.part[k]);
-    r.sine.part[k] = both.sine;
-    r.cosine.part[k] = both.cosine;
+    const VF quarters = quartersOf(a.part[k]);
+    r.sine.part[k] = sineOf(a.check->part[k], a.part[k], quarters);
+    r.cosine.part[k] = cosineOf(a.check->part[k], quarters);
   }
   return r;
 }
 
-HWY_INLINE Condition operator>(const Num& a, const Num& b) {
-  Condition c;
-  for (std::size_t k = 0; k < kVectors; ++k) c.part[k] = hn::Gt(a.part[k].v, b.part[k].v);
-  return c;
-}
-HWY_INLINE Condition operator==(const Num& a, const Num& b) {
-  Condition c;
-  for (std::size_t k = 0; k < kVectors; ++k) c.part[k] = hn::Eq(a.part[k].v, b.part[k].v);
-  return c;
-}
-HWY_INLINE Condition operator!(const Condition& c) {
-  Condition r;
-  for (std::size_t k = 0; k < kVectors; ++k) r.part[k] = hn::Not(c.part[k]);
+HWY_INLINE Num atan(const Num& a) {
+  Num r;
+  r.check = a.check;
+  for (std::size_t k = 0; k < kVectors; ++k) r.part[k] = arctangentOf(a.check->part[k], a.part[k]);
   return r;
 }
 
-// The lanes of each vector as bits, the first vector's lowest.
-HWY_INLINE std::uint64_t laneBits(const M* masks) {
-  const D d;
-  std::uint64_t all = 0;
-  for (std::size_t k = 0; k < kVectors; ++k) {
-    std::uint8_t bits[8] = {};
-    hn::StoreMaskBits(d, masks[k], bits);
-    std::uint64_t one = 0;
-    for (std::size_t b = 0; b < sizeof bits; ++b) one |= static_cast<std::uint64_t>(bits[b]) << (8 * b);
-    all |= one << (k * hn::Lanes(d));
-  }
-  return all;
-}
+// A zero cosine makes an infinity or a not-a-number, which fails in `high`.
+HWY_INLINE Num tangentOf(const Num& sine, const Num& cosine) { return sine / cosine; }
 
-// The flip is left to the scalar step.
+// The flip is left to the scalar step: its lanes fail, with all of `high`'s
+// bits set, which no result sets (a magnitude's top bit is clear, and the
+// arctangent's raised bits stay below 0xb000'0000).
 HWY_INLINE bool planeTips(const Condition& tips) {
-  tippedLanes |= laneBits(tips.part);
+  const DU du;
+  for (std::size_t k = 0; k < kVectors; ++k) {
+    Check& c = tips.check->part[k];
+    c.high = hn::Or(c.high, hn::VecFromMask(du, hn::RebindMask(du, tips.part[k])));
+  }
   return false;
+}
+
+HWY_INLINE MF tipped(const Check& c) {
+  const DU du;
+  return hn::RebindMask(DF(), hn::Eq(c.high, hn::Set(du, ~0U)));
+}
+
+// The lanes of a mask as bits, from `offset` on.
+HWY_INLINE std::uint64_t bitsOf(MF m, std::size_t offset) {
+  std::uint8_t bits[8] = {};
+  hn::StoreMaskBits(DF(), m, bits);
+  std::uint64_t one = 0;
+  for (std::size_t b = 0; b < sizeof bits; ++b) one |= static_cast<std::uint64_t>(bits[b]) << (8 * b);
+  return one << offset;
 }
 
 // The flight step's statements, compiled here for this instruction set.
@@ -392,23 +487,98 @@ struct LaneState {
   Num phiOffset, psiOffset, orientation, discInclination, x, y, z;
 };
 
-// The step's statements for every lane, each operation inlined.
-// Flattened for speed; not under the address sanitizer, whose build of the
-// flattened step takes minutes and is not timed anyway.
+// The sine and cosine of each lane's lay-down angle, which no statement
+// changes: taken once a throw, in Single, they are the values the step's
+// estimates give wherever they are clear, and those the scalar step gives
+// everywhere. Where one is not a float, it is a not-a-number, which fails
+// the lane's every step in `high`.
+struct alignas(64) LayDownRows {
+  float sine[detail::kMaxLanes];
+  float cosine[detail::kMaxLanes];
+};
+
+inline void setLayDown(LayDownRows& rows, std::size_t lane, Single angle) {
+  const SineAndCosine both = boomerang::sinCos(angle);
+  const auto asFloat = [](Single v) {
+    const auto f = static_cast<float>(v.toDouble());
+    return static_cast<double>(f) == v.toDouble() ? f : std::numeric_limits<float>::quiet_NaN();
+  };
+  rows.sine[lane] = asFloat(both.sine);
+  rows.cosine[lane] = asFloat(both.cosine);
+}
+
+// One step for every lane from the rows `before` into the rows `after`;
+// returns the lanes whose step failed the check, and in `tips` those of
+// them whose plane of travel tips.
+// Flattened for speed, so that the check and every value stay in registers;
+// not under the address sanitizer, whose build of the flattened step takes
+// minutes and is not timed anyway.
 #if defined(__SANITIZE_ADDRESS__)
 #define BOOMERANG_LANES_FLATTEN
 #else
 #define BOOMERANG_LANES_FLATTEN HWY_FLATTEN
 #endif
-HWY_NOINLINE BOOMERANG_LANES_FLATTEN void stepLanes(LaneState& s) { flightStatements(s); }
+HWY_NOINLINE BOOMERANG_LANES_FLATTEN std::uint64_t stepLanes(const detail::LaneRows& before, detail::LaneRows& after,
+                                                                 const LayDownRows& layDown, std::uint64_t& tips) {
+  const DF df;
+  const std::size_t vector = hn::Lanes(df);
+  Checks checks;
+  for (Check& c : checks.part) reset(c);
+  LaneState s;
+  Num* field = &s.speed;
+  for (std::size_t f = 0; f < detail::kFields; ++f) {
+    field[f].check = &checks;
+    for (std::size_t k = 0; k < kVectors; ++k) field[f].part[k] = hn::Load(df, before.row[f] + k * vector);
+  }
+  SineCosineParts layDownParts;
+  for (std::size_t k = 0; k < kVectors; ++k) {
+    layDownParts.sine[k] = hn::Load(df, layDown.sine + k * vector);
+    layDownParts.cosine[k] = hn::Load(df, layDown.cosine + k * vector);
+  }
+  s.layDownAngle.known = &layDownParts;
+  flightStatements(s);
+  std::uint64_t failed = 0;
+  tips = 0;
+  for (std::size_t k = 0; k < kVectors; ++k) {
+    for (std::size_t f = 0; f < detail::kFields; ++f) {
+      // x + 0 is x, and -0 + 0 is +0.
+      hn::Store(hn::Add(field[f].part[k], hn::Zero(df)), df, after.row[f] + k * vector);
+    }
+    failed |= bitsOf(hn::Not(clear(checks.part[k])), k * vector);
+    tips |= bitsOf(tipped(checks.part[k]), k * vector);
+  }
+  return failed;
+}
 
 struct Lane {
   std::size_t throwIndex = 0;
-  int steps = 0;
-  bool active = false;
+  std::uint64_t start = 0;  // the loop's step at the throw's launch
 };
 
-// Hands every state to a sink, built from the lane's row.
+// The lanes whose float z is above 0, from `width` lanes of rows.
+HWY_INLINE std::uint64_t aboveGround(const detail::LaneRows& rows, std::size_t width) {
+  const DF df;
+  std::uint64_t above = 0;
+  for (std::size_t c = 0; c < width; c += hn::Lanes(df)) {
+    above |= bitsOf(hn::Gt(hn::Load(df, rows.row[14] + c), hn::Zero(df)), c);
+  }
+  return above;
+}
+
+// The states after a step: each lane's row, or its state where it is held.
+struct LaneStates {
+  const detail::LaneRows* rows;
+  const std::array<FlightState, detail::kMaxLanes>* held;
+  std::uint64_t heldLanes;
+
+  bool isHeld(std::size_t l) const { return ((heldLanes >> l) & 1U) != 0; }
+  FlightState state(std::size_t l) const { return isHeld(l) ? (*held)[l] : detail::fromRows(*rows, l); }
+  double value(std::size_t f, std::size_t l) const {
+    return isHeld(l) ? (&(*held)[l].speed)[f].toDouble() : static_cast<double>(rows->row[f][l]);
+  }
+};
+
+// Hands every state to a sink.
 struct SinkOutput {
   FlightSink* sink;
 
@@ -416,16 +586,14 @@ struct SinkOutput {
   void fault(std::size_t /*lane*/, std::size_t i, const Fault& f, const FlightState& stopped) {
     sink->end(i, f, stopped);
   }
-  // The lanes in `stepped` have their new state in `rows`.
-  void steps(const detail::LaneRows& rows, std::uint64_t stepped, const std::array<Lane, detail::kMaxLanes>& lanes,
+  // The lanes in `stepped` have their new state in `states`.
+  void steps(const LaneStates& states, std::uint64_t stepped, const std::array<Lane, detail::kMaxLanes>& lanes,
              std::size_t width) {
     for (std::size_t l = 0; l < width; ++l) {
-      if ((stepped >> l) & 1U) sink->state(lanes[l].throwIndex, detail::fromRows(rows, l));
+      if ((stepped >> l) & 1U) sink->state(lanes[l].throwIndex, states.state(l));
     }
   }
-  void end(std::size_t /*lane*/, std::size_t i, const detail::LaneRows& rows, std::size_t l) {
-    sink->end(i, std::nullopt, detail::fromRows(rows, l));
-  }
+  void end(std::size_t /*lane*/, std::size_t i, const FlightState& last) { sink->end(i, std::nullopt, last); }
 };
 
 // The summary of each throw, gathered in lanes from the rows of states as
@@ -488,7 +656,7 @@ struct SummaryOutput {
   void fault(std::size_t l, std::size_t i, const Fault& f, const FlightState& /*stopped*/) {
     summaries[i] = finish(l, f.kind);
   }
-  void end(std::size_t l, std::size_t i, const detail::LaneRows& /*rows*/, std::size_t /*lane*/) {
+  void end(std::size_t l, std::size_t i, const FlightState& /*last*/) {
     summaries[i] = finish(l, std::nullopt);
   }
 
@@ -558,41 +726,60 @@ struct SummaryOutput {
     *r[kLastZ] = endZ;
   }
 
-  void steps(const detail::LaneRows& states, std::uint64_t stepped, const std::array<Lane, detail::kMaxLanes>&,
+  // The fields the summary reads, in doubles: the rows' floats, and the
+  // held lanes' states.
+  enum StagedField : std::size_t { kStagedX, kStagedY, kStagedZ, kStagedOrientation, kStagedCount };
+  struct alignas(64) Staged {
+    double row[kStagedCount][detail::kMaxLanes];
+  };
+
+  void steps(const LaneStates& states, std::uint64_t stepped, const std::array<Lane, detail::kMaxLanes>&,
              std::size_t width) {
     const D d;
+    const hn::Rebind<float, D> dfloats;
     const std::size_t vector = hn::Lanes(d);
+    constexpr std::size_t kFieldOf[kStagedCount] = {kX, kY, kZ, kOrientation};
+    Staged staged;
+    for (std::size_t j = 0; j < kStagedCount; ++j) {
+      for (std::size_t c = 0; c < width; c += vector) {
+        hn::Store(hn::PromoteTo(d, hn::LoadU(dfloats, states.rows->row[kFieldOf[j]] + c)), d, staged.row[j] + c);
+      }
+    }
+    for (std::uint64_t h = states.heldLanes & stepped; h != 0; h &= h - 1) {
+      const auto l = static_cast<std::size_t>(__builtin_ctzll(h));
+      for (std::size_t j = 0; j < kStagedCount; ++j) staged.row[j][l] = states.value(kFieldOf[j], l);
+    }
     std::uint64_t grounding = 0;
     for (std::size_t l = 0; l < width; ++l) {
-      if (((stepped >> l) & 1U) && !(states.row[kZ][l] > 0)) grounding |= std::uint64_t{1} << l;
+      if (((stepped >> l) & 1U) && !(staged.row[kStagedZ][l] > 0)) grounding |= std::uint64_t{1} << l;
     }
     const std::uint64_t above = stepped & ~grounding;
-    if (above != 0) {
-      for (std::size_t k = 0; k < kVectors; ++k) {
-        if (((above >> (k * vector)) & ((std::uint64_t{2} << (vector - 1)) - 1)) == 0) continue;
-        step(states, above >> (k * vector), k * vector);
-      }
+    const std::uint64_t vectorBits = (std::uint64_t{2} << (vector - 1)) - 1;
+    for (std::size_t c = 0; c < width && (above >> c) != 0; c += vector) {
+      if (((above >> c) & vectorBits) == 0) continue;
+      step(staged, above >> c, c);
     }
     for (std::size_t l = 0; l < width; ++l) {
       if ((grounding >> l) & 1U) {
-        ground(l, states.row[kX][l], states.row[kY][l], states.row[kZ][l], states.row[kOrientation][l]);
+        ground(l, staged.row[kStagedX][l], staged.row[kStagedY][l], staged.row[kStagedZ][l],
+               staged.row[kStagedOrientation][l]);
       }
     }
   }
 
   // One step above the ground for the lanes of one vector from `offset`;
   // `bits` says which of them stepped.
-  void step(const detail::LaneRows& states, std::uint64_t bits, std::size_t offset) {
+  void step(const Staged& states, std::uint64_t bits, std::size_t offset) {
     const D d;
     HWY_ALIGN double flags[detail::kMaxLanes];
     for (std::size_t l = 0; l < hn::Lanes(d); ++l) flags[l] = ((bits >> l) & 1U) != 0 ? 1.0 : 0.0;
     const M stepped = hn::Ne(hn::Load(d, flags), hn::Zero(d));
     const auto load = [&](std::size_t f) { return hn::Load(d, rows.row[f] + offset); };
     const auto store = [&](std::size_t f, V v) { hn::Store(hn::IfThenElse(stepped, v, load(f)), d, rows.row[f] + offset); };
-    const V x = hn::Load(d, states.row[kX] + offset);
-    const V y = hn::Load(d, states.row[kY] + offset);
-    const V z = hn::Load(d, states.row[kZ] + offset);
-    const V orientation = hn::Load(d, states.row[kOrientation] + offset);
+    const V x = hn::Load(d, states.row[kStagedX] + offset);
+    const V y = hn::Load(d, states.row[kStagedY] + offset);
+    const V z = hn::Load(d, states.row[kStagedZ] + offset);
+    const V orientation = hn::Load(d, states.row[kStagedOrientation] + offset);
     const V steps = hn::Add(load(kSteps), hn::Set(d, 1.0));
     store(kSteps, steps);
     const M flipped = hn::Not(hn::Eq(orientation, load(kLastOrientation)));
@@ -630,91 +817,110 @@ struct SummaryOutput {
   }
 };
 
+
 template <class Output>
 void FlyThrowsInto(const LaneThrow* throws, std::size_t count, int stepLimit, Output& output, LaneCounts* counts) {
-  const D d;
-  const std::size_t vector = hn::Lanes(d);
-  const std::size_t width = vector * kVectors;
+  const std::size_t width = hn::Lanes(DF()) * kVectors;
   // The states before the step and after it; they change places each step.
   detail::LaneRows buffers[2];
   std::memset(&buffers, 0, sizeof buffers);
   detail::LaneRows* before = &buffers[0];
   detail::LaneRows* after = &buffers[1];
   std::array<Lane, detail::kMaxLanes> lanes{};
+  static_assert(detail::kMaxLanes <= 64);
+  // A lane whose state has a value that is not a float (a single value
+  // below the host float's normal range) is held: its state is kept here,
+  // and its steps are the scalar step's until it is a float again.
+  std::array<FlightState, detail::kMaxLanes> held{};
+  LayDownRows layDown{};
+  std::uint64_t heldLanes = 0;
+  const auto settle = [&](std::size_t l, const FlightState& state, detail::LaneRows& rows) {
+    const std::uint64_t bit = std::uint64_t{1} << l;
+    if (detail::toRows(state, rows, l)) {
+      heldLanes &= ~bit;
+    } else {
+      heldLanes |= bit;
+      held[l] = state;
+    }
+  };
   std::size_t next = 0;
+  // The lanes flying a throw, and the loop's steps so far; a throw ends at
+  // the step limit, at its lane's start plus the limit, and `deadline` is
+  // the earliest such step of the lanes.
+  std::uint64_t activeLanes = 0;
+  std::uint64_t step = 0;
+  const auto limit = static_cast<std::uint64_t>(std::max(stepLimit, 0));
+  std::uint64_t deadline = ~std::uint64_t{0};
   // Gives a lane the next throw that needs a step, its launch state into
   // `rows`; a throw that is down already at its launch ends at once.
   const auto refill = [&](std::size_t l, detail::LaneRows& rows) {
-    lanes[l].active = false;
+    const std::uint64_t bit = std::uint64_t{1} << l;
+    activeLanes &= ~bit;
     while (next < count) {
       const std::size_t i = next++;
       const FlightState launch = makeLaunchState(throws[i].parameters, throws[i].plotMode);
-      detail::toRows(launch, rows, l);
       output.launch(l, i, launch);
       if (!(launch.z > Single(0)) || stepLimit <= 0) {
-        output.end(l, i, rows, l);
+        output.end(l, i, launch);
         continue;
       }
-      lanes[l] = Lane{i, 0, true};
+      settle(l, launch, rows);
+      setLayDown(layDown, l, launch.layDownAngle);
+      lanes[l] = Lane{i, step};
+      activeLanes |= bit;
+      deadline = std::min(deadline, step + limit);
       return;
     }
   };
-  std::size_t active = 0;
-  for (std::size_t l = 0; l < width; ++l) {
-    refill(l, *before);
-    if (lanes[l].active) ++active;
-  }
-  while (active > 0) {
-    LaneState s;
-    Num* field = &s.speed;
-    for (std::size_t f = 0; f < detail::kFields; ++f) {
-      for (std::size_t k = 0; k < kVectors; ++k) {
-        field[f].part[k] = One(hn::Load(d, before->row[f] + k * vector), hn::FirstN(d, 0));
-      }
-    }
-    tippedLanes = 0;
-    stepLanes(s);
-    M bad[kVectors];
-    for (std::size_t k = 0; k < kVectors; ++k) {
-      bad[k] = hn::FirstN(d, 0);
-      for (std::size_t f = 0; f < detail::kFields; ++f) {
-        hn::Store(field[f].part[k].v, d, after->row[f] + k * vector);
-        bad[k] = hn::Or(bad[k], field[f].part[k].bad);
-      }
-    }
-    const std::uint64_t badLanes = tippedLanes | laneBits(bad);
+  const auto eachLane = [](std::uint64_t bits, auto f) {
+    for (; bits != 0; bits &= bits - 1) f(static_cast<std::size_t>(__builtin_ctzll(bits)));
+  };
+  for (std::size_t l = 0; l < width; ++l) refill(l, *before);
+  while (activeLanes != 0) {
+    std::uint64_t tips = 0;
+    const std::uint64_t redo = (stepLanes(*before, *after, layDown, tips) | heldLanes) & activeLanes;
+    counts->laneSteps += static_cast<std::uint64_t>(__builtin_popcountll(activeLanes));
+    counts->scalarSteps += static_cast<std::uint64_t>(__builtin_popcountll(redo));
     // The lanes that took a step; a fault ends its throw instead.
-    std::uint64_t stepped = 0;
-    for (std::size_t l = 0; l < width; ++l) {
-      Lane& lane = lanes[l];
-      if (!lane.active) continue;
-      ++counts->laneSteps;
-      if ((badLanes >> l) & 1U) {
-        ++counts->scalarSteps;
-        FlightState state = detail::fromRows(*before, l);
-        try {
+    std::uint64_t faulted = 0;
+    eachLane(redo, [&](std::size_t l) {
+      FlightState state = ((heldLanes >> l) & 1U) != 0 ? held[l] : detail::fromRows(*before, l);
+      // The step in host floats would fail as the lanes' did, but where
+      // the plane of travel tips: the rest are done in Single at once.
+      try {
+        if (((tips >> l) & 1U) != 0) {
           stepFlight(state);
-        } catch (const Fault& fault) {
-          output.fault(l, lane.throwIndex, fault, state);
-          lane.steps = -1;
-          continue;
+        } else {
+          stepFlightInSingle(state);
         }
-        detail::toRows(state, *after, l);
+      } catch (const Fault& fault) {
+        output.fault(l, lanes[l].throwIndex, fault, state);
+        faulted |= std::uint64_t{1} << l;
+        return;
       }
-      ++lane.steps;
-      stepped |= std::uint64_t{1} << l;
+      settle(l, state, *after);
+    });
+    ++step;
+    const std::uint64_t stepped = activeLanes & ~faulted;
+    const LaneStates states{after, &held, heldLanes};
+    output.steps(states, stepped, lanes, width);
+    std::uint64_t above = aboveGround(*after, width);
+    eachLane(heldLanes & stepped, [&](std::size_t l) {
+      const std::uint64_t bit = std::uint64_t{1} << l;
+      above = held[l].z > Single(0) ? above | bit : above & ~bit;
+    });
+    std::uint64_t ending = stepped & ~above;
+    if (step >= deadline) {
+      eachLane(stepped, [&](std::size_t l) {
+        if (step - lanes[l].start >= limit) ending |= std::uint64_t{1} << l;
+      });
     }
-    output.steps(*after, stepped, lanes, width);
-    for (std::size_t l = 0; l < width; ++l) {
-      Lane& lane = lanes[l];
-      if (!lane.active) continue;
-      if (lane.steps >= 0) {
-        if (after->row[SummaryOutput::kZ][l] > 0 && lane.steps < stepLimit) continue;
-        output.end(l, lane.throwIndex, *after, l);
-      }
-      refill(l, *after);
-      if (!lanes[l].active) --active;
+    eachLane(ending, [&](std::size_t l) { output.end(l, lanes[l].throwIndex, states.state(l)); });
+    if (step >= deadline) {
+      deadline = ~std::uint64_t{0};
+      eachLane(activeLanes & ~(ending | faulted), [&](std::size_t l) { deadline = std::min(deadline, lanes[l].start + limit); });
     }
+    eachLane(ending | faulted, [&](std::size_t l) { refill(l, *after); });
     std::swap(before, after);
   }
 }
@@ -730,7 +936,7 @@ void SummarizeThrows(const LaneThrow* throws, std::size_t count, int stepLimit, 
   FlyThrowsInto(throws, count, stepLimit, output, counts);
 }
 
-std::size_t Width() { return hn::Lanes(D()) * kVectors; }
+std::size_t Width() { return hn::Lanes(DF()) * kVectors; }
 
 }  // namespace boomerang::lanes::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
@@ -771,7 +977,7 @@ std::int64_t currentLaneTarget() {
 
 bool lanesOutrunScalar() {
   const std::int64_t target = currentLaneTarget();
-  return target != HWY_SCALAR && target != HWY_EMU128 && target != HWY_SSSE3;
+  return target != HWY_SCALAR && target != HWY_EMU128;
 }
 
 std::size_t laneWidth() { return HWY_DYNAMIC_DISPATCH(Width)(); }

@@ -68,7 +68,7 @@ std::string laneTargetName(std::int64_t target);
 std::int64_t currentLaneTarget();
 std::size_t laneWidth();
 // Whether the current target flies throws faster than the scalar step: as
-// measured, AVX-512, AVX2 and SSE4 do; SSSE3 and the portable form do not.
+// measured, AVX-512, AVX2, SSE4 and SSSE3 do; the portable form does not.
 bool lanesOutrunScalar();
 // Makes flyThrows use `target` (one of laneTargets()), or the widest again
 // for 0. Not to be called while another thread flies throws.

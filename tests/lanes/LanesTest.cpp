@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Lanes, EachTarget, ::testing::ValuesIn(kTargets), targe
 TEST_P(EachTarget, FliesTheChosenWidth) {
   EXPECT_EQ(currentLaneTarget(), GetParam());
   EXPECT_GE(laneWidth(), 1U);
-  EXPECT_LE(laneWidth(), 32U);
+  EXPECT_LE(laneWidth(), 64U);
 }
 
 // Throws that reach every branch: the defaults, documented flights, flips,
@@ -214,6 +214,9 @@ TEST_P(EachTarget, EdgeThrowsMatchTheScalarStep) {
       throwOf(1e-30, 15, 10, 7),    throwOf(32, 1e-30, 1e-30, 1e-30), throwOf(32, 45, 45, 7),
       throwOf(50, 45, 0, 50),       throwOf(20, 40, 40, 50),    throwOf(1, 1, 1, 1),
       throwOf(32, 0, 0, 0),         throwOf(45, 30, 45, 5),     throwOf(0x1p-126, 0x1p-127, 0x1p-128, 0x1p-100),
+      // A speed that is a single value but not a float: below the float's
+      // normal range with 24 significant bits.
+      throwOf(0x1.000002p-127, 15, 10, 7),
   };
   const std::size_t perspective = throws.size();
   for (std::size_t i = 0; i < perspective; ++i) {

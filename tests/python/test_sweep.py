@@ -77,7 +77,7 @@ def test_the_gil_is_released_while_flying():
     counter = threading.Thread(target=count)
     counter.start()
     started = time.monotonic()
-    boomerang.sweep(velocity="0:50:0.5", aim="0:45:3", tilt="5:15:5", jobs=2)
+    boomerang.sweep(velocity="0:50:0.5", aim="0:45:3", tilt="0:45", jobs=2)
     elapsed = time.monotonic() - started
     done.set()
     counter.join()
