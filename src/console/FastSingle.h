@@ -30,17 +30,12 @@
 namespace boomerang {
 
 struct FastCheck {
-  float smallest;           // the least magnitude among the results
-  float largest;            // the largest one; an infinity among them shows here
-  double smallestEstimate;  // the least estimate of a sine, cosine or arctangent
-  std::uint64_t nearestMidpoint;
+  float smallest = 0x1p127F;       // the least magnitude among the results
+  float largest = 0.0F;            // the largest one; an infinity among them shows here
+  double smallestEstimate = 1.0;   // the least estimate of a sine, cosine or arctangent
+  std::uint64_t nearestMidpoint = ~std::uint64_t{0};
 
-  void reset() {
-    smallest = 0x1p127F;
-    largest = 0.0F;
-    smallestEstimate = 1.0;
-    nearestMidpoint = ~std::uint64_t{0};
-  }
+  void reset() { *this = FastCheck{}; }
 
   bool clear() const {
     return smallest > 0x1p-126F && largest < 0x1p127F && smallestEstimate > detail::kSmallestClearEstimate &&
@@ -64,7 +59,7 @@ struct FastCheck {
 };
 
 // One check per thread, reset before each computation tried.
-inline thread_local constinit FastCheck fastCheck{0x1p127F, 0.0F, 1.0, ~std::uint64_t{0}};
+inline thread_local constinit FastCheck fastCheck{};
 
 struct FastSingle {
   float v = 0.0F;

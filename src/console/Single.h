@@ -156,8 +156,9 @@ inline constexpr double kSmallestClearEstimate = 0x1p-122;
 
 // Where the estimate lies from the nearest rounding midpoint but one slack,
 // within the 29 bits below a float's significand: clear above 2 * kMidpointSlack.
+inline constexpr std::uint64_t kMidpoint = 0x1000'0000;
+
 inline std::uint64_t midpointPosition(double estimate) {
-  constexpr std::uint64_t kMidpoint = 0x1000'0000;
   return (std::bit_cast<std::uint64_t>(estimate) + (kMidpointSlack - kMidpoint)) & 0x1fff'ffff;
 }
 
@@ -170,19 +171,18 @@ inline bool roundsClear(double estimate) {
 // arithmetic; with the rounding of its evaluation and of the reference's
 // longer series it stays well inside the 2^-36 margin (a test measures it
 // against the reference).
+// Its coefficients, of q, q^3, ... q^13; the lanes evaluate the same ones.
+inline constexpr std::array<double, 7> kQuarterSine = {
+    0x1.921fb54442beep+0, -0x1.4abbce6248e94p-1, 0x1.466bc66e06137p-4, -0x1.32d2c979970aap-8,
+    0x1.5077015ef58f5p-13, -0x1.e2985d06e54d6p-19, 0x1.d4f756b587158p-25};
+
 inline double quarterSineEstimate(double q) {
-  constexpr double c1 = 0x1.921fb54442beep+0;
-  constexpr double c3 = -0x1.4abbce6248e94p-1;
-  constexpr double c5 = 0x1.466bc66e06137p-4;
-  constexpr double c7 = -0x1.32d2c979970aap-8;
-  constexpr double c9 = 0x1.5077015ef58f5p-13;
-  constexpr double c11 = -0x1.e2985d06e54d6p-19;
-  constexpr double c13 = 0x1.d4f756b587158p-25;
+  const auto& c = kQuarterSine;
   const double q2 = q * q;
   const double q4 = q2 * q2;
-  const double high = (c9 + c11 * q2) + q4 * c13;
-  const double middle = (c5 + c7 * q2) + q4 * high;
-  return q * ((c1 + c3 * q2) + q4 * middle);
+  const double high = (c[4] + c[5] * q2) + q4 * c[6];
+  const double middle = (c[2] + c[3] * q2) + q4 * high;
+  return q * ((c[0] + c[1] * q2) + q4 * middle);
 }
 
 inline constexpr double kTwoPi = 6.283185307179586476925;
@@ -249,14 +249,14 @@ inline constexpr int kAtanCentres = (kAtanHighExponent - kAtanLowExponent + 1) *
 extern const std::array<AtanCentre, kAtanCentres> kAtanTable;
 
 // atan(u) for |u| <= 1/32: the series to u^9, remainder below u^11 / 11.
+// Its coefficients of u^3, u^5, u^7 and u^9; the lanes evaluate the same ones.
+inline constexpr std::array<double, 4> kAtanSeries = {-1.0 / 3.0, 1.0 / 5.0, -1.0 / 7.0, 1.0 / 9.0};
+
 inline double atanSeries(double u) {
-  constexpr double d3 = -1.0 / 3.0;
-  constexpr double d5 = 1.0 / 5.0;
-  constexpr double d7 = -1.0 / 7.0;
-  constexpr double d9 = 1.0 / 9.0;
+  const auto& d = kAtanSeries;
   const double u2 = u * u;
   const double u4 = u2 * u2;
-  return u + (u * u2) * ((d3 + d5 * u2) + u4 * (d7 + d9 * u2));
+  return u + (u * u2) * ((d[0] + d[1] * u2) + u4 * (d[2] + d[3] * u2));
 }
 
 // atan(x) for x >= 0 to about 2^-49 of itself.

@@ -72,39 +72,18 @@ void eachField(S& s, F& f, Each each) {
 [[gnu::flatten, gnu::target("avx512f")]] bool fastStepAvx512(FlightState& s) { return fastStepOf(s); }
 #endif
 
-constexpr detail::FastStepForm kForms[] = {
-#if defined(BOOMERANG_WIDE_FAST_STEPS)
-    {"avx512", fastStepAvx512},
-    {"avx2", fastStepAvx2},
-#endif
-    {"base", fastStepBase},
-};
-
-bool formRunsHere(const detail::FastStepForm& form) {
-#if defined(BOOMERANG_WIDE_FAST_STEPS)
-  if (form.step == fastStepAvx512) return __builtin_cpu_supports("avx512f");
-  if (form.step == fastStepAvx2) return __builtin_cpu_supports("avx2");
-#endif
-  return form.step == fastStepBase;
-}
-
-// The widest form this processor runs.
-[[maybe_unused]] detail::FastStepFunction chosenFastStep() {
-  for (const detail::FastStepForm& form : kForms) {
-    if (formRunsHere(form)) return form.step;
-  }
-  return fastStepBase;
-}
-
 }  // namespace
 
 namespace detail {
 
+// The widest first.
 std::vector<FastStepForm> fastStepFormsHere() {
   std::vector<FastStepForm> forms;
-  for (const FastStepForm& form : kForms) {
-    if (formRunsHere(form)) forms.push_back(form);
-  }
+#if defined(BOOMERANG_WIDE_FAST_STEPS)
+  if (__builtin_cpu_supports("avx512f")) forms.push_back({"avx512", fastStepAvx512});
+  if (__builtin_cpu_supports("avx2")) forms.push_back({"avx2", fastStepAvx2});
+#endif
+  forms.push_back({"base", fastStepBase});
   return forms;
 }
 
@@ -114,7 +93,7 @@ Single arcsine(Single x) { return arcsineOf(x); }
 
 void stepFlight(FlightState& s) {
 #if !defined(BOOMERANG_SINGLE_STEP_ONLY)
-  static const detail::FastStepFunction fastStep = chosenFastStep();
+  static const detail::FastStepFunction fastStep = detail::fastStepFormsHere().front().step;
   if (fastStep(s)) return;
 #endif
   flightStatements(s);

@@ -26,8 +26,9 @@ void stepFlightInSingle(FlightState& state);
 
 namespace detail {
 
-// The step in host floats in each form compiled for this processor: true
-// where it kept its results, false where it left the state as it was.
+// The step in host floats in each form this processor runs, the widest (the
+// one stepFlight takes) first: true where it kept its results, false where it
+// left the state as it was.
 using FastStepFunction = bool (*)(FlightState&);
 struct FastStepForm {
   const char* name;

@@ -197,7 +197,7 @@ HWY_INLINE void note(Check& c, VF result) {
 HWY_INLINE void noteEstimate(Check& c, const Wide& estimate, VF rounded, MF counted) {
   const DU du;
   namespace bd = boomerang::detail;
-  const VU position = hn::And(hn::Add(lowWords(estimate), hn::Set(du, static_cast<std::uint32_t>(bd::kMidpointSlack - 0x1000'0000))),
+  const VU position = hn::And(hn::Add(lowWords(estimate), hn::Set(du, static_cast<std::uint32_t>(bd::kMidpointSlack - bd::kMidpoint))),
                               hn::Set(du, 0x1fff'ffffU));
   c.midpoint = hn::Min(c.midpoint, position);
   c.estimate = hn::IfThenElse(hn::RebindMask(du, counted), hn::Min(c.estimate, hn::BitCast(du, rounded)), c.estimate);
@@ -208,12 +208,10 @@ HWY_INLINE V quarterSineEstimate(V q) {
   const D d;
   const V q2 = hn::Mul(q, q);
   const V q4 = hn::Mul(q2, q2);
-  const V high = hn::Add(hn::Add(hn::Set(d, 0x1.5077015ef58f5p-13), hn::Mul(hn::Set(d, -0x1.e2985d06e54d6p-19), q2)),
-                         hn::Mul(q4, hn::Set(d, 0x1.d4f756b587158p-25)));
-  const V middle = hn::Add(hn::Add(hn::Set(d, 0x1.466bc66e06137p-4), hn::Mul(hn::Set(d, -0x1.32d2c979970aap-8), q2)),
-                           hn::Mul(q4, high));
-  return hn::Mul(q, hn::Add(hn::Add(hn::Set(d, 0x1.921fb54442beep+0), hn::Mul(hn::Set(d, -0x1.4abbce6248e94p-1), q2)),
-                            hn::Mul(q4, middle)));
+  const auto& c = boomerang::detail::kQuarterSine;
+  const V high = hn::Add(hn::Add(hn::Set(d, c[4]), hn::Mul(hn::Set(d, c[5]), q2)), hn::Mul(q4, hn::Set(d, c[6])));
+  const V middle = hn::Add(hn::Add(hn::Set(d, c[2]), hn::Mul(hn::Set(d, c[3]), q2)), hn::Mul(q4, high));
+  return hn::Mul(q, hn::Add(hn::Add(hn::Set(d, c[0]), hn::Mul(hn::Set(d, c[1]), q2)), hn::Mul(q4, middle)));
 }
 
 // The sine of `allQuarters` quarter turns (not negative), negated where
@@ -283,8 +281,9 @@ HWY_INLINE VF arctangentOf(Check& c, VF a) {
     const V u = hn::Div(hn::Sub(xs.half[h], centres.half[h]), hn::Add(hn::Set(d, 1.0), hn::Mul(xs.half[h], centres.half[h])));
     const V u2 = hn::Mul(u, u);
     const V u4 = hn::Mul(u2, u2);
-    const V inner = hn::Add(hn::Add(hn::Set(d, -1.0 / 3.0), hn::Mul(hn::Set(d, 1.0 / 5.0), u2)),
-                            hn::Mul(u4, hn::Add(hn::Set(d, -1.0 / 7.0), hn::Mul(hn::Set(d, 1.0 / 9.0), u2))));
+    const auto& series = bd::kAtanSeries;
+    const V inner = hn::Add(hn::Add(hn::Set(d, series[0]), hn::Mul(hn::Set(d, series[1]), u2)),
+                            hn::Mul(u4, hn::Add(hn::Set(d, series[2]), hn::Mul(hn::Set(d, series[3]), u2))));
     estimate.half[h] = hn::Add(atanOfCentre, hn::Add(u, hn::Mul(hn::Mul(u, u2), inner)));
   }
   const VF rounded = narrow(estimate);
