@@ -44,13 +44,18 @@ std::string_view faultInPlainWords(FaultKind fault) {
   return "a value outside a function's range";
 }
 
-namespace {
-
 std::vector<std::string> launchLines(const FlightParameters& p) {
   return {"Velocity " + valueText(p.velocity) + " m/s", "Aim " + valueText(p.aim) + "\u00b0",
           "Tilt " + valueText(p.tilt) + "\u00b0", "Lay-down " + valueText(p.layDown) + "\u00b0",
           "View " + valueText(p.viewAngle) + "\u00b0"};
 }
+
+std::string launchSummary(const FlightParameters& p) {
+  return valueText(p.velocity) + " m/s, aim " + valueText(p.aim) + "\u00b0, tilt " + valueText(p.tilt) +
+         "\u00b0, lay-down " + valueText(p.layDown) + "\u00b0, view " + valueText(p.viewAngle) + "\u00b0";
+}
+
+namespace {
 
 // The lines after the launch values, and the verdict.
 void composeFlight(FlightReport& report) {
@@ -86,7 +91,9 @@ void composeFlight(FlightReport& report) {
       }
       break;
     case FlightReport::Phase::Failed:
-      report.verdict = "Stopped at " + secondsText((s.steps + 1) * kStepSeconds) + " by " +
+      // The time of the last state reached, the flight time beside it: a
+      // throw that cannot take its first step stops at 0.0 s.
+      report.verdict = "Stopped at " + secondsText(s.flightTime) + " by " +
                        std::string(faultInPlainWords(*s.fault));
       break;
     case FlightReport::Phase::Abandoned: report.verdict = "Abandoned at " + secondsText(s.flightTime); break;

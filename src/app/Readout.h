@@ -57,6 +57,12 @@ class FlightReadout {
   FlightReport report_;
 };
 
+// The readout's first lines: "Velocity 32 m/s", "Aim 15\u00b0", ...
+std::vector<std::string> launchLines(const FlightParameters& parameters);
+
+// The five values on one line: "32 m/s, aim 15\u00b0, tilt 10\u00b0, lay-down 7\u00b0, view 30\u00b0".
+std::string launchSummary(const FlightParameters& parameters);
+
 // A distance to 0.1 m, "6.1 m"; a time to 0.1 s, "7.4 s".
 std::string metresText(double metres);
 std::string secondsText(double seconds);

@@ -80,7 +80,7 @@ TEST(ReadoutTest, TheEndGivesTheToolsSummaryAndAVerdict) {
       {"the default throw comes back", FlightParameters{}, FlightReport::Phase::Landed, "Came back to 1.2 m at 6.6 s"},
       {"a flat throw lands away", throwOf(32, 0, 0, 7), FlightReport::Phase::Landed, "Landed 25.1 m away"},
       {"a long throw", throwOf(35, 15, 10, 10), FlightReport::Phase::Landed, "Landed 25.7 m away"},
-      {"no speed", throwOf(0, 15, 10, 7), FlightReport::Phase::Failed, "Stopped at 0.1 s by a division by zero"},
+      {"no speed", throwOf(0, 15, 10, 7), FlightReport::Phase::Failed, "Stopped at 0.0 s by a division by zero"},
   };
   for (const Case& c : cases) {
     for (const PlotMode mode : {PlotMode::Perspective, PlotMode::FourView}) {

@@ -207,8 +207,8 @@ TEST(TraceToolTest, TheProgramsReadoutIsTheSummaryOfTheSameThrow) {
       {"xx7x", {"--four-view"}, "Came back to 1.2 m at 6.6 s"},
       {"xx20<Enter>30<Enter>6x", {"--aim", "0", "--tilt", "0"}, "Landed 25.1 m away"},
       {"xx20<Enter>30<Enter>7x", {"--aim", "0", "--tilt", "0", "--four-view"}, "Landed 25.1 m away"},
-      {"xx10<Enter>6x", {"--velocity", "0"}, "Stopped at 0.1 s by a division by zero"},
-      {"xx10<Enter>7x", {"--velocity", "0", "--four-view"}, "Stopped at 0.1 s by a division by zero"},
+      {"xx10<Enter>6x", {"--velocity", "0"}, "Stopped at 0.0 s by a division by zero"},
+      {"xx10<Enter>7x", {"--velocity", "0", "--four-view"}, "Stopped at 0.0 s by a division by zero"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);

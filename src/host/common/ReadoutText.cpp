@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace boomerang {
 
@@ -27,6 +28,7 @@ ReadoutText readoutText(const FlightReport& report) {
   text.launch.assign(report.lines.begin(), report.lines.begin() + static_cast<std::ptrdiff_t>(split));
   text.flight.assign(report.lines.begin() + static_cast<std::ptrdiff_t>(split), report.lines.end());
   text.verdict = report.verdict;
+  text.finished = report.finished();
   return text;
 }
 
@@ -53,24 +55,137 @@ std::u32string codePoints(std::string_view utf8) {
   return out;
 }
 
-std::vector<std::string> wrapText(std::string_view utf8, std::size_t columns) {
-  std::vector<std::string> pieces;
-  if (columns == 0) return pieces;
-  while (textColumns(utf8) > columns) {
-    const std::size_t fits = prefixBytes(utf8, columns);
-    // The last blank within the width, or the blank just after it.
-    std::size_t cut = utf8.size() > fits && utf8[fits] == ' ' ? fits : utf8.rfind(' ', fits);
-    if (cut == std::string_view::npos || cut == 0) {
-      pieces.emplace_back(utf8.substr(0, fits));
-      utf8.remove_prefix(fits);
-    } else {
-      pieces.emplace_back(utf8.substr(0, cut));
-      utf8.remove_prefix(cut + 1);
-    }
-    while (!utf8.empty() && utf8.front() == ' ') utf8.remove_prefix(1);
+namespace {
+
+bool isUnit(std::string_view word) { return word == "m" || word == "s" || word == "m/s" || word == "m/s,"; }
+
+std::vector<std::string_view> splitWords(std::string_view utf8) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    while (i < utf8.size() && utf8[i] == ' ') ++i;
+    if (i == utf8.size()) break;
+    const std::size_t end = std::min(utf8.find(' ', i), utf8.size());
+    words.push_back(utf8.substr(i, end - i));
+    i = end;
   }
-  if (!utf8.empty() || pieces.empty()) pieces.emplace_back(utf8);
+  return words;
+}
+
+// How firmly the blank before words[k] holds its two words together: 2 for
+// a figure and its unit, 1 on either side of the "at" between two figures
+// with their units, 0 where a line may break.
+int bond(const std::vector<std::string_view>& words, std::size_t k) {
+  if (isUnit(words[k])) return 2;
+  if (words[k] == "at" && isUnit(words[k - 1])) return 1;
+  if (words[k - 1] == "at" && k >= 2 && isUnit(words[k - 2])) return 1;
+  return 0;
+}
+
+// The text from the first word of a range to its last, blanks as they stand.
+std::string_view span(const std::vector<std::string_view>& words, std::size_t from, std::size_t to) {
+  const char* begin = words[from].data();
+  const char* end = words[to - 1].data() + words[to - 1].size();
+  return {begin, static_cast<std::size_t>(end - begin)};
+}
+
+// Cuts words[from, to) into ranges that each fit the width where they can:
+// whole where they fit, otherwise apart at their loosest blanks.
+void units(const std::vector<std::string_view>& words, std::size_t from, std::size_t to, int level,
+           std::size_t columns, std::vector<std::pair<std::size_t, std::size_t>>& out) {
+  if (textColumns(span(words, from, to)) <= columns || to - from == 1) {
+    out.emplace_back(from, to);
+    return;
+  }
+  // At level L the words stay together across blanks of a bond above L.
+  std::size_t start = from;
+  for (std::size_t k = from + 1; k <= to; ++k) {
+    if (k == to || level < 0 || bond(words, k) <= level) {
+      units(words, start, k, level - 1, columns, out);
+      start = k;
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> wrapText(std::string_view utf8, std::size_t columns) {
+  if (columns == 0) return {};
+  const std::vector<std::string_view> words = splitWords(utf8);
+  if (words.empty()) return {textColumns(utf8) <= columns ? std::string(utf8) : std::string()};
+  if (textColumns(utf8) <= columns) return {std::string(utf8)};
+  std::vector<std::pair<std::size_t, std::size_t>> parts;
+  std::size_t start = 0;
+  for (std::size_t k = 1; k <= words.size(); ++k) {
+    if (k == words.size() || bond(words, k) == 0) {
+      units(words, start, k, 1, columns, parts);
+      start = k;
+    }
+  }
+  // Greedy filling; a word too long alone for a line is cut.
+  std::vector<std::string> pieces;
+  std::size_t lineFrom = parts.front().first;
+  std::size_t lineTo = parts.front().second;
+  const auto flush = [&] {
+    std::string_view line = span(words, lineFrom, lineTo);
+    while (textColumns(line) > columns) {
+      const std::size_t fits = prefixBytes(line, columns);
+      pieces.emplace_back(line.substr(0, fits));
+      line.remove_prefix(fits);
+    }
+    pieces.emplace_back(line);
+  };
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    if (textColumns(span(words, lineFrom, parts[i].second)) <= columns) {
+      lineTo = parts[i].second;
+    } else {
+      flush();
+      lineFrom = parts[i].first;
+      lineTo = parts[i].second;
+    }
+  }
+  flush();
   return pieces;
+}
+
+ReadoutText menuReadoutText(std::span<const Single, 5> menuValues, const FlightReport* lastThrow) {
+  FlightParameters values;
+  values.velocity = menuValues[0];
+  values.aim = menuValues[1];
+  values.tilt = menuValues[2];
+  values.layDown = menuValues[3];
+  values.viewAngle = menuValues[4];
+  ReadoutText text;
+  text.launch = launchLines(values);
+  if (lastThrow != nullptr && lastThrow->finished()) {
+    const ReadoutText flown = readoutText(*lastThrow);
+    text.heading = "Last throw: " + launchSummary(lastThrow->parameters);
+    text.flight = flown.flight;
+    text.verdict = flown.verdict;
+    text.finished = true;
+  }
+  return text;
+}
+
+namespace {
+
+std::string linesJson(const std::vector<std::string>& lines) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) out += ',';
+    out += jsonString(lines[i]);
+  }
+  return out + ']';
+}
+
+std::string optionalJson(const std::optional<std::string>& text) { return text ? jsonString(*text) : "null"; }
+
+}  // namespace
+
+std::string readoutTextJson(const ReadoutText& text) {
+  return "{\"launch\":" + linesJson(text.launch) + ",\"heading\":" + optionalJson(text.heading) +
+         ",\"flight\":" + linesJson(text.flight) + ",\"verdict\":" + optionalJson(text.verdict) +
+         ",\"finished\":" + (text.finished ? "true" : "false") + "}";
 }
 
 }  // namespace boomerang

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,13 @@ TEST(ReadoutText, WrapsAtBlanksAndCutsOnlyWordsTooLong) {
   const std::vector<Case> cases = {
       {"Flight time 7.4 s", 20, {"Flight time 7.4 s"}},
       {"Flight time 7.4 s", 17, {"Flight time 7.4 s"}},
-      {"Flight time 7.4 s", 16, {"Flight time 7.4", "s"}},
-      {"Closest return 1.2 m at 6.6 s", 18, {"Closest return 1.2", "m at 6.6 s"}},
+      // A figure keeps its unit, and two figures joined by "at" stay together
+      // while the width allows; a narrower width gives up the looser bond first.
+      {"Flight time 7.4 s", 16, {"Flight time", "7.4 s"}},
+      {"Closest return 1.2 m at 6.6 s", 18, {"Closest return", "1.2 m at 6.6 s"}},
+      {"Closest return 1.2 m at 6.6 s", 10, {"Closest", "return", "1.2 m at", "6.6 s"}},
+      {"Velocity 32 m/s", 9, {"Velocity", "32 m/s"}},
+      {"Highest 7.8 m at 1.2 s", 3, {"Hig", "hes", "t", "7.8", "m", "at", "1.2", "s"}},
       {"Aim 15\u00b0 Tilt 10\u00b0", 7, {"Aim 15\u00b0", "Tilt", "10\u00b0"}},  // the degree sign is one column
       {"Touch-down", 4, {"Touc", "h-do", "wn"}},
       {"a  b", 1, {"a", "b"}},
@@ -44,6 +50,34 @@ TEST(ReadoutText, SplitsTheLaunchValuesFromTheFlight) {
   EXPECT_EQ(text.flight, std::vector<std::string>{"Time 0.0 s"});
   EXPECT_EQ(text.verdict, "Abandoned at 0.0 s");
   EXPECT_TRUE(ReadoutText{}.empty());
+}
+
+TEST(ReadoutText, AtTheMenuTheValuesAreTheMenusAndTheFlightIsTheLastThrows) {
+  const std::array<Single, 5> menu = {Single(40), Single(20), Single(10), Single(7), Single(30)};
+  const ReadoutText before = menuReadoutText(menu, nullptr);
+  EXPECT_EQ(before.launch.front(), "Velocity 40 m/s");
+  EXPECT_FALSE(before.heading);
+  EXPECT_TRUE(before.flight.empty());
+  EXPECT_FALSE(before.verdict);
+
+  FlightReport last;
+  last.phase = FlightReport::Phase::Landed;
+  last.lines = {"Velocity 32 m/s", "Aim 15\u00b0", "Tilt 10\u00b0", "Lay-down 7\u00b0", "View 30\u00b0", "Flight time 7.4 s"};
+  last.verdict = "Came back to 1.2 m at 6.6 s";
+  const ReadoutText after = menuReadoutText(menu, &last);
+  EXPECT_EQ(after.launch.front(), "Velocity 40 m/s");
+  EXPECT_EQ(after.launch[1], "Aim 20\u00b0");
+  EXPECT_EQ(after.heading, "Last throw: 32 m/s, aim 15\u00b0, tilt 10\u00b0, lay-down 7\u00b0, view 30\u00b0");
+  EXPECT_EQ(after.flight, std::vector<std::string>{"Flight time 7.4 s"});
+  EXPECT_EQ(after.verdict, "Came back to 1.2 m at 6.6 s");
+  EXPECT_EQ(readoutTextJson(after),
+            "{\"launch\":[\"Velocity 40 m/s\",\"Aim 20\u00b0\",\"Tilt 10\u00b0\",\"Lay-down 7\u00b0\",\"View 30\u00b0\"],"
+            "\"heading\":\"Last throw: 32 m/s, aim 15\u00b0, tilt 10\u00b0, lay-down 7\u00b0, view 30\u00b0\","
+            "\"flight\":[\"Flight time 7.4 s\"],\"verdict\":\"Came back to 1.2 m at 6.6 s\",\"finished\":true}");
+
+  // A flight still in the air is no last throw yet.
+  last.phase = FlightReport::Phase::Flying;
+  EXPECT_FALSE(menuReadoutText(menu, &last).heading);
 }
 
 }  // namespace

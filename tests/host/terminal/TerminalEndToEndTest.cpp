@@ -245,7 +245,7 @@ TEST_F(TerminalEndToEnd, TheReadoutShowsBesideUnderOrNotAtAll) {
   EXPECT_EQ(tmux.lastScreen().find("Velocity 32 m/s"), std::string::npos) << "no readout before a flight";
   tmux.text("6");
   // Beside the plot: the verdict, the flight time and the touch-down.
-  const std::string_view landed[] = {"Came back to 1.2 m at 6.6 s", "Flight time 7.4 s", "Touch-down 5.4 m away",
+  const std::string_view landed[] = {"Came back to", "1.2 m at 6.6 s", "Flight time 7.4 s", "Touch-down 5.4 m",
                                      "Velocity 32 m/s"};
   const auto showsLanded = [&](const std::string& s) { return showsAll(s, landed) && hasPlotGlyphs(s); };
   ASSERT_TRUE(tmux.waitFor(showsLanded)) << tmux.lastScreen();

@@ -265,7 +265,7 @@ TEST(TerminalFrame, TheReadoutGoesBesideOrUnderTheScreenWhereThereIsRoom) {
                         Case{80, 24, {-1, -1}, {0, 0}}}) {
     SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
     const TerminalFrame frame = composeFrame(menu, c.columns, c.rows, PixelMode::Blocks, sampleReadout());
-    EXPECT_EQ(find(frame, "Came back to 1.2 m"), c.verdict) << frameText(frame);
+    EXPECT_EQ(find(frame, "Came back to"), c.verdict) << frameText(frame);
     EXPECT_EQ(find(frame, "M"), c.screen) << frameText(frame);
     // The screen is whole: its last cell and the cursor moved with it.
     EXPECT_EQ(find(frame, "Z"), std::pair(c.screen.first + 23, c.screen.second + 79));
@@ -283,10 +283,10 @@ TEST(TerminalFrame, TheReadoutGoesBesideOrUnderTheScreenWhereThereIsRoom) {
   const TerminalFrame plot = composeFrame(graphicsDisplay(), 120, 30, PixelMode::Braille, sampleReadout());
   EXPECT_FALSE(plot.at(0, 79).plain);
   EXPECT_TRUE(plot.at(0, 80).plain);
-  // A narrow readout wraps at blanks.
+  // A narrow readout wraps at blanks, never between a figure and its unit.
   const TerminalFrame narrow = composeFrame(menu, 100, 30, PixelMode::Blocks, sampleReadout());
-  EXPECT_NE(find(narrow, "Closest return 1.2").first, -1) << frameText(narrow);
-  EXPECT_EQ(find(narrow, "m at 6.6 s").first, find(narrow, "Closest return 1.2").first + 1);
+  EXPECT_NE(find(narrow, "Closest return").first, -1) << frameText(narrow);
+  EXPECT_EQ(find(narrow, "1.2 m at 6.6 s").first, find(narrow, "Closest return").first + 1);
 }
 
 }  // namespace
