@@ -23,6 +23,7 @@ struct HostOptions {
   bool pngDisplaySize = false;     // --png-size display: the 4:3 saved picture, not the screen's own pixels
   std::string gifPath;             // headless --gif FILE: the session's screens as an animated GIF
   int gifScale = 1;                // --gif-scale N: the GIF's pixels N times the screen's
+  bool gifDisplaySize = true;      // --gif-size display: the 4:3 picture of 640 x 480, not 640 x 200
   bool instant = false;            // --speed instant: each plot at once instead of at 60 frames a second
   std::string screenshotDir = "."; // window: where Print Screen and Ctrl+F5 save PNG files
   bool fullscreen = false;         // window: start in fullscreen

@@ -56,6 +56,7 @@ offers "boomerang --color=t" truecolor
 offers "boomerang --scale " sharp integer
 offers "boomerang --pixels " auto blocks quadrants sextants braille
 offers "boomerang --png-size " source display
+offers "boomerang --gif-size=" source display
 offers "boomerang-explore --metric " returnDistance maxHeight flightTime steps landingDistance
 # An option without a value is followed by more options, not by values.
 offers "boomerang --fullscreen --sp" --speed

@@ -1,7 +1,7 @@
 // "Save GIF" in the page: the run's screens up to the end of a plot, the
 // same bytes as the headless front-end's --gif after the same keys; read
 // back with ImageMagick: the plot's delays add up to its paced time and the
-// last frame is the final screen.
+// last frame is the final screen in the 4:3 shape of 640 x 480.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -48,7 +48,7 @@ describe('flights as GIFs', { skip }, () => {
       });
       const native = nativeGif('xx7');
       assert.ok(gif.equals(native), `the page's GIF (${gif.length} bytes) differs from the headless one (${native.length})`);
-      assert.ok(gif.length < 100000, `${gif.length} bytes`);
+      assert.ok(gif.length < 110000, `${gif.length} bytes`);
 
       // ImageMagick's reading: two pages and the menu held 0.5 s, then the
       // plot at 60 drawings a second, its last screen held 3 s more.
@@ -61,13 +61,17 @@ describe('flights as GIFs', { skip }, () => {
       assert.equal(plot, Math.round(drawings * 100 / 60) + 300, `${drawings} drawings`);
       const last = path.join(suite.scratch, 'last.png');
       execFileSync('convert', [file, '-coalesce', '-delete', '0--2', `PNG24:${last}`]);
+      // Each pixel of the GIF is the screen pixel it falls on: a plot's
+      // columns twice, its rows two or three times.
       const png = nativePicture(suite.scratch, 'xx7');
-      const widened = { width: png.width * 2, height: png.height, rgb: Buffer.alloc(png.rgb.length * 2) };
-      for (let i = 0; i < png.width * png.height; ++i) {
-        png.rgb.copy(widened.rgb, i * 6, i * 3, i * 3 + 3);
-        png.rgb.copy(widened.rgb, i * 6 + 3, i * 3, i * 3 + 3);
+      const shaped = { width: 640, height: 480, rgb: Buffer.alloc(640 * 480 * 3) };
+      for (let y = 0; y < shaped.height; ++y) {
+        for (let x = 0; x < shaped.width; ++x) {
+          const from = (Math.floor(y * png.height / shaped.height) * png.width + Math.floor(x * png.width / shaped.width)) * 3;
+          png.rgb.copy(shaped.rgb, (y * shaped.width + x) * 3, from, from + 3);
+        }
       }
-      assertSamePicture(readPng(last), widened, 'the last frame');
+      assertSamePicture(readPng(last), shaped, 'the last frame');
       assert.deepEqual(errors, []);
     } finally {
       await page.close();

@@ -63,42 +63,61 @@ class CodeWriter {
   int count_ = 0;
 };
 
-// LZW over 4-bit pixels: the code grows a bit when the next code to assign
-// reaches its limit, and the table starts again when it is full.
-void compress(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& pixels) {
-  out.push_back(kColourBits);
-  CodeWriter writer(out);
-  std::vector<std::uint16_t> child(static_cast<std::size_t>(kMaxCode + 1) << kColourBits, 0);
-  int bits = kColourBits + 1;
-  int next = kEndCode + 1;
-  auto emit = [&](int code) {
-    writer.put(code, bits);
-    if (next >= (1 << bits) && bits < 12) ++bits;
-  };
-  emit(kClearCode);
-  int current = pixels.empty() ? 0 : pixels[0];
-  for (std::size_t i = 1; i < pixels.size(); ++i) {
-    const int p = pixels[i];
-    const std::size_t key = (static_cast<std::size_t>(current) << kColourBits) | static_cast<std::size_t>(p);
-    if (child[key] != 0) {
-      current = child[key];
-      continue;
-    }
-    emit(current);
-    if (next >= kMaxCode) {
-      emit(kClearCode);
-      std::fill(child.begin(), child.end(), 0);
-      bits = kColourBits + 1;
-      next = kEndCode + 1;
-    } else {
-      child[key] = static_cast<std::uint16_t>(next++);
-    }
-    current = p;
+// LZW over 5-bit pixels, fed a pixel at a time: the code grows a bit when
+// the next code to assign reaches its limit, and the table starts again when
+// it is full.
+class LzwCoder {
+ public:
+  explicit LzwCoder(std::vector<std::uint8_t>& out)
+      : writer_(out), child_(static_cast<std::size_t>(kMaxCode + 1) << kColourBits, 0) {
+    out.push_back(kColourBits);  // before the writer's first sub-block
+    emit(kClearCode);
   }
-  emit(current);
-  emit(kEndCode);
-  writer.finish();
-}
+
+  void put(std::uint8_t p) {
+    if (current_ < 0) {
+      current_ = p;
+      return;
+    }
+    const std::size_t key = (static_cast<std::size_t>(current_) << kColourBits) | p;
+    if (child_[key] != 0) {
+      current_ = child_[key];
+      return;
+    }
+    emit(current_);
+    if (next_ >= kMaxCode) {
+      emit(kClearCode);
+      std::fill(child_.begin(), child_.end(), 0);
+      bits_ = kColourBits + 1;
+      next_ = kEndCode + 1;
+    } else {
+      child_[key] = static_cast<std::uint16_t>(next_++);
+    }
+    current_ = p;
+  }
+
+  void put(const std::vector<std::uint8_t>& pixels) {
+    for (const std::uint8_t p : pixels) put(p);
+  }
+
+  void finish() {
+    emit(current_ < 0 ? 0 : current_);
+    emit(kEndCode);
+    writer_.finish();
+  }
+
+ private:
+  void emit(int code) {
+    writer_.put(code, bits_);
+    if (next_ >= (1 << bits_) && bits_ < 12) ++bits_;
+  }
+
+  CodeWriter writer_;
+  std::vector<std::uint16_t> child_;
+  int bits_ = kColourBits + 1;
+  int next_ = kEndCode + 1;
+  int current_ = -1;
+};
 
 // The picture as colour indices at 640 x 200.
 std::vector<std::uint8_t> indices(const RgbImage& picture) {
@@ -126,10 +145,13 @@ int toCs(long long units) { return static_cast<int>((units + 1) / 3); }
 
 }  // namespace
 
-GifRecorder::GifRecorder(int scale) : scale_(std::max(1, scale)) {
+GifRecorder::GifRecorder(int scale, Shape shape)
+    : scale_(std::max(1, scale)),
+      width_(kWidth * scale_),
+      height_((shape == Shape::Display ? kDisplayHeight : kHeight) * scale_) {
   bytes_ = {'G', 'I', 'F', '8', '9', 'a'};
-  put16(bytes_, kWidth * scale_);
-  put16(bytes_, kHeight * scale_);
+  put16(bytes_, width_);
+  put16(bytes_, height_);
   bytes_.push_back(0x80 | ((kColourBits - 1) << 4) | (kColourBits - 1));  // a global table of 32
   bytes_.push_back(0);
   bytes_.push_back(0);
@@ -195,30 +217,40 @@ void GifRecorder::emit(std::vector<std::uint8_t>& out, const std::vector<std::ui
     if (right < 0) left = right = top = bottom = 0;  // no change: one pixel, for the delay
   }
   const bool first = shown.empty();
-  const int width = right - left + 1, height = bottom - top + 1;
+  // The rectangle in the GIF's pixels: output row Y shows screen row
+  // Y * kHeight / height_, so screen row y starts at the first Y with
+  // Y * kHeight >= y * height_.
+  const auto firstRow = [this](int y) { return (y * height_ + kHeight - 1) / kHeight; };
+  const int outLeft = left * scale_, outWidth = (right - left + 1) * scale_;
+  const int outTop = firstRow(top), outBottom = firstRow(bottom + 1);  // one past
   // Left in place for the next frame; "unchanged" pixels show the last one.
   const std::uint8_t control[] = {0x21, 0xF9, 4, 0x05};
   out.insert(out.end(), std::begin(control), std::end(control));
   put16(out, std::min(delayCs, 65535));
   out.insert(out.end(), {kUnchanged, 0});
   out.push_back(0x2C);
-  put16(out, left * scale_);
-  put16(out, top * scale_);
-  put16(out, width * scale_);
-  put16(out, height * scale_);
+  put16(out, outLeft);
+  put16(out, outTop);
+  put16(out, outWidth);
+  put16(out, outBottom - outTop);
   out.push_back(0);
-  std::vector<std::uint8_t> pixels;
-  pixels.reserve(static_cast<std::size_t>(width) * height * scale_ * scale_);
-  for (int y = top; y <= bottom; ++y) {
-    for (int r = 0; r < scale_; ++r) {
+  // One screen row widened at a time, coded as often as it is repeated.
+  LzwCoder coder(out);
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(outWidth));
+  int rowOf = -1;
+  for (int outY = outTop; outY < outBottom; ++outY) {
+    const int y = outY * kHeight / height_;
+    if (y != rowOf) {
+      rowOf = y;
+      auto into = row.begin();
       for (int x = left; x <= right; ++x) {
         const std::size_t i = static_cast<std::size_t>(y) * kWidth + x;
-        const std::uint8_t index = !first && picture[i] == shown[i] ? kUnchanged : picture[i];
-        pixels.insert(pixels.end(), static_cast<std::size_t>(scale_), index);
+        into = std::fill_n(into, scale_, !first && picture[i] == shown[i] ? kUnchanged : picture[i]);
       }
     }
+    coder.put(row);
   }
-  compress(out, pixels);
+  coder.finish();
   shown = picture;
 }
 

@@ -56,7 +56,8 @@ int runHeadlessFrontEnd(const HostOptions& options) {
     complain("bad key script: " + where + script.error->describe(options.keysFile) + "; try 'boomerang --help'");
     return kBadScript;
   }
-  GifRecorder gif(options.gifScale);
+  GifRecorder gif(options.gifScale,
+                  options.gifDisplaySize ? GifRecorder::Shape::Display : GifRecorder::Shape::Source);
   HeadlessHost host(std::move(script.keys));
   if (!options.gifPath.empty()) host.recordInto(gif);
   const ProgramOutcome outcome = runProgram(host, options.launch);

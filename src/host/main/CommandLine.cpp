@@ -91,6 +91,8 @@ class Reader {
       if ((v = value("a file name, or - for standard output"))) o.reportPath = *v;
     } else if (name == "--gif") {
       if ((v = value("a file name"))) o.gifPath = *v;
+    } else if (name == "--gif-size") {
+      if ((v = choice({"source", "display"}))) o.gifDisplaySize = *v == "display";
     } else if (name == "--gif-scale") {
       if ((v = value("a whole number from 1 to 8"))) {
         if (v->size() == 1 && (*v)[0] >= '1' && (*v)[0] <= '8') {
@@ -158,6 +160,7 @@ class Reader {
       return fail("--gif names the same file as --dump, --png or --report");
     }
     if (given("--gif-scale") && o.gifPath.empty()) return fail("--gif-scale goes with --gif");
+    if (given("--gif-size") && o.gifPath.empty()) return fail("--gif-size goes with --gif");
     // With no front-end named, whichever one starts takes what it can use;
     // a named one that would leave an option unused says so.
     if (o.frontend.empty()) return;
@@ -245,11 +248,14 @@ std::string usageText() {
       "                          fields of the trace tool's summary (outcome\n"
       "                          also abandoned), verdict and lines\n"
       "  --gif FILE              headless: the session's screens as an animated GIF\n"
-      "                          of 640 x 200 (a 320-pixel screen at double width)\n"
-      "                          in the 16 colours: a plot's drawings at 60 a\n"
-      "                          second, other screens for 0.5 s, the last one 3 s\n"
-      "                          more\n"
-      "  --gif-scale N           headless: the GIF's pixels N x N (1 to 8)\n"
+      "                          of 640 x 480, the 4:3 picture (a 320-pixel screen\n"
+      "                          at double width, each row 2 or 3 rows high), in\n"
+      "                          the 16 colours: a plot's drawings at 60 a second,\n"
+      "                          other screens for 0.5 s, the last one 3 s more\n"
+      "  --gif-size source|display  headless: the GIF at 640 x 200, a row for each\n"
+      "                          row of the screen, or the 4:3 picture (the default)\n"
+      "  --gif-scale N           headless: the GIF N times as wide and as high\n"
+      "                          (1 to 8)\n"
       "  --help                  this text\n"
       "  --version               the program's version\n"
       "\n"

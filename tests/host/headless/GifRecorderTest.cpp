@@ -1,17 +1,25 @@
 // The session's GIF, read back with giflib's own decoder: every frame put
 // together over the last shows the picture that was added (a 320-pixel
-// screen at double width, each pixel scale x scale), the delays keep the
-// paced time, and the LZW table's restarts decode right.
+// screen at double width, in the 4:3 shape every screen row two or three
+// rows high, all of it times the scale), the delays keep the paced time, and
+// the LZW table's restarts decode right.
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "app/Program.h"
 #include "host/headless/GifRecorder.h"
+#include "host/headless/HeadlessFrontEnd.h"
 #include "host/headless/HeadlessHost.h"
+#include "support/WholeFile.h"
 
 namespace boomerang {
 namespace {
@@ -71,44 +79,59 @@ RgbImage picture(int width, std::uint32_t seed, int colours) {
   return image;
 }
 
-// What the GIF should show for `image` at `scale`: colour indices.
-std::vector<std::uint8_t> expected(const RgbImage& image, int scale) {
-  const int widen = 640 / image.width;
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(640 * scale) * 200 * scale);
-  for (int y = 0; y < 200 * scale; ++y) {
-    for (int x = 0; x < 640 * scale; ++x) {
-      const Rgb& c = image.at(x / scale / widen, y / scale);
+// What a GIF of width x height should show for `image`: colour indices,
+// each output pixel the screen pixel it falls on.
+std::vector<std::uint8_t> expected(const RgbImage& image, int width, int height) {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const Rgb& c = image.at(x * image.width / width, y * image.height / height);
       std::uint8_t index = 0;
       while (!(kPcColours[index] == c)) ++index;
-      out[static_cast<std::size_t>(y) * 640 * scale + x] = index;
+      out[static_cast<std::size_t>(y) * width + x] = index;
     }
   }
   return out;
 }
 
-TEST(GifRecorder, EveryFrameShowsItsPictureAtEveryScale) {
-  for (const int scale : {1, 3}) {
+struct Shape {
+  GifRecorder::Shape shape;
+  int scale;
+  int width, height;
+};
+
+constexpr Shape kShapes[] = {
+    {GifRecorder::Shape::Display, 1, 640, 480},  // rows 3, 2, 3, 2, 2 high
+    {GifRecorder::Shape::Display, 2, 1280, 960},  // rows 5, 5, 5, 5, 4
+    {GifRecorder::Shape::Source, 3, 1920, 600},
+};
+
+TEST(GifRecorder, EveryFrameShowsItsPictureInEveryShape) {
+  for (const Shape& s : kShapes) {
     // A text screen of noise (the LZW table fills and starts again many
-    // times), a graphics screen, small changes to it, and one more screen.
+    // times), a graphics screen, small changes to it up to its last row and
+    // column, and one more screen.
     RgbImage text = picture(640, 1, 16), plot = picture(320, 2, 4);
     std::vector<RgbImage> shown = {text, plot};
     for (int i = 0; i < 3; ++i) {
       plot.at(10 + i, 20) = kPcColours[15];
-      plot.at(300, 190 - i) = kPcColours[3];
+      plot.at(319, 199 - 2 * i) = kPcColours[3];
       shown.push_back(plot);
     }
-    GifRecorder gif(scale);
+    GifRecorder gif(s.scale, s.shape);
+    EXPECT_EQ(gif.width(), s.width);
+    EXPECT_EQ(gif.height(), s.height);
     gif.add(text, false);
     for (std::size_t i = 1; i < shown.size(); ++i) {
       gif.add(shown[i], true);
       gif.add(shown[i], true);  // twice, so that each drawing is a frame of its own
     }
     const Decoded d = decode(gif.finished());
-    ASSERT_EQ(d.width, 640 * scale);
-    ASSERT_EQ(d.height, 200 * scale);
+    ASSERT_EQ(d.width, s.width);
+    ASSERT_EQ(d.height, s.height);
     ASSERT_EQ(d.frames.size(), shown.size());
     for (std::size_t i = 0; i < shown.size(); ++i) {
-      EXPECT_TRUE(d.frames[i] == expected(shown[i], scale)) << "frame " << i << " at scale " << scale;
+      EXPECT_TRUE(d.frames[i] == expected(shown[i], s.width, s.height)) << "frame " << i << " at " << s.width;
     }
   }
 }
@@ -131,7 +154,7 @@ TEST(GifRecorder, DelaysKeepThePacedTimeWithNoFrameUnderTwoHundredths) {
     plotTime += d.delays[i];
   }
   EXPECT_EQ(plotTime, 167 + 300);
-  EXPECT_TRUE(d.frames.back() == expected(plot, 1)) << "the last drawing";
+  EXPECT_TRUE(d.frames.back() == expected(plot, 640, 480)) << "the last drawing";
 }
 
 TEST(GifRecorder, AnUnchangedPictureLengthensTheFrameInsteadOfAddingOne) {
@@ -145,21 +168,47 @@ TEST(GifRecorder, AnUnchangedPictureLengthensTheFrameInsteadOfAddingOne) {
   EXPECT_EQ(d.delays, std::vector<int>{150 + 300});
 }
 
+// --gif as the headless front-end writes it: the default four-view plot in
+// the 4:3 shape, in the screen's own rows, and larger.
 TEST(GifRecorder, TheDefaultFourViewPlotIsSmallAndEndsOnTheFinalScreen) {
+  struct Case {
+    bool displaySize;
+    int scale;
+    int width, height;
+    std::size_t largest;  // bytes
+  };
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("boomerang-gif-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
   ParsedKeyScript script = parseKeyScript("xx7");
   ASSERT_TRUE(script.ok());
-  GifRecorder gif;
   HeadlessHost host(std::move(script.keys));
-  host.recordInto(gif);
   runProgram(host);
-  const std::vector<std::uint8_t> bytes = gif.finished();
-  EXPECT_LT(bytes.size(), 60000u);
-  const Decoded d = decode(bytes);
-  ASSERT_FALSE(d.frames.empty());
-  EXPECT_TRUE(d.frames.back() == expected(renderDisplay(host.finalDisplay()), 1));
-  // The two pages and the menu are held; the plot's drawings follow at 60 a second.
-  ASSERT_GT(d.delays.size(), 3u);
-  EXPECT_EQ(std::vector<int>(d.delays.begin(), d.delays.begin() + 3), (std::vector<int>{50, 50, 50}));
+  const RgbImage screen = renderDisplay(host.finalDisplay());
+  for (const Case& c : {Case{true, 1, 640, 480, 110000}, Case{false, 1, 640, 200, 60000},
+                        Case{true, 2, 1280, 960, 260000}}) {
+    HostOptions options;
+    options.keys = "xx7";
+    options.gifPath = (folder / "plot.gif").string();
+    options.gifDisplaySize = c.displaySize;
+    options.gifScale = c.scale;
+    ASSERT_EQ(runHeadlessFrontEnd(options), 0);
+    const std::string file = testing::readWholeFile(options.gifPath);
+    const std::vector<std::uint8_t> bytes(file.begin(), file.end());
+    EXPECT_LT(bytes.size(), c.largest) << c.width << " x " << c.height;
+    const Decoded d = decode(bytes);
+    ASSERT_EQ(d.width, c.width);
+    ASSERT_EQ(d.height, c.height);
+    if (c.displaySize) {
+      EXPECT_LT(std::abs(double(d.width) / d.height / (4.0 / 3.0) - 1), 0.01);
+    }
+    ASSERT_FALSE(d.frames.empty());
+    EXPECT_TRUE(d.frames.back() == expected(screen, c.width, c.height)) << c.width << " x " << c.height;
+    // The two pages and the menu are held; the plot's drawings follow at 60 a second.
+    ASSERT_GT(d.delays.size(), 3u);
+    EXPECT_EQ(std::vector<int>(d.delays.begin(), d.delays.begin() + 3), (std::vector<int>{50, 50, 50}));
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
