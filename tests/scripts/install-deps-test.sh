@@ -35,6 +35,7 @@ for p; do
   elif has known "$p"; then printf "%s:\n  Installed: (none)\n  Candidate: (none)\n  Version table:\n" "$p"; fi
 done'
 stub apt-get 'who=user; [ "$FAKE_UID" = 0 ] || [ -n "${FAKE_SUDOED:-}" ] && who=root
+[ "$1" = -o ] && { echo "apt-get option $2" >>"$FAKE/log"; shift 2; }
 echo "apt-get[$who] DEBIAN_FRONTEND=${DEBIAN_FRONTEND:-} $*" >>"$FAKE/log"
 [ $who = root ] || { echo "E: Could not open lock file - open (13: Permission denied)" >&2; exit 100; }
 case $1 in
@@ -94,6 +95,8 @@ setup root 0 none "beta" "alpha beta gamma" "" ""
 run one two
 expect_status 0
 expect_log "apt-get[root] DEBIAN_FRONTEND=noninteractive install -y -q --no-install-recommends alpha gamma"
+# Another apt-get holding the lock is waited for.
+expect_log "apt-get option DPkg::Lock::Timeout=900"
 expect_no_log "update"
 expect_no_log "sudo"
 
