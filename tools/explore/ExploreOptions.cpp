@@ -368,7 +368,8 @@ std::string exploreHelp() {
          "\n"
 #endif
          "A progress bar goes to stderr when it is a terminal. Ctrl-C stops at once; every\n"
-         "row printed by then is complete.\n"
+         "row printed by then is complete. A reader that stops reading (as head does)\n"
+         "ends it quietly, as it ends cat.\n"
          "Exit status: 0 when done, 1 when the output or a picture cannot be written or\n"
          "memory runs out, 2 for bad options (a picture file that cannot be written among\n"
          "them) or rows that --from cannot read, 128 + N after signal N (130 after\n"

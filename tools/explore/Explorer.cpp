@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "app/Readout.h"
+#include "common/ClosedPipe.h"
 #include "host/common/LaunchValue.h"
 #include "host/common/TextEscape.h"
 #include "tools/explore/Interrupt.h"
@@ -380,9 +381,16 @@ int runExplorer(const ExploreOptions& o) {
   RowOutput out;
   ExplorerIo io;
   io.rows = &out;
-  io.message = [](const std::string& line) { std::fprintf(stderr, "boomerang-explore: %s\n", line.c_str()); };
+  // A reader that went away (`| head`) stops the run as any failed write
+  // does, and then ends the tool as it ends cat: without a word.
+  const auto quiet = [&out] { return readerGone(out.errorNumber()); };
+  io.message = [&quiet](const std::string& line) {
+    if (!quiet()) std::fprintf(stderr, "boomerang-explore: %s\n", line.c_str());
+  };
   io.progressBar = true;
-  return runExplorer(o, io);
+  const int status = runExplorer(o, io);
+  if (quiet()) endByClosedPipe();
+  return status;
 }
 
 int runExplorer(const ExploreOptions& o, const ExplorerIo& io) {
