@@ -23,6 +23,7 @@
 #include "flight/FlightStep.h"
 #include "flight/ThrowSummary.h"
 #include "host/common/LaunchValue.h"
+#include "tools/explore/DecimalRange.h"
 #include "tools/explore/ExploreOptions.h"
 #include "tools/explore/Explorer.h"
 #include "tools/explore/Interrupt.h"
@@ -61,23 +62,64 @@ std::string decimalText(const py::handle& value) {
   return py::repr(number).cast<std::string>();
 }
 
+// Python's repr of a value, cut short with "..." past 40 characters.
+std::string shownValue(const py::handle& value) {
+  std::string text = py::repr(value).cast<std::string>();
+  if (text.size() > 40) text = text.substr(0, 37) + "...";
+  return text;
+}
+
+std::string cutShort(const std::string& text) {
+  return text.size() > 40 ? text.substr(0, 37) + "..." : text;
+}
+
 double single(const py::handle& value) {
   const std::string text = decimalText(value);
-  if (!isDecimal(text)) throw py::value_error("\"" + text + "\" is not a number");
+  if (!isDecimal(text)) throw py::value_error("value=" + shownValue(value) + " is not a number");
   const std::optional<Single> read = readDecimal(text);
-  if (!read) throw py::value_error(text + " is beyond the single-precision range");
+  if (!read) throw py::value_error("value=" + shownValue(value) + " is beyond the single-precision range");
   return read->toDouble();
 }
 
+const LaunchValue& launchValueOf(const std::string& field) {
+  for (const LaunchValue& value : kLaunchValues) {
+    if (value.field == field) return value;
+  }
+  throw py::value_error("no launch value " + field);
+}
+
+// The range of a launch value as Python's messages give it: "0 to 50".
+std::string pythonRange(const LaunchValue& value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%g to %g", value.lowest.toDouble(), value.highest.toDouble());
+  return text;
+}
+
+// What is wrong with `text` as the launch value `field`, to follow the
+// keyword and its value in a message ("is out of range 0 to 50"); empty
+// when it is a value of the range.
+std::string valueProblem(const LaunchValue& value, const std::string& text) {
+  if (!isDecimal(text)) return "is not a number, expected " + pythonRange(value);
+  const std::optional<Single> read = readDecimal(text);
+  if (!read || !inRange(value, *read)) return "is out of range " + pythonRange(value);
+  return {};
+}
+
+// The keyword arguments of fly(), by field.
+constexpr std::pair<const char*, const char*> kKeywords[] = {
+    {"velocity", "velocity"}, {"aim", "aim"}, {"tilt", "tilt"}, {"layDown", "lay_down"}, {"viewAngle", "view_angle"}};
+
 FlightParameters readParameters(const py::dict& values) {
   FlightParameters parameters;
-  for (const LaunchValue& option : kLaunchValues) {
-    const std::string field(option.field);
-    if (!values.contains(field.c_str())) continue;
-    std::string error;
-    const std::optional<Single> read = readLaunchValue(option, decimalText(values[field.c_str()]), error);
-    if (!read) throw py::value_error(error);
-    parameters.*(option.member) = *read;
+  for (const auto& [field, keyword] : kKeywords) {
+    if (!values.contains(field)) continue;
+    const LaunchValue& option = launchValueOf(field);
+    const py::handle value = values[field];
+    const std::string text = decimalText(value);
+    if (const std::string problem = valueProblem(option, text); !problem.empty()) {
+      throw py::value_error(std::string(keyword) + "=" + shownValue(value) + " " + problem);
+    }
+    parameters.*(option.member) = *readDecimal(text);
   }
   return parameters;
 }
@@ -85,7 +127,52 @@ FlightParameters readParameters(const py::dict& values) {
 PlotMode readMode(const std::string& mode) {
   if (mode == "perspective") return PlotMode::Perspective;
   if (mode == "four-view" || mode == "fourview" || mode == "four_view") return PlotMode::FourView;
-  throw py::value_error("mode: \"" + mode + "\" is not a plot mode, expected \"perspective\" or \"four-view\"");
+  throw py::value_error("mode=" + shownValue(py::str(mode)) + " is not a plot mode, expected 'perspective' or 'four-view'");
+}
+
+// The first value of `texts` that is not a value of the launch value
+// `field`: its place and what is wrong with it; None when all are.
+py::object axisProblem(const std::string& field, const std::vector<std::string>& texts) {
+  const LaunchValue& value = launchValueOf(field);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (std::string problem = valueProblem(value, texts[i]); !problem.empty()) {
+      return py::make_tuple(i, problem);
+    }
+  }
+  return py::none();
+}
+
+// What is wrong with the range text for the launch value `field`, as the
+// explorer reads it, without the option's name; None when it is a range.
+py::object rangeProblem(const std::string& field, const std::string& text) {
+  const RangeReading reading = readRange(launchValueOf(field), text, kMostAxisValues);
+  if (reading.range) return py::none();
+  return py::str(reading.reason);
+}
+
+// The throws of a grid of ranges (by field) and values given one by one, and
+// that count in words; Python checks it against the most of one sweep.
+py::tuple gridCount(const std::map<std::string, std::string>& ranges,
+                    const std::map<std::string, std::vector<std::string>>& axes) {
+  Grid grid;
+  const FlightParameters defaults;
+  for (std::size_t i = 0; i < std::size(kThrowValues); ++i) {
+    const LaunchValue& value = kThrowValues[i];
+    const std::string field(value.field);
+    grid.axes[i] = {defaults.*value.member};
+    if (const auto range = ranges.find(field); range != ranges.end()) {
+      const RangeReading reading = readRange(value, range->second, kMostAxisValues);
+      if (!reading.range) throw py::value_error(reading.reason);
+      grid.axes[i] = reading.range->values;
+    } else if (const auto given = axes.find(field); given != axes.end()) {
+      grid.axes[i].clear();
+      for (const std::string& text : given->second) {
+        if (!valueProblem(value, text).empty()) throw py::value_error(cutShort(text) + " " + valueProblem(value, text));
+        grid.axes[i].push_back(*readDecimal(text));
+      }
+    }
+  }
+  return py::make_tuple(grid.size(), grid.countText());
 }
 
 // One flight: the states as columns, the summary as the trace tool's JSON.
@@ -287,6 +374,14 @@ PYBIND11_MODULE(_core, m) {
         "The nearest single-precision value to a decimal (a string as it stands, a number as Python writes it).");
   m.def("fly", &fly, py::arg("values"), py::arg("mode"), "One throw: columns, summary JSON, fault.");
   m.def("grid_size", &gridSize, py::arg("arguments"), py::arg("axes"), "The number of throws of the explorer's grid.");
+  m.def("axis_problem", &axisProblem, py::arg("field"), py::arg("texts"),
+        "The first value that is not one of the launch value's, and why: (index, problem), or None.");
+  m.def("range_problem", &rangeProblem, py::arg("field"), py::arg("text"),
+        "Why the text is not a range of the launch value's, or None.");
+  m.def("grid_count", &gridCount, py::arg("ranges"), py::arg("axes"),
+        "The throws of the grid, and that count in words.");
+  m.attr("MOST_THROWS") = kMostThrows;
+  m.attr("__version__") = BOOMERANG_VERSION;
   m.def("explore", &explore, py::arg("arguments"), py::arg("axes"), py::arg("first"), py::arg("count"),
         py::arg("jobs") = 0, py::arg("rows") = py::none(), py::arg("starts") = false,
         "The explorer's CSV for throws first .. first + count of its grid, or for the rows given.");
@@ -296,4 +391,10 @@ PYBIND11_MODULE(_core, m) {
   m.attr("STATE_FIELDS") = fields;
   m.attr("CSV_HEADER") = std::string(kCsvHeader);
   m.attr("TEXT_COLUMNS") = py::make_tuple("outcome", "fault");
+  m.attr("OUTCOMES") = py::make_tuple(std::string(outcomeName(ThrowSummary::Outcome::Landed)),
+                                      std::string(outcomeName(ThrowSummary::Outcome::Failed)),
+                                      std::string(outcomeName(ThrowSummary::Outcome::Unfinished)));
+  m.attr("FAULTS") = py::make_tuple(std::string(faultMessage(FaultKind::DivisionByZero)),
+                                    std::string(faultMessage(FaultKind::Overflow)),
+                                    std::string(faultMessage(FaultKind::IllegalFunctionCall)));
 }

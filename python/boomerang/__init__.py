@@ -13,6 +13,32 @@ bit, as the program's plots, ``boomerang-trace`` and ``boomerang-explore``.
 ``fly`` gives every state of one throw as numpy float32 arrays; ``sweep`` flies
 a grid of throws on every core (or on a Dask cluster) and gives the explorer's
 rows as a pandas DataFrame; ``single`` rounds a value as the tools do.
+
+Names: the keyword arguments are Python's snake_case (``lay_down``,
+``view_angle``); the columns, the state arrays and the summary's keys keep
+the names of the tools' CSV and JSON (``layDown``, ``returnDistance``), so
+that a row read with ``pandas.read_csv`` from ``boomerang-explore`` has the
+same columns. ``COLUMNS`` lists them in order:
+
+velocity, aim, tilt, layDown  the launch values (m/s, degrees)
+outcome          "landed"; "failed" (the flight model cannot carry the throw
+                 on); or "unfinished" (in the air after 10000 steps)
+fault            why a failed throw stopped: "Division by zero", "Overflow"
+                 or "Illegal function call"; missing for the others
+steps            the states after the launch, one every 0.1 s
+flips            how many steps flipped the orientation
+maxHeight, maxHeightTime  the highest state (m) and when it is reached (s)
+flightTime       the time of the last state: steps times 0.1 s
+landingX, landingY, landingTime  the touch-down: where the last segment of
+                 the path reaches the ground (m, s)
+landingDistance  on the ground, from below the launch point to the
+                 touch-down (m)
+returnDistance, returnTime  the closest return: the nearest the path comes
+                 to the launch point after its farthest point (m), and when
+                 (s); missing when nothing follows that point
+
+What a throw never reached is missing: NaN in a number column, None or NaN
+in ``fault``, as null in the tools' JSON.
 """
 
 from __future__ import annotations
@@ -27,7 +53,10 @@ import numpy as np
 
 from . import _core
 
-__all__ = ["Flight", "Fault", "fly", "single", "sweep", "STATE_FIELDS", "COLUMNS"]
+__all__ = ["Flight", "Fault", "fly", "single", "sweep", "STATE_FIELDS", "COLUMNS", "METRICS", "__version__"]
+
+#: The project's version, as the tools' --version gives it.
+__version__: str = _core.__version__
 
 #: The state fields of a flight, as the trace tool's CSV names them.
 STATE_FIELDS: tuple = tuple(_core.STATE_FIELDS)
@@ -48,6 +77,13 @@ _AXES = {
     "tilt": ("--tilt", "tilt"),
     "lay_down": ("--lay-down", "layDown"),
 }
+
+#: What ``sweep(best=N, metric=...)`` ranks by, as the explorer's --metric:
+#: the distances smallest first, the others largest first.
+METRICS: tuple = ("returnDistance", "maxHeight", "flightTime", "steps", "landingDistance")
+
+# The limits of the explorer's options.
+_MOST = {"jobs": 1024, "best": 100_000}
 
 
 def single(value: "float | int | str") -> float:
@@ -91,12 +127,15 @@ class Fault:
 class Flight:
     """One throw: every state as numpy arrays, the summary, the fault.
 
-    Attributes named as the trace tool's CSV columns hold one value per
-    state, the launch first: ``step`` and ``time`` (seconds), then ``x``,
-    ``y``, ``z`` (metres), ``speed`` (m/s) and the angles in radians, as
-    float32, bit for bit the trace tool's values. ``summary`` is the trace
-    tool's ``--summary`` as a dict; ``fault`` a Fault, or None when the
-    flight ended normally.
+    Attributes named as the trace tool's CSV columns (STATE_FIELDS, in its
+    camelCase: ``aimAngle``, ``discInclination``) hold one value per state,
+    the launch first: ``step`` and ``time`` (seconds), then ``x`` (along the
+    throw), ``y`` (across it), ``z`` (the height), in metres, ``speed``
+    (m/s) and the angles in radians, as float32, bit for bit the trace
+    tool's values. ``summary`` is the trace tool's ``--summary`` as a dict,
+    with the keys of the sweep's columns (the module's help lists them) and
+    None for what the throw never reached; ``fault`` a Fault, or None when
+    the flight ended normally.
     """
 
     def __init__(self, columns: Mapping[str, np.ndarray], summary: dict, fault: "Fault | None", mode: str):
@@ -154,10 +193,12 @@ def fly(
     view_angle the 3D views' viewpoint, degrees, 0 to 90 (default 30); it does not change the flight
     mode       "perspective" (start at x = 0) or "four-view" (start at x = 40, as the four-view plot)
 
-    Values are rounded to single precision as the tools round them; a value
-    out of its range or not a number raises ValueError with the tools'
-    message. A flight the model cannot carry on stops at the failing step
-    and has its ``fault``.
+    Each value is a number or a decimal string ("28.5"), rounded to single
+    precision as the tools round their options (--velocity, --aim, --tilt,
+    --lay-down, --view-angle); one out of its range or not a number raises
+    ValueError naming the keyword: ``velocity=60 is out of range 0 to 50``.
+    A flight the model cannot carry on stops at the failing step and has
+    its ``fault``.
     """
     values = {"velocity": velocity, "aim": aim, "tilt": tilt, "layDown": lay_down, "viewAngle": view_angle}
     result = _core.fly(values, mode)
@@ -168,57 +209,85 @@ def fly(
 _MOST_AXIS_VALUES = 1_000_000
 
 
-def _axis_values(name: str, value: Any) -> "str | list":
-    """A sweep value as the explorer's range text, or as a list of decimals."""
+def _shown(value: Any) -> str:
+    """Python's repr of a value, cut short for a message."""
+    text = repr(value)
+    return text if len(text) <= 40 else text[:37] + "..."
+
+
+def _axis_values(name: str, field: str, value: Any) -> "str | list":
+    """A sweep value as the explorer's range text, or as a list of decimals,
+    checked: a bad one raises with the keyword (and the place in a sequence)."""
     if isinstance(value, str):
+        problem = _core.range_problem(field, value)
+        if problem is not None:
+            raise ValueError(f"{name}={_shown(value)}: {problem}")
         return value
     if isinstance(value, (bool, np.bool_)):
-        raise TypeError(f"{name}: a number, a range string or a sequence of numbers, not a bool")
+        raise TypeError(f"{name}={value!r}: a number, a range string or a sequence of numbers, not a bool")
     if isinstance(value, numbers.Real):
-        return _number_text(name, value)
-    if isinstance(value, (Sequence, np.ndarray)) or hasattr(value, "__iter__"):
+        items, names = [_number_text(name, value)], [name]
+    elif isinstance(value, (Sequence, np.ndarray)) or hasattr(value, "__iter__"):
         items = []
         for item in value:
-            items.append(_number_text(name, item))
+            items.append(_number_text(f"{name}[{len(items)}]", item))
             if len(items) > _MOST_AXIS_VALUES:
                 raise ValueError(f"{name}: more than {_MOST_AXIS_VALUES} values")
         if not items:
             raise ValueError(f"{name}: an empty sequence has no values")
-        return items
-    raise TypeError(f"{name}: a number, a range string or a sequence of numbers, not {type(value).__name__}")
+        names = None
+    else:
+        raise TypeError(f"{name}: a number, a range string or a sequence of numbers, not {type(value).__name__}")
+    problem = _core.axis_problem(field, items)
+    if problem is not None:
+        index, why = problem
+        shown = names[index] if names else f"{name}[{index}]"
+        raise ValueError(f"{shown}={items[index]} {why}")
+    return items
 
 
 def _number_text(name: str, value: Any) -> str:
+    """A number as the decimal the tools read: an integer exactly, a float as
+    the shortest decimal Python writes for it."""
     if isinstance(value, (bool, np.bool_)) or not isinstance(value, numbers.Real):
-        raise TypeError(f"{name}: {value!r} is not a number")
+        raise TypeError(f"{name}={_shown(value)} is not a number")
+    if isinstance(value, numbers.Integral):
+        return str(int(value))
     number = float(value)
     if not math.isfinite(number):
-        raise ValueError(f"{name}: {number!r} is not a number")
+        raise ValueError(f"{name}={number!r} is not a number")
     return repr(number)
 
 
 def _arguments(velocity, aim, tilt, lay_down) -> tuple:
-    """The explorer's options for the ranges, and the axes given value by value."""
-    arguments, axes = [], {}
+    """The explorer's options for the ranges, the axes given value by value,
+    and the grid's number of throws."""
+    arguments, axes, ranges = [], {}, {}
     for key, value in zip(_AXES, (velocity, aim, tilt, lay_down)):
         if value is None:
             continue
         option, field = _AXES[key]
-        values = _axis_values(key, value)
+        values = _axis_values(key, field, value)
         if isinstance(values, str):
             arguments += [option, values]
+            ranges[field] = values
         else:
             axes[field] = values
-    return arguments, axes
+    size, count = _core.grid_count(ranges, axes)
+    if size > _core.MOST_THROWS:
+        raise ValueError(f"the grid has {count} throws, more than the {_core.MOST_THROWS} of one sweep")
+    return arguments, axes, size
 
 
 def _frame(columns: Mapping[str, Any]):
-    """The columns as a DataFrame when pandas is there, else as numpy arrays."""
+    """The columns as a DataFrame when pandas is there, else as numpy arrays.
+    An empty fault (a throw that did not fail) is missing: None, or NaN in
+    the DataFrame's categorical column."""
     arrays = {}
     for name in COLUMNS:
         column = columns[name]
         if name in _TEXT_COLUMNS:
-            arrays[name] = np.asarray(column, dtype=object)
+            arrays[name] = np.asarray([text if text else None for text in column], dtype=object)
         elif name in _INTEGER_COLUMNS:
             arrays[name] = np.asarray(column)
         else:
@@ -234,6 +303,8 @@ def _frame(columns: Mapping[str, Any]):
             data[name] = pd.array(np.where(np.isnan(column), None, column), dtype="Int64")
         else:
             data[name] = column.astype(np.int64)
+    data["outcome"] = pd.Categorical(arrays["outcome"], categories=list(_core.OUTCOMES))
+    data["fault"] = pd.Categorical(arrays["fault"], categories=list(_core.FAULTS))
     return pd.DataFrame(data, columns=list(COLUMNS))
 
 
@@ -255,26 +326,38 @@ def sweep(
     jobs: "int | None" = None,
     best: "int | None" = None,
     refine: bool = False,
+    metric: "str | None" = None,
     client: Any = None,
     progress: bool = False,
 ):
     """Fly a grid of throws, as boomerang-explore does, and give its rows.
 
-    Each of velocity, aim, tilt and lay_down is a number, a range string in
-    the explorer's form ("20:40:0.5" is 20, 20.5, ... 40, worked out exactly
-    in decimal; "20:40" steps by 1), or a sequence of numbers; one left out
-    takes the explorer's default (velocity 32, aim 15, tilt 10, lay down 7).
-    The grid is every combination, velocity outermost and lay down innermost.
+    Each of velocity, aim, tilt and lay_down (the explorer's --velocity, --aim,
+    --tilt and --lay-down) is a number, a range string in the explorer's form
+    ("20:40:0.5" is 20, 20.5, ... 40, worked out exactly in decimal; "20:40"
+    steps by 1), or a sequence of numbers; one left out takes the explorer's
+    default (velocity 32, aim 15, tilt 10, lay down 7). The grid is every
+    combination, velocity outermost and lay down innermost: at most 100000000
+    throws, and 1000000 values along each.
 
     The result has the explorer's columns in its order and its rows in its
     order (a pandas DataFrame, or a dict of numpy arrays without pandas),
-    equal value for value to ``boomerang-explore`` on the same grid.
+    equal value for value to ``boomerang-explore`` on the same grid. The
+    columns keep the CSV's names (``layDown``, ``returnDistance``; the
+    module's help lists them); ``outcome`` and ``fault`` are categoricals,
+    and ``fault`` is missing (NaN) for a throw that did not fail.
 
-    jobs    threads to fly on (default: every core); the GIL is released
-    best    only the N throws that come back nearest, best first, equals in
-            grid order: the rows of ``boomerang-explore --best N``
+    jobs    threads to fly on, 1 to 1024 (default: every core); the GIL is
+            released
+    best    only the N best throws that land, 1 to 100000, best first,
+            equals in grid order: the rows of ``boomerang-explore --best N``
+    metric  what best ranks by (with best), one of METRICS:
+            "returnDistance" (the default: nearest return first),
+            "landingDistance" (smallest first), "maxHeight", "flightTime"
+            or "steps" (largest first): ``--metric``
     refine  from each of the best throws, search nearby launch values for a
-            nearer return (with best): the rows of ``--best N --refine``
+            better figure by the same ranking (with best): the rows of
+            ``--best N --refine``
     client  a dask.distributed Client: the grid is split into tasks of about
             a second each, flown on the cluster's workers and gathered in grid
             order; the result equals the same sweep on one machine. With
@@ -283,20 +366,27 @@ def sweep(
             the rows of shards put together
     progress  with a client, Dask's progress bar
 
+    A bad value raises ValueError (TypeError for what is not a number or a
+    range) naming the keyword: ``aim=60 is out of range 0 to 45``.
     Ctrl-C stops a sweep with KeyboardInterrupt.
     """
-    arguments, axes = _arguments(velocity, aim, tilt, lay_down)
+    arguments, axes, size = _arguments(velocity, aim, tilt, lay_down)
     for name, value in (("jobs", jobs), ("best", best)):
         if value is None:
             continue
-        if isinstance(value, bool) or not isinstance(value, numbers.Integral) or value < 1:
-            raise ValueError(f"{name}: {value!r} is not a whole number of at least 1")
+        if isinstance(value, bool) or not isinstance(value, numbers.Integral) or not 1 <= value <= _MOST[name]:
+            raise ValueError(f"{name}={_shown(value)} is not a whole number from 1 to {_MOST[name]}")
         arguments += [f"--{name}", str(int(value))]
+    if metric is not None:
+        if metric not in METRICS:
+            raise ValueError(f"metric={_shown(metric)} is not one of {', '.join(repr(m) for m in METRICS)}")
+        if best is None:
+            raise ValueError(f"metric={metric!r} ranks the best throws: it needs best=N")
+        arguments += ["--metric", metric]
     if refine:
         if best is None:
-            raise ValueError("refine needs best")
+            raise ValueError("refine=True refines the best throws: it needs best=N")
         arguments += ["--refine"]
-    size = _core.grid_size(arguments, axes)
     threads = int(jobs) if jobs else 0  # 0: the explorer's default, every core
     if client is not None:
         from ._dask import best_on_cluster, sweep_on_cluster

@@ -1,4 +1,4 @@
-from typing import Any, Mapping, Sequence, Union
+from typing import Any, Literal, Sequence, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -6,8 +6,11 @@ import numpy.typing as npt
 Value = Union[float, int, str]
 Axis = Union[float, int, str, Sequence[float], npt.NDArray[Any], None]
 
+__version__: str
 STATE_FIELDS: tuple[str, ...]
 COLUMNS: tuple[str, ...]
+METRICS: tuple[str, ...]
+Metric = Literal["returnDistance", "maxHeight", "flightTime", "steps", "landingDistance"]
 
 def single(value: Value) -> float: ...
 
@@ -61,6 +64,7 @@ def sweep(
     jobs: int | None = None,
     best: int | None = None,
     refine: bool = False,
+    metric: Metric | None = None,
     client: Any = None,
     progress: bool = False,
 ) -> Any: ...

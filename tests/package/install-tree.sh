@@ -73,6 +73,16 @@ grep -q '^mode graphics' "$scratch/plot.txt" || fail "the installed boomerang's 
 if python_built; then
   folder=/$prefix/lib/$(python3_minor)/dist-packages
   python_imports "$folder" "$stage$folder" installed
+  # Whatever the caller's environment says about bytecode: importing the
+  # installed module, plain and optimised, leaves its bytecode beside it,
+  # which the uninstall must take away with the module.
+  for optimise in "" -O; do
+    env -u PYTHONPATH -u PYTHONHOME -u PYTHONDONTWRITEBYTECODE -u PYTHONPYCACHEPREFIX \
+      /usr/bin/python3 $optimise -c 'import sys; sys.path.insert(0, sys.argv[1]); import boomerang, boomerang._dask' \
+      "$stage$folder" || fail "the installed Python module does not import${optimise:+ with $optimise}"
+  done
+  compiled=$(find "$stage$folder/boomerang/__pycache__" -name '*.pyc' 2>/dev/null | wc -l)
+  [ "$compiled" -ge 4 ] || fail "importing the installed module left $compiled bytecode files, expected at least 4"
 fi
 rows=$("$bin/boomerang-trace" | wc -l)
 [ "$rows" -eq 76 ] || fail "the installed boomerang-trace printed $rows lines for the default throw, expected 76"

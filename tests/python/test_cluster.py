@@ -86,7 +86,7 @@ def test_a_lost_worker_changes_nothing(cluster, monkeypatch):
     pd.testing.assert_frame_equal(local, remote)
 
 
-@pytest.mark.parametrize("keywords", [dict(best=5), dict(best=3, refine=True)])
+@pytest.mark.parametrize("keywords", [dict(best=5), dict(best=3, refine=True), dict(best=4, metric="flightTime")])
 def test_a_cluster_sweep_with_best_equals_one_machine(cluster, monkeypatch, keywords):
     client, _ = cluster
     # Many small tasks, so that the best come from several of them.

@@ -20,7 +20,10 @@ def assert_same_rows(result, expected):
     assert len(result) == len(expected)
     for name in expected.columns:
         if name in ("outcome", "fault"):
-            assert list(result[name]) == [text if isinstance(text, str) else "" for text in expected[name]]
+            # Missing in both where the CSV's field is empty.
+            assert [None if pd.isna(text) else text for text in result[name]] == [
+                text if isinstance(text, str) else None for text in expected[name]
+            ], name
         else:
             got = result[name].astype("float64").to_numpy(na_value=np.nan)
             want = expected[name].astype("float64").to_numpy()
@@ -40,6 +43,28 @@ def test_a_grid_with_failures_equals_the_explorer(tool):
 def test_the_documented_grid_equals_the_explorer(tool):
     result = boomerang.sweep(velocity="20:40", aim="0:45:5")
     assert_same_rows(result, explorer_frame(tool, "--velocity", "20:40", "--aim", "0:45:5"))
+
+
+@pytest.mark.parametrize("metric", ["flightTime", "landingDistance", "maxHeight", "steps", "returnDistance"])
+def test_best_by_a_metric_equals_the_explorer(tool, metric):
+    result = boomerang.sweep(velocity="20:40", aim="0:45:5", best=3, metric=metric)
+    expected = explorer_frame(tool, "--velocity", "20:40", "--aim", "0:45:5", "--best", "3", "--metric", metric)
+    assert len(expected) == 3
+    assert_same_rows(result, expected)
+
+
+def test_outcome_and_fault_are_categoricals_and_a_landed_fault_is_missing_as_in_the_summary():
+    rows = boomerang.sweep(velocity=[0, 32], aim=15)
+    assert list(rows["outcome"]) == ["failed", "landed"]
+    assert list(rows["outcome"].cat.categories) == ["landed", "failed", "unfinished"]
+    assert list(rows["fault"].cat.categories) == ["Division by zero", "Overflow", "Illegal function call"]
+    assert rows["fault"][0] == boomerang.fly(velocity=0).summary["fault"] == "Division by zero"
+    assert pd.isna(rows["fault"][1])
+    assert boomerang.fly(velocity=32).summary["fault"] is None
+
+
+def test_the_version_is_the_tools(tool):
+    assert tool("boomerang-trace", "--version") == f"boomerang-trace {boomerang.__version__}\n"
 
 
 def test_rows_do_not_depend_on_the_jobs():
@@ -63,6 +88,7 @@ def test_without_pandas_the_columns_are_numpy_arrays(monkeypatch):
     assert list(columns) == list(boomerang.COLUMNS)
     assert columns["velocity"].tolist() == [30.0, 31.0, 32.0]
     assert columns["outcome"].dtype == object
+    assert columns["fault"].tolist() == [None, None, None]
 
 
 def test_the_gil_is_released_while_flying():
@@ -91,10 +117,21 @@ def test_the_example_runs(tmp_path):
     import subprocess
     import sys
 
-    pytest.importorskip("matplotlib")
+    # matplotlib is one of the Python group's packages (scripts/deps/python):
+    # a machine without it fails here rather than leaving the example untried.
+    import matplotlib  # noqa: F401
+
     example = os.path.join(os.path.dirname(__file__), "..", "..", "examples", "return-map.py")
-    environment = dict(os.environ, MPLCONFIGDIR=str(tmp_path), PYTHONPATH=os.pathsep.join(sys.path))
-    result = subprocess.run([sys.executable, example], cwd=tmp_path, env=environment, capture_output=True, text=True)
+    # Headless, with matplotlib's caches and the picture in the test's folder.
+    environment = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": str(tmp_path), "MPLCONFIGDIR": str(tmp_path),
+                   "MPLBACKEND": "Agg", "PYTHONDONTWRITEBYTECODE": "1", "PYTHONPATH": os.pathsep.join(sys.path)}
+    result = subprocess.run([sys.executable, example], cwd=tmp_path, env=environment, capture_output=True, text=True,
+                            timeout=300)
     assert result.returncode == 0, result.stderr
-    assert result.stdout.startswith("best: velocity")
-    assert (tmp_path / "return-map.png").stat().st_size > 1000
+    rows = boomerang.sweep(velocity="20:40:0.5", aim="0:45:1")
+    best = rows.loc[rows["returnDistance"].idxmin()]
+    # The closest return's own time, not the flight's.
+    assert result.stdout == (f"best: velocity {best['velocity']:g} m/s, aim {best['aim']:g} degrees, "
+                             f"closest return {best['returnDistance']:.1f} m at {best['returnTime']:.1f} s\n")
+    assert best["returnTime"] < best["flightTime"]
+    assert (tmp_path / "return-map.png").stat().st_size > 10000

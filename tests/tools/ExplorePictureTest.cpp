@@ -134,6 +134,7 @@ TEST(ExplorePictureTest, PlotsHaveOneColourPerThrowInPngAndSvg) {
                                            "0,15,10,7"};
   std::vector<std::string> png = {"--plot", folder.file("plot.png")};
   png.insert(png.end(), throws.begin(), throws.end());
+  png.push_back("--rows");
   const ToolRun run = runTool(BOOMERANG_EXPLORE, png);
   ASSERT_EQ(run.status, 0) << run.err;
   // The plotted throws' summary rows, the failed one among them.
@@ -154,6 +155,58 @@ TEST(ExplorePictureTest, PlotsHaveOneColourPerThrowInPngAndSvg) {
   EXPECT_EQ(occurrences(svg, "stroke:rgb(12.156863%,46.666667%,70.588235%)"), 3 + 1);
   EXPECT_EQ(occurrences(svg, "stroke:rgb(100%,49.803922%,5.490196%)"), 3 + 1);
   EXPECT_GT(occurrences(svg, "<use xlink:href=\"#glyph"), 200);
+}
+
+TEST(ExplorePictureTest, PicturesWriteOnlyTheirFileUnlessRowsAreAskedFor) {
+  TemporaryFolder folder;
+  const std::string rowsFile = folder.file("rows.csv");
+  {
+    const ToolRun flown = runTool(BOOMERANG_EXPLORE, {"--velocity", "32:34", "--aim", "0:1"});
+    ASSERT_EQ(flown.status, 0);
+    std::FILE* file = std::fopen(rowsFile.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs(flown.out.c_str(), file);
+    std::fclose(file);
+  }
+  const std::string header = "velocity,aim,tilt,layDown,";
+  struct Case {
+    std::vector<std::string> arguments;
+    int lines;           // on standard output
+    std::string starts;  // how the output starts
+  };
+  const std::vector<std::string> grid = {"--velocity", "32:34", "--aim", "0:1"};
+  const std::vector<Case> cases = {
+      {{"--map", "map.png"}, 0, ""},
+      {{"--map", "map.png", "--rows"}, 7, header},
+      {{"--map", "map.svg", "--json"}, 6, "{\"velocity\":32,"},
+      {{"--map", "map.png", "--best", "2"}, 0, ""},
+      {{"--best", "2", "--plot", "plot.svg"}, 0, ""},
+      {{"--best", "2", "--plot", "plot.svg", "--rows"}, 3, header},
+      {{"--best", "1", "--plot", "plot.png", "--link", "https://example.org/b.html"}, 2, header},
+      {{"--from", rowsFile, "--map", "map.png"}, 0, ""},
+      {{"--from", rowsFile, "--map", "map.png", "--rows"}, 7, header},
+      {{"--plot", "plot.png", "--throw", "32,15,10,7"}, 0, ""},
+      {{"--plot", "plot.png", "--throw", "32,15,10,7", "--rows"}, 2, header},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    std::vector<std::string> arguments = c.arguments;
+    std::string picture;
+    for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
+      if (arguments[i] == "--map" || arguments[i] == "--plot") picture = arguments[i + 1] = folder.file(arguments[i + 1]);
+    }
+    if (c.arguments.front() != "--from" && c.arguments.back() != "32,15,10,7" &&
+        std::find(arguments.begin(), arguments.end(), "--throw") == arguments.end()) {
+      arguments.insert(arguments.begin(), grid.begin(), grid.end());
+    }
+    std::remove(picture.c_str());
+    const ToolRun run = runTool(BOOMERANG_EXPLORE, arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), c.lines) << run.out;
+    EXPECT_THAT(run.out, ::testing::StartsWith(c.starts));
+    EXPECT_GT(testing::readWholeFile(picture).size(), 1000U);
+  }
 }
 
 TEST(ExplorePictureTest, TheBestThrowsCanBePlotted) {

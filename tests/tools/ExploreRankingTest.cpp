@@ -171,13 +171,14 @@ TEST(ExploreRankingTest, TheMapMarksTheBestThrowByItsMetricAndNamesTheFixedValue
     Metric metric;
     std::string best;  // of --best 1 --metric with the same grid
     std::string metricName;
-    std::string captionEnd;
+    std::string caption;  // after the launch values, rounded as the readout rounds
   };
   const std::vector<std::string> grid = {"--velocity", "10:50:5", "--aim", "0:45:5"};
-  for (const Case& c : {Case{Metric::ReturnDistance, "", "returnDistance", " m"},
-                        Case{Metric::LandingDistance, "", "landingDistance", " m from the launch point"},
-                        Case{Metric::MaxHeight, "", "maxHeight", " m"}, Case{Metric::FlightTime, "", "flightTime", " s"},
-                        Case{Metric::Steps, "", "steps", " steps"}}) {
+  for (const Case& c : {Case{Metric::ReturnDistance, "", "returnDistance", "returns to [0-9]+\\.[0-9] m"},
+                        Case{Metric::LandingDistance, "", "landingDistance", "lands [0-9]+\\.[0-9] m from the launch point"},
+                        Case{Metric::MaxHeight, "", "maxHeight", "highest point [0-9]+\\.[0-9] m"},
+                        Case{Metric::FlightTime, "", "flightTime", "flight time [0-9]+\\.[0-9] s"},
+                        Case{Metric::Steps, "", "steps", "[0-9]+ steps"}}) {
     SCOPED_TRACE(c.metricName);
     const HeatMap map = mapOf(grid, c.metric);
     const std::vector<Row> best = rowsOf(explore(grid, {"--best", "1", "--metric", c.metricName}).out);
@@ -186,9 +187,8 @@ TEST(ExploreRankingTest, TheMapMarksTheBestThrowByItsMetricAndNamesTheFixedValue
     const std::size_t x = *map.best % map.xValues.size(), y = *map.best / map.xValues.size();
     EXPECT_EQ(map.xValues[x], std::stod(best[0].at("velocity")));
     EXPECT_EQ(map.yValues[y], std::stod(best[0].at("aim")));
-    EXPECT_THAT(map.bestLabel, ::testing::StartsWith("best: velocity " + best[0].at("velocity") + ", aim " +
-                                                     best[0].at("aim") + ", "));
-    EXPECT_THAT(map.bestLabel, ::testing::EndsWith(c.captionEnd));
+    EXPECT_THAT(map.bestLabel, ::testing::MatchesRegex("best: velocity " + best[0].at("velocity") + ", aim " +
+                                                       best[0].at("aim") + ", " + c.caption));
     EXPECT_EQ(map.fixedLabel, "tilt 10\u00B0, lay down 7\u00B0");
   }
   EXPECT_EQ(mapOf({"--tilt", "0:45:5", "--lay-down", "0:50:10", "--velocity", "28.5"}, Metric::MaxHeight).fixedLabel,
@@ -197,6 +197,31 @@ TEST(ExploreRankingTest, TheMapMarksTheBestThrowByItsMetricAndNamesTheFixedValue
   const HeatMap none = mapOf({"--velocity", "0", "--aim", "0:45:15", "--tilt", "0:20:10"}, Metric::FlightTime);
   EXPECT_FALSE(none.best.has_value());
   EXPECT_EQ(none.bestLabel, "no best throw: none lands");
+}
+
+TEST(ExploreRankingTest, CaptionsRoundTheirFiguresAsTheReadoutDoes) {
+  // A refined throw comes back to within a micrometre; a tiny negative
+  // figure shows no sign.
+  EXPECT_EQ(metricCaption(Metric::ReturnDistance, 2.394e-07), "returns to 0.0 m");
+  EXPECT_EQ(metricCaption(Metric::ReturnDistance, -1e-9), "returns to 0.0 m");
+  EXPECT_EQ(metricCaption(Metric::LandingDistance, 21.0453004), "lands 21.0 m from the launch point");
+  EXPECT_EQ(metricCaption(Metric::MaxHeight, 7.24584198), "highest point 7.2 m");
+  EXPECT_EQ(metricCaption(Metric::FlightTime, 8.79999), "flight time 8.8 s");
+  EXPECT_EQ(metricCaption(Metric::Steps, 88), "88 steps");
+
+  const LaunchTexts texts = {"33.389652", "0.000038146973", "11.022102", "6.9999924"};
+  ThrowSummary back;
+  back.outcome = ThrowSummary::Outcome::Landed;
+  back.closestReturn = ClosestReturn{1.01674337e-06, 5.5};
+  EXPECT_EQ(throwCaption(texts, back),
+            "velocity 33.389652 m/s, aim 0.000038146973, tilt 11.022102, lay down 6.9999924: returns to 0.0 m");
+  ThrowSummary away = back;
+  away.closestReturn.reset();
+  EXPECT_THAT(throwCaption(texts, away), ::testing::EndsWith(": does not come back"));
+  ThrowSummary failed;
+  failed.outcome = ThrowSummary::Outcome::Failed;
+  failed.fault = FaultKind::DivisionByZero;
+  EXPECT_THAT(throwCaption(texts, failed), ::testing::EndsWith(": failed, Division by zero"));
 }
 
 TEST(ExploreRankingTest, LinksCarryEachPrintedThrowInItsShortestDecimals) {

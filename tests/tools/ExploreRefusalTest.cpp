@@ -5,6 +5,7 @@
 #include <pty.h>
 
 #include <algorithm>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -96,7 +97,7 @@ TEST(ExploreRefusalTest, AFailedWriteIsReportedWithStatusOne) {
   }
 }
 
-TEST(ExploreRefusalTest, AReaderThatGoesAwayIsAFailedWrite) {
+TEST(ExploreRefusalTest, AReaderThatGoesAwayEndsTheRunQuietly) {
   int out[2], err[2];
   ASSERT_EQ(pipe(out), 0);
   ASSERT_EQ(pipe(err), 0);
@@ -105,6 +106,7 @@ TEST(ExploreRefusalTest, AReaderThatGoesAwayIsAFailedWrite) {
     dup2(out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
     for (const int fd : {out[0], out[1], err[0], err[1]}) close(fd);
+    std::signal(SIGPIPE, SIG_DFL);  // as a shell starts it
     execl(BOOMERANG_EXPLORE, BOOMERANG_EXPLORE, "--velocity", "0:50", "--aim", "0:45", "--tilt", "0:45",
           static_cast<char*>(nullptr));
     _exit(127);
@@ -119,9 +121,9 @@ TEST(ExploreRefusalTest, AReaderThatGoesAwayIsAFailedWrite) {
   close(err[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(message, "boomerang-explore: cannot write the output: Broken pipe\n");
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGPIPE);
+  EXPECT_EQ(message, "");
 }
 
 TEST(ExploreRefusalTest, CtrlCStopsAtOnceAfterWholeRows) {

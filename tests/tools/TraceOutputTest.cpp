@@ -1,5 +1,6 @@
 // The trace tool's output never fails in silence: rows, summary or help cut
-// short by a full disk or a closed pipe end with a message and status 1.
+// short by a full disk end with a message and status 1 (a closed pipe is
+// PipeEndTest's).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -30,13 +31,6 @@ TEST(TraceOutputTest, AFailedWriteEndsWithAMessageAndStatusOne) {
     const testing::ChildRun onFullDisk = testing::runChild(BOOMERANG_TRACE, arguments, full);
     EXPECT_EQ(onFullDisk.status, 1);
     EXPECT_EQ(onFullDisk.err, "boomerang-trace: cannot write to standard output: No space left on device\n");
-
-    testing::ChildSetup closed;
-    closed.stdoutClosedPipe = true;
-    closed.stderrPath = errPath;
-    const testing::ChildRun onClosedPipe = testing::runChild(BOOMERANG_TRACE, arguments, closed);
-    EXPECT_EQ(onClosedPipe.status, 1);
-    EXPECT_EQ(onClosedPipe.err, "boomerang-trace: cannot write to standard output: Broken pipe\n");
   }
   std::remove(errPath);
 }

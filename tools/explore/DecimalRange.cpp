@@ -183,7 +183,10 @@ std::string Decimal::toString() const {
 
 RangeReading readRange(const LaunchValue& value, std::string_view text, std::uint64_t mostValues) {
   const std::string name(value.option);
-  const auto fail = [&](const std::string& why) { return RangeReading{std::nullopt, name + ": " + why}; };
+  // `limits`: the reason is one of the limits, which the help gives.
+  const auto fail = [&](const std::string& why, bool limits = false) {
+    return RangeReading{std::nullopt, name + ": " + why + (limits ? " (--help gives the limits)" : ""), why};
+  };
   const std::string shown = shownText(text);
 
   std::vector<std::string_view> parts;
@@ -207,7 +210,7 @@ RangeReading readRange(const LaunchValue& value, std::string_view text, std::uin
     }
     if (i == 0) alone = *rounded;
   }
-  if (parts.size() == 1) return {DecimalRange{{alone}}, {}};
+  if (parts.size() == 1) return {DecimalRange{{alone}}, {}, {}};
 
   std::vector<Decimal> numbers;
   for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -217,12 +220,12 @@ RangeReading readRange(const LaunchValue& value, std::string_view text, std::uin
       if (part.starts_with('-') || isZero(part)) return fail("the step " + shownText(part) + " must be above 0");
       if (!number) {
         if (std::strtod(std::string(part).c_str(), nullptr) < kStepBeyondEveryRange) {
-          return fail("the step " + shownText(part) + " is too fine (--help gives the limits)");
+          return fail("the step " + shownText(part) + " is too fine", true);
         }
         number = Decimal{"1000", 0, false};
       }
     } else if (!number) {
-      return fail(shownText(part) + " has too many digits to work out a range with (--help gives the limits)");
+      return fail(shownText(part) + " has too many digits to work out a range with", true);
     }
     numbers.push_back(*number);
   }
@@ -238,17 +241,17 @@ RangeReading readRange(const LaunchValue& value, std::string_view text, std::uin
   // The count is floor(span / s) + 1: a guess, then exact corrections.
   const long double guess = std::floor(roughQuotient(span.whole, s));
   if (guess >= static_cast<long double>(mostValues)) {
-    return fail("the range " + shown + " has too many values (--help gives the limits)");
+    return fail("the range " + shown + " has too many values", true);
   }
   auto steps = static_cast<std::uint64_t>(guess);
   while (steps > 0 && compareWhole(multiplyWhole(s, steps), span.whole) > 0) --steps;
   while (compareWhole(multiplyWhole(s, steps + 1), span.whole) <= 0) ++steps;
   if (steps + 1 > mostValues) {
-    return fail("the range " + shown + " has too many values (--help gives the limits)");
+    return fail("the range " + shown + " has too many values", true);
   }
   const std::size_t width = std::max({a.whole.size(), span.whole.size(), s.size()}) + 1;
   if ((steps + 1) > kMostRangeWork / width) {
-    return fail("the range " + shown + " has too many digits for its number of values (--help gives the limits)");
+    return fail("the range " + shown + " has too many digits for its number of values", true);
   }
 
   DecimalRange range;
@@ -257,7 +260,7 @@ RangeReading readRange(const LaunchValue& value, std::string_view text, std::uin
     const SignedWhole exact = add(a, SignedWhole{multiplyWhole(s, i), false});
     range.values.push_back(*readDecimal(Decimal{exact.whole, scale, exact.negative}.toString()));
   }
-  return {std::move(range), {}};
+  return {std::move(range), {}, {}};
 }
 
 }  // namespace boomerang

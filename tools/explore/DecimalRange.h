@@ -39,10 +39,11 @@ struct DecimalRange {
 };
 
 // The values of `text` for `value`, at most `mostValues` of them; on failure
-// the one-line reason, naming the option.
+// the one-line message naming the option, and its reason alone.
 struct RangeReading {
   std::optional<DecimalRange> range;
-  std::string error;
+  std::string error;   // "--velocity: the range 50:0 ends below its start"
+  std::string reason;  // "the range 50:0 ends below its start"
 };
 RangeReading readRange(const LaunchValue& value, std::string_view text, std::uint64_t mostValues);
 

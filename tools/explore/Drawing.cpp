@@ -67,6 +67,15 @@ std::string numberText(double value) {
   return text;
 }
 
+// A figure of the map to `decimals` places, rounded as the readout rounds
+// it (no "-0.0").
+std::string figureText(double value, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  char text[48];
+  std::snprintf(text, sizeof text, "%.*f", decimals, std::round(value * scale) / scale + 0.0);
+  return text;
+}
+
 enum class Align { Left, Centre, Right };
 
 void text(cairo_t* cr, double x, double y, const std::string& s, Align align = Align::Left, double size = 13) {
@@ -297,8 +306,8 @@ void drawMap(cairo_t* cr, const HeatMap& map) {
   cairo_stroke(cr);
   if (anyValue) {
     // Both ends say what they stand for, whatever ticks fall between.
-    text(cr, (barLeft + barRight) / 2, barTop - 6, numberText(high), Align::Centre, 12);
-    text(cr, (barLeft + barRight) / 2, barBottom + 17, numberText(low), Align::Centre, 12);
+    text(cr, (barLeft + barRight) / 2, barTop - 6, figureText(high, map.decimals), Align::Centre, 12);
+    text(cr, (barLeft + barRight) / 2, barBottom + 17, figureText(low, map.decimals), Align::Centre, 12);
     for (const double tick : niceTicks(low, high, 6)) {
       const double ty = barBottom - (tick - low) / (high - low) * (barBottom - barTop);
       cairo_move_to(cr, barRight, ty);

@@ -17,6 +17,7 @@ enum class PictureFormat { Png, Svg };
 
 struct HeatMap {
   std::string title;                   // "Return distance (m)"
+  int decimals = 1;                    // of the figures at the ends of the colour scale
   std::string fixedLabel;              // the values that do not vary: "tilt 10°, lay down 7°"
   std::string xLabel, yLabel;          // "velocity (m/s)"
   std::vector<double> xValues, yValues;
@@ -24,7 +25,7 @@ struct HeatMap {
   std::vector<Cell> cells;     // row by row, y outer: cells[y * xValues.size() + x]
   std::vector<double> values;  // for Cell::Value
   std::optional<std::size_t> best;  // the cell of the best throw
-  // "best: velocity 31, aim 14, returns to 0.42 m", or why there is none.
+  // "best: velocity 31, aim 14, returns to 0.4 m", or why there is none.
   std::string bestLabel;
 };
 

@@ -156,6 +156,7 @@ OptionsReading parseExploreOptions(int argc, char** argv) {
   const FlightParameters defaults;
   for (std::size_t i = 0; i < 4; ++i) o.grid.axes[i] = {defaults.*kThrowValues[i].member};
   bool metricGiven = false;
+  bool rowsAsked = false;
   const auto fail = [&](const std::string& error) {
     reading.error = error;
     return reading;
@@ -172,6 +173,8 @@ OptionsReading parseExploreOptions(int argc, char** argv) {
       if (reader.flag()) o.version = true;
     } else if (name == "--json") {
       if (reader.flag()) o.format = RowFormat::Json;
+    } else if (name == "--rows") {
+      if (reader.flag()) rowsAsked = true;
     } else if (name == "--refine") {
       if (reader.flag()) o.refine = true;
     } else if (range != kThrowValues.end()) {
@@ -247,6 +250,7 @@ OptionsReading parseExploreOptions(int argc, char** argv) {
   if (reader.failed()) return fail(reader.error());
   if (o.help || o.version) return reading;
   if (o.refine && !o.best) o.best = 1;
+  o.printRows = (!o.map && !o.plot) || rowsAsked || o.format == RowFormat::Json || o.linkBase;
   reading.error = check(o, metricGiven);
   return reading;
 }
@@ -305,6 +309,8 @@ std::string exploreHelp() {
              "Output:\n"
              "  --json        JSON lines instead of CSV, with the same fields (null for an\n"
              "                empty field)\n"
+             "  --rows        print the rows also with --map or --plot, which otherwise\n"
+             "                write only their picture (--json and --link print them too)\n"
              "  --jobs N      fly on N threads (default: every core); above the number of\n"
              "                cores, one thread per core, as more would only take turns\n"
              "  --best N      print only the N best throws that land, best first, equals in\n"
@@ -368,7 +374,8 @@ std::string exploreHelp() {
          "\n"
 #endif
          "A progress bar goes to stderr when it is a terminal. Ctrl-C stops at once; every\n"
-         "row printed by then is complete.\n"
+         "row printed by then is complete. A reader that stops reading (as head does)\n"
+         "ends it quietly, as it ends cat.\n"
          "Exit status: 0 when done, 1 when the output or a picture cannot be written or\n"
          "memory runs out, 2 for bad options (a picture file that cannot be written among\n"
          "them) or rows that --from cannot read, 128 + N after signal N (130 after\n"

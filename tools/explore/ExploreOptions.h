@@ -65,6 +65,9 @@ struct ExploreOptions {
   std::optional<Shard> shard;
   std::optional<std::string> from;  // a file of rows to read instead of flying; "-": standard input
   std::optional<std::string> linkBase;   // --link BASE: each printed throw's link
+  // Whether rows go to standard output: always without --map and --plot,
+  // with them only when asked for by --rows, --json or --link.
+  bool printRows = true;
   bool help = false;
   bool version = false;
 };

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "app/Readout.h"
+#include "common/ClosedPipe.h"
 #include "host/common/LaunchValue.h"
 #include "host/common/TextEscape.h"
 #include "tools/explore/Interrupt.h"
@@ -50,12 +51,6 @@ struct RankedThrow {
   double score = 0;
 };
 
-std::string shortText(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.4g", value);
-  return text;
-}
-
 // The link, as one more field at the end of a row.
 std::string csvField(const std::string& text) {
   if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
@@ -86,21 +81,12 @@ std::string rowsHeader(const ExploreOptions& o) {
   return kCsvHeader.substr(0, kCsvHeader.size() - 1) + ",link\n";
 }
 
-std::string plotLabel(const LaunchTexts& texts, const ThrowSummary& summary) {
-  std::string label = "velocity " + texts[0] + " m/s, aim " + texts[1] + ", tilt " + texts[2] + ", lay down " +
-                      texts[3] + ": ";
-  if (summary.outcome == ThrowSummary::Outcome::Failed) return label + "failed, " + std::string(faultMessage(*summary.fault));
-  const double distance = returnDistance(summary);
-  if (!std::isfinite(distance)) return label + "does not come back";
-  return label + "returns to " + shortText(distance) + " m";
-}
-
 // `texts`: the launch values as the legend shows them, in the short form that
 // the user typed (32.123457, not 32.1234589).
 PlottedThrow plotted(const FlightParameters& parameters, const LaunchTexts& texts) {
   std::vector<FlightState> states;
   const ThrowSummary summary = flyThrow(parameters, PlotMode::Perspective, &states);
-  PlottedThrow throwPath{plotLabel(texts, summary), {}};
+  PlottedThrow throwPath{throwCaption(texts, summary), {}};
   for (const FlightState& s : states) throwPath.path.push_back({s.x.toDouble(), s.y.toDouble(), s.z.toDouble()});
   return throwPath;
 }
@@ -216,7 +202,7 @@ int plotNamedThrows(const ExploreOptions& o, const ExplorerIo& io) {
     appendThrowRow(rows, o, launchTexts(parameters), parameters, flyThrow(parameters, PlotMode::Perspective));
   }
   if (stopSignal() != 0) return stoppedStatus();
-  if (!out.write(rows)) return complain(io, "cannot write the output: " + out.error(), kFailure);
+  if (o.printRows && !out.write(rows)) return complain(io, "cannot write the output: " + out.error(), kFailure);
   const bool drawn = drawPicture(io, *o.plot, [&](std::FILE* file, std::string& error) {
     return drawThrowPlot(throws, o.plot->format, file, error);
   });
@@ -380,9 +366,16 @@ int runExplorer(const ExploreOptions& o) {
   RowOutput out;
   ExplorerIo io;
   io.rows = &out;
-  io.message = [](const std::string& line) { std::fprintf(stderr, "boomerang-explore: %s\n", line.c_str()); };
+  // A reader that went away (`| head`) stops the run as any failed write
+  // does, and then ends the tool as it ends cat: without a word.
+  const auto quiet = [&out] { return readerGone(out.errorNumber()); };
+  io.message = [&quiet](const std::string& line) {
+    if (!quiet()) std::fprintf(stderr, "boomerang-explore: %s\n", line.c_str());
+  };
   io.progressBar = true;
-  return runExplorer(o, io);
+  const int status = runExplorer(o, io);
+  if (quiet()) endByClosedPipe();
+  return status;
 }
 
 int runExplorer(const ExploreOptions& o, const ExplorerIo& io) {
@@ -395,7 +388,7 @@ int runExplorer(const ExploreOptions& o, const ExplorerIo& io) {
 
   const Grid& grid = o.grid;
   RowSink& out = *io.rows;
-  const bool allRows = !o.best;
+  const bool allRows = !o.best && o.printRows;
   // Rows read back get their header once the first line has been read.
   if (allRows && o.format == RowFormat::Csv && !o.from && !out.write(rowsHeader(o))) {
     return complain(io, "cannot write the output: " + out.error(), kFailure);
@@ -482,7 +475,7 @@ int runExplorer(const ExploreOptions& o, const ExplorerIo& io) {
       appendThrowRow(rows, o, texts, r.parameters, r.summary);
       if (o.plot) plotThrows.push_back(plotted(r.parameters, menuTexts(r.parameters)));
     }
-    if (!out.write(rows)) return complain(io, "cannot write the output: " + out.error(), kFailure);
+    if (o.printRows && !out.write(rows)) return complain(io, "cannot write the output: " + out.error(), kFailure);
   }
 
   int status = 0;

@@ -24,8 +24,9 @@ void catchStopSignals() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
-  // A closed pipe or the file size limit is a failed write like any other:
-  // reported, status 1.
+  // A closed pipe or the file size limit is a failed write that stops the
+  // run like any other; the file size limit is reported with status 1, a
+  // closed pipe ends the tool quietly once the run is over (ClosedPipe.h).
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
 }

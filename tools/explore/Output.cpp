@@ -50,6 +50,7 @@ bool RowOutput::write(std::string_view text) {
   if (!error_.empty()) return false;
   errno = 0;
   if (writeAll(STDOUT_FILENO, text)) return true;
+  errorNumber_ = errno;
   error_ = errno != 0 ? std::strerror(errno) : "nothing was written";
   return false;
 }

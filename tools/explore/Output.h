@@ -26,6 +26,11 @@ class RowSink {
 class RowOutput final : public RowSink {
  public:
   bool write(std::string_view text) override;
+  // The errno of the write that failed, 0 while none has.
+  int errorNumber() const { return errorNumber_; }
+
+ private:
+  int errorNumber_ = 0;
 };
 
 // Appends every row to `text`.

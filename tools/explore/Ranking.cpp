@@ -4,18 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/Readout.h"
 #include "flight/LaunchValues.h"
 #include "host/common/ShortestDecimal.h"
 
 namespace boomerang {
 
 namespace {
-
-std::string shortText(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.4g", value);
-  return text;
-}
 
 std::string valueLabel(std::size_t axis) { return valueName(axis) + (axis == 0 ? " (m/s)" : " (degrees)"); }
 
@@ -67,13 +62,23 @@ std::optional<double> rankScore(Metric metric, const ThrowSummary& summary) {
 
 std::string metricCaption(Metric metric, double figure) {
   switch (metric) {
-    case Metric::ReturnDistance: return "returns to " + shortText(figure) + " m";
-    case Metric::MaxHeight: return "highest point " + shortText(figure) + " m";
-    case Metric::FlightTime: return "flight time " + shortText(figure) + " s";
-    case Metric::Steps: return shortText(figure) + " steps";
-    case Metric::LandingDistance: return "lands " + shortText(figure) + " m from the launch point";
+    case Metric::ReturnDistance: return "returns to " + metresText(figure);
+    case Metric::MaxHeight: return "highest point " + metresText(figure);
+    case Metric::FlightTime: return "flight time " + secondsText(figure);
+    case Metric::Steps: return std::to_string(std::lround(figure)) + " steps";
+    case Metric::LandingDistance: return "lands " + metresText(figure) + " from the launch point";
   }
   return {};
+}
+
+int metricDecimals(Metric metric) { return metric == Metric::Steps ? 0 : 1; }
+
+std::string throwCaption(const LaunchTexts& texts, const ThrowSummary& summary) {
+  std::string label = "velocity " + texts[0] + " m/s, aim " + texts[1] + ", tilt " + texts[2] + ", lay down " +
+                      texts[3] + ": ";
+  if (summary.outcome == ThrowSummary::Outcome::Failed) return label + "failed, " + std::string(faultMessage(*summary.fault));
+  if (!summary.closestReturn) return label + "does not come back";
+  return label + metricCaption(Metric::ReturnDistance, summary.closestReturn->distance);
 }
 
 bool ranksBefore(const RankedStart& a, const RankedStart& b) {
@@ -100,6 +105,7 @@ MapRecorder::MapRecorder(const Grid& grid, Metric metric) : grid_(grid), metric_
   std::vector<std::size_t> fixed;
   for (std::size_t i = 0; i < 4; ++i) (grid.axes[i].size() > 1 ? axes_ : fixed).push_back(i);
   map_.title = metricTitle(metric);
+  map_.decimals = metricDecimals(metric);
   map_.xLabel = valueLabel(axes_[0]);
   map_.yLabel = valueLabel(axes_[1]);
   for (const std::size_t i : fixed) {
@@ -130,8 +136,8 @@ void MapRecorder::record(std::uint64_t index, const ThrowSummary& summary) {
   if (best_ && !ranksBefore(candidate, *best_)) return;
   best_ = candidate;
   map_.best = cell;
-  map_.bestLabel = "best: " + valueName(axes_[0]) + " " + shortText(map_.xValues[where[axes_[0]]]) + ", " +
-                   valueName(axes_[1]) + " " + shortText(map_.yValues[where[axes_[1]]]) + ", " +
+  map_.bestLabel = "best: " + valueName(axes_[0]) + " " + shortestMenuDecimal(grid_.axes[axes_[0]][where[axes_[0]]]) +
+                   ", " + valueName(axes_[1]) + " " + shortestMenuDecimal(grid_.axes[axes_[1]][where[axes_[1]]]) + ", " +
                    metricCaption(metric_, *value);
 }
 

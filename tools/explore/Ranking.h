@@ -28,8 +28,16 @@ std::optional<double> metricOf(Metric metric, const ThrowSummary& summary);
 // that does not land or lacks the figure.
 std::optional<double> rankScore(Metric metric, const ThrowSummary& summary);
 
-// The figure as a caption says it: "returns to 0.42 m", "highest point 12.3 m".
+// The figure as a caption says it, rounded as the readout rounds it:
+// "returns to 0.4 m", "highest point 12.3 m", "flight time 7.4 s", "74 steps".
 std::string metricCaption(Metric metric, double figure);
+
+// The decimals the metric is shown with: 1 (to 0.1 m or 0.1 s), 0 for steps.
+int metricDecimals(Metric metric);
+
+// A throw's caption in a plot's legend: "velocity 32 m/s, aim 15, tilt 10,
+// lay down 7: returns to 0.4 m", or "does not come back", or "failed, ...".
+std::string throwCaption(const LaunchTexts& texts, const ThrowSummary& summary);
 
 struct RankedStart {
   std::uint64_t index = 0;  // in the grid, or among the rows read back

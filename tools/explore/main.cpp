@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "common/ClosedPipe.h"
 #include "host/common/TextEscape.h"
 #include "tools/explore/ExploreOptions.h"
 #include "tools/explore/Explorer.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv) {
   using namespace boomerang;
+  noteStartingPipeAction();
   const OptionsReading reading = parseExploreOptions(argc, argv);
   if (!reading.error.empty()) {
     std::fprintf(stderr, "boomerang-explore: %s; try 'boomerang-explore --help'\n",
@@ -23,6 +25,7 @@ int main(int argc, char** argv) {
     const std::string text =
         reading.options.help ? exploreHelp() : std::string("boomerang-explore " BOOMERANG_VERSION "\n");
     if (out.write(text)) return 0;
+    if (readerGone(out.errorNumber())) endByClosedPipe();
     std::fprintf(stderr, "boomerang-explore: cannot write the output: %s\n", out.error().c_str());
     return 1;
   }

@@ -1,5 +1,6 @@
 // boomerang-trace: flies one throw with the flight model and prints the
 // numbers behind it, every state as CSV or a summary as one JSON object.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/ClosedPipe.h"
 #include "common/TraceCsv.h"
 #include "flight/FlightParameters.h"
 #include "flight/FlightState.h"
@@ -52,8 +54,9 @@ void printHelp() {
       "A throw that the flight model cannot carry on (a velocity of 0, for one) stops\n"
       "at the failing step: the rows so far are printed and the fault is reported on\n"
       "stderr.\n"
+      "A reader that stops reading (as head does) ends it quietly, as it ends cat.\n"
       "Exit status: 0 when the flight was traced, 1 when the output could not be\n"
-      "written (a full disk, a closed pipe), 2 for bad options.");
+      "written (a full disk), 2 for bad options.");
 }
 
 bool refuse(const std::string& message) {
@@ -109,14 +112,29 @@ Trace flyThrow(const Options& options) {
   return trace;
 }
 
+// The errno of the first write of the rows that failed, 0 while none has.
+int gRowsError = 0;
+
+void putRow(const std::string& text) {
+  errno = 0;
+  if (std::fputs(text.c_str(), stdout) == EOF && gRowsError == 0) gRowsError = errno;
+}
+
 // Row by row, so that a write that fails leaves a row for the last flush to
 // fail on with its reason.
 void printRows(const Trace& trace) {
-  std::fputs(traceCsvHeader().c_str(), stdout);
+  putRow(traceCsvHeader());
   for (std::size_t step = 0; step < trace.states.size(); ++step) {
-    std::fputs(traceCsvRow(static_cast<int>(step), trace.states[step]).c_str(), stdout);
+    putRow(traceCsvRow(static_cast<int>(step), trace.states[step]));
   }
 }
+
+// A reader gone away ends the tool as it ends cat, without a message.
+void endQuietlyWhenReaderGone(int reason) {
+  if (readerGone(gRowsError != 0 ? gRowsError : reason)) endByClosedPipe();
+}
+
+int finish(int status) { return finishOutput("boomerang-trace", status, endQuietlyWhenReaderGone); }
 
 void printSummary(const Options& options, const Trace& trace) {
   std::puts(summaryRow(RowFormat::Json, launchTexts(options.parameters), trace.summary).c_str());
@@ -138,16 +156,17 @@ void reportStop(const Trace& trace) {
 
 int main(int argc, char** argv) {
   using namespace boomerang;
+  noteStartingPipeAction();
   ignoreWriteSignals();
   Options options;
-  if (!parseOptions(argc, argv, options)) return finishOutput("boomerang-trace", kUsageError);
+  if (!parseOptions(argc, argv, options)) return finish(kUsageError);
   if (options.help) {
     printHelp();
-    return finishOutput("boomerang-trace", 0);
+    return finish(0);
   }
   if (options.version) {
     std::puts("boomerang-trace " BOOMERANG_VERSION);
-    return finishOutput("boomerang-trace", 0);
+    return finish(0);
   }
   const Trace trace = flyThrow(options);
   if (options.summary) {
@@ -156,5 +175,5 @@ int main(int argc, char** argv) {
     printRows(trace);
     reportStop(trace);
   }
-  return finishOutput("boomerang-trace", 0);
+  return finish(0);
 }

@@ -13,11 +13,12 @@ void ignoreWriteSignals() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
-int finishOutput(std::string_view program, int status) {
+int finishOutput(std::string_view program, int status, void (*onFailure)(int reason)) {
   errno = 0;
   const bool flushed = std::fflush(stdout) == 0;
   const int reason = errno;
   const bool outFailed = !flushed || std::ferror(stdout) != 0;
+  if (outFailed && onFailure != nullptr) onFailure(reason);
   bool errFailed = std::ferror(stderr) != 0;
   if (outFailed && !errFailed) {
     const char* why = reason != 0 ? std::strerror(reason) : "write error";

@@ -15,7 +15,9 @@ void ignoreWriteSignals();
 
 // Flushes standard output and checks both streams. When a write failed, says
 // so in one line on standard error (when that still works) and returns 1 in
-// place of a `status` of 0; otherwise returns `status`.
-int finishOutput(std::string_view program, int status);
+// place of a `status` of 0; otherwise returns `status`. `onFailure`, when
+// given, first hears the reason (an errno, 0 when unknown) of a failed write
+// to standard output, and may end the program there.
+int finishOutput(std::string_view program, int status, void (*onFailure)(int reason) = nullptr);
 
 }  // namespace boomerang
