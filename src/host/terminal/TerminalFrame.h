@@ -1,5 +1,6 @@
 // What the terminal shows for one state of the display: a grid of terminal
-// cells with PC colours, the emulated screen centred in it. The text screen
+// cells with PC colours, the emulated screen placed in it by the layout of
+// the terminal's size, the readout beside or under it. The text screen
 // maps one cell to one cell (on a terminal of 24 rows, the 24 of the 25 that
 // hold what matters); the graphics screen is drawn with several pixels a cell
 // in the chosen glyph set, at 4:3, and its text is shown as characters.
