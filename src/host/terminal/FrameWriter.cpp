@@ -21,6 +21,23 @@ constexpr int kBlockStyle = 1;
 
 }  // namespace
 
+MonochromeCell monochrome(int foreground, int background) {
+  const auto luminance = [](int pc) {
+    const Rgb rgb = kPcColours[pc & 15];
+    return 299 * rgb.r + 587 * rgb.g + 114 * rgb.b;
+  };
+  // Black, blue and red count as dark; the rest is lit.
+  const auto lit = [&](int pc) { return luminance(pc) > 60'000; };
+  MonochromeCell cell;
+  if (foreground == background) {
+    cell.reverse = lit(background);
+  } else {
+    cell.reverse = lit(background) && luminance(background) > luminance(foreground);
+  }
+  cell.bold = !cell.reverse && (foreground & 8) != 0 && foreground != background;
+  return cell;
+}
+
 ColourMode chooseColourMode(const std::string& choice, const std::string& colorTerm,
                             const TerminalCapabilities& caps) {
   if (choice == "truecolor" || choice == "24bit") return ColourMode::TrueColour;
@@ -44,7 +61,6 @@ void FrameWriter::colour(std::string& out, int pc, bool background) {
       const bool bright = (pc & 8) != 0;
       int ansi = kAnsiOfPc[pc & 7];
       if (bright && mode_ == ColourMode::Sixteen) ansi += 8;
-      if (bright && mode_ == ColourMode::Eight && !background) out += caps_.boldOn;
       const std::string& format = background ? caps_.setBackground : caps_.setForeground;
       if (!format.empty()) out += formatCapability(format, ansi);
       return;
@@ -53,21 +69,38 @@ void FrameWriter::colour(std::string& out, int pc, bool background) {
   }
 }
 
+FrameWriter::Attributes FrameWriter::attributes(const Pen& pen) const {
+  Attributes a;
+  if (pen.plain) return a;
+  a.blink = pen.blink;
+  if (mode_ == ColourMode::Eight) a.bold = (pen.foreground & 8) != 0;
+  if (mode_ == ColourMode::None) {
+    const MonochromeCell mono = monochrome(pen.foreground, pen.background);
+    a.reverse = mono.reverse;
+    a.bold = mono.bold;
+  }
+  return a;
+}
+
 void FrameWriter::setPen(std::string& out, const Pen& pen) {
   if (pen_ && *pen_ == pen) return;
+  const Attributes want = attributes(pen);
   // Attributes can only be switched off all at once.
-  const bool reset = !pen_ || pen.plain || (pen_->blink && !pen.blink) ||
-                     (mode_ == ColourMode::Eight && (pen_->foreground & 8) && !(pen.foreground & 8));
-  if (reset) {
+  if (!pen_ || pen.plain || (pen_->blink && !want.blink) || (attributesOn_.bold && !want.bold) ||
+      (attributesOn_.reverse && !want.reverse)) {
     out += caps_.resetAttributes;
     pen_ = Pen{};
+    attributesOn_ = {};
   }
   if (!pen.plain) {
     if (pen_->plain || pen_->foreground != pen.foreground) colour(out, pen.foreground, false);
     if (pen_->plain || pen_->background != pen.background) colour(out, pen.background, true);
-    if (pen.blink && !pen_->blink) out += caps_.blinkOn;
+    if (want.bold && !attributesOn_.bold) out += caps_.boldOn;
+    if (want.reverse && !attributesOn_.reverse) out += caps_.reverseOn;
+    if (want.blink && !attributesOn_.blink) out += caps_.blinkOn;
   }
   pen_ = pen;
+  attributesOn_ = want;
 }
 
 std::string FrameWriter::render(const TerminalFrame& frame) {
@@ -85,8 +118,10 @@ std::string FrameWriter::render(const TerminalFrame& frame) {
       if (full ? (cell.plain && cell.glyph == U' ') : shown_->at(row, column) == cell) continue;
       if (row != atRow || column != atColumn) body += formatCapability(caps_.cursorAddress, row, column);
       setPen(body, {cell.foreground, cell.background, cell.blink, cell.plain});
-      // Every code point here is a printable glyph; nothing else reaches the terminal.
-      appendUtf8(body, cell.glyph);
+      // Every code point here is a printable glyph; nothing else reaches the
+      // terminal. Without colours a cell of one colour is a blank, lit or not.
+      const bool oneColour = mode_ == ColourMode::None && !cell.plain && cell.foreground == cell.background;
+      appendUtf8(body, oneColour ? U' ' : cell.glyph);
       atRow = row;
       atColumn = column + 1;
       if (atColumn >= frame.columns) atRow = -1;  // what the right margin does varies

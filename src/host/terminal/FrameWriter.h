@@ -15,8 +15,18 @@ enum class ColourMode {
   TrueColour,  // 24-bit SGR colours: the exact PC shades
   Sixteen,     // the 16 ANSI colours
   Eight,       // 8 ANSI colours, bold for the bright foregrounds
-  None,
+  None,        // no colours: lit and dark as normal and reverse video, bold for bright ink
 };
+
+// How a cell of PC colours shows on a terminal without colours: in reverse
+// video where its background is lit and brighter than its ink (or the cell
+// is of one colour, then drawn as a blank), so that dark text on a light bar
+// and the lit parts of a plot stay visible; bold for a bright ink otherwise.
+struct MonochromeCell {
+  bool reverse = false;
+  bool bold = false;
+};
+MonochromeCell monochrome(int foreground, int background);
 
 // The colour mode for the --colour choice ("auto", "truecolor", "16") on this
 // terminal; `colorTerm` is $COLORTERM.
@@ -33,6 +43,7 @@ class FrameWriter {
   void invalidate() {
     shown_.reset();
     pen_.reset();
+    attributesOn_ = {};
     cursorShown_.reset();
     cursorShape_.reset();
   }
@@ -43,6 +54,10 @@ class FrameWriter {
     bool blink = false, plain = true;
     friend bool operator==(const Pen&, const Pen&) = default;
   };
+  struct Attributes {
+    bool bold = false, reverse = false, blink = false;
+  };
+  Attributes attributes(const Pen& pen) const;
   void setPen(std::string& out, const Pen& pen);
   void colour(std::string& out, int pc, bool background);
 
@@ -50,6 +65,7 @@ class FrameWriter {
   ColourMode mode_;
   std::optional<TerminalFrame> shown_;
   std::optional<Pen> pen_;
+  Attributes attributesOn_;
   std::optional<bool> cursorShown_;
   std::optional<CursorShape> cursorShape_;
 };

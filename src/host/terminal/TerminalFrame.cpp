@@ -58,17 +58,19 @@ bool lastRowUsed(const Display& display, int width) {
   return false;
 }
 
-void composeText(const Display& display, TerminalFrame& frame) {
+// The text screen in its box: 80 columns wide, a 40-column screen in the
+// middle of them. Returns the cells it covers.
+CellRect composeText(const Display& display, TerminalFrame& frame, const CellRect& box) {
   const int width = display.width == 40 ? 40 : 80;
-  const int shownRows = std::min(kRows, frame.rows);
+  const int shownRows = box.rows;
   // Short of a row, the screen leaves out its last row, which is nearly
   // always empty; when it is not, the first row goes unless the cursor is there.
   int first = 1;
   if (shownRows < kRows && lastRowUsed(display, width) && !(display.cursorVisible && display.cursorRow == 1)) {
     first = kRows - shownRows + 1;
   }
-  const int top = (frame.rows - shownRows) / 2;
-  const int left = (frame.columns - width) / 2;
+  const int top = box.top;
+  const int left = box.left + (box.columns - width) / 2;
   for (int row = first; row < first + shownRows; ++row) {
     for (int column = 1; column <= width; ++column) {
       const Cell& cell = display.cell(row, column);
@@ -85,6 +87,7 @@ void composeText(const Display& display, TerminalFrame& frame) {
     frame.cursorColumn = left + display.cursorColumn - 1;
     frame.cursorShape = display.cursorShape;
   }
+  return {top, left, shownRows, width};
 }
 
 // The colour that stands for a block of pixels: the most frequent lit colour
@@ -151,11 +154,11 @@ void placeText(const std::vector<TextRun>& runs, const GraphicsArea& area, int t
   }
 }
 
-void composeGraphics(const Display& display, TerminalFrame& frame, PixelMode mode) {
-  const GraphicsArea area = graphicsArea(frame.columns, frame.rows, mode);
+void composeGraphics(const Display& display, TerminalFrame& frame, PixelMode mode, const GraphicsArea& area,
+                     const CellRect& at) {
   const std::array<int, 4> shown = graphicsColourNumbers(display);
-  const int top = (frame.rows - area.rows) / 2;
-  const int left = (frame.columns - area.columns) / 2;
+  const int top = at.top;
+  const int left = at.left;
 
   const std::vector<TextRun> runs = graphicsTextRuns(display);
   PixelPlane pixels = display.pixels;
@@ -202,91 +205,145 @@ GraphicsArea graphicsArea(int terminalColumns, int terminalRows, PixelMode mode)
   return {columns, rows, false};
 }
 
+TerminalLayout terminalLayout(int terminalColumns, int terminalRows, PixelMode mode) {
+  TerminalLayout layout;
+  const GraphicsArea beside = graphicsArea(terminalColumns - kReadoutMinColumns, terminalRows, mode);
+  const GraphicsArea under = graphicsArea(terminalColumns, terminalRows - kReadoutUnderRows, mode);
+  layout.readoutBeside = beside.columns >= under.columns;
+  const GraphicsArea area = layout.readoutBeside ? beside : under;
+  layout.plotArea = area;
+  if (layout.readoutBeside) {
+    const int readoutColumns = std::min(terminalColumns - area.columns, kReadoutMaxColumns);
+    layout.plot = {(terminalRows - area.rows) / 2, (terminalColumns - area.columns - readoutColumns) / 2, area.rows,
+                   area.columns};
+    layout.readout = {layout.plot.top, layout.plot.right(), terminalRows - layout.plot.top, readoutColumns};
+  } else {
+    layout.plot = {(terminalRows - area.rows - kReadoutUnderRows) / 2, (terminalColumns - area.columns) / 2, area.rows,
+                   area.columns};
+  }
+  const int textRows = std::min(kRows, terminalRows);
+  const int textColumns = std::min(80, terminalColumns);
+  layout.text = {std::clamp(layout.plot.top + (area.rows - textRows) / 2, 0, terminalRows - textRows),
+                 std::clamp(layout.plot.left + (area.columns - textColumns) / 2, 0, terminalColumns - textColumns),
+                 textRows, textColumns};
+  if (!layout.readoutBeside) {
+    const int left = std::min(layout.plot.left, layout.text.left);
+    const int right = std::max(layout.plot.right(), layout.text.right());
+    layout.readout = {layout.plot.bottom(), left, terminalRows - layout.plot.bottom(), right - left};
+  }
+  return layout;
+}
+
 namespace {
 
-// The readout's lines for a width: beside the screen one value a line, under
-// it the launch values on one line and the figures on the next.
-std::vector<std::string> readoutRows(const ReadoutText& readout, std::size_t width, bool beside) {
-  std::vector<std::string> rows;
-  const auto add = [&](const std::string& line) {
-    for (std::string& piece : wrapText(line, width)) rows.push_back(std::move(piece));
+// The readout's lines for a box: beside the screen one value a line, under it
+// the launch values on one line and the figures on the next. What does not
+// fit goes, the launch values first, then the figures; the verdict and the
+// heading that says whose figures they are stay.
+std::vector<std::string> readoutRows(const ReadoutText& readout, int columns, int rows, bool beside) {
+  const auto width = static_cast<std::size_t>(std::max(columns, 1));
+  const auto wrapped = [&](const std::string& line, std::vector<std::string>& into) {
+    for (std::string& piece : wrapText(line, width)) into.push_back(std::move(piece));
   };
   const auto joined = [](const std::vector<std::string>& lines) {
     std::string all;
     for (const std::string& line : lines) all += (all.empty() ? "" : "  ") + line;
     return all;
   };
+  std::vector<std::string> launch, heading, flight, verdict;
+  const std::string rule = "\u2500\u2500";
   if (beside) {
-    for (const std::string& line : readout.launch) add(line);
-    rows.emplace_back();
-    for (const std::string& line : readout.flight) add(line);
-    if (readout.verdict) rows.emplace_back();
+    for (const std::string& line : readout.launch) wrapped(line, launch);
+    if (readout.heading) {
+      std::string full;
+      for (std::size_t i = 0; i < width; ++i) full += "\u2500";
+      heading.push_back(full);
+      wrapped(*readout.heading, heading);
+    }
+    for (const std::string& line : readout.flight) wrapped(line, flight);
   } else {
-    add(joined(readout.launch));
-    add(joined(readout.flight));
+    if (!readout.launch.empty()) wrapped(joined(readout.launch), launch);
+    if (readout.heading) wrapped(rule + " " + *readout.heading, heading);
+    if (!readout.flight.empty()) wrapped(joined(readout.flight), flight);
   }
-  if (readout.verdict) add(*readout.verdict);
-  return rows;
+  if (readout.verdict) wrapped(*readout.verdict, verdict);
+
+  // Beside, a blank row after the launch values (where no rule follows) and
+  // before the verdict.
+  const auto assemble = [&] {
+    std::vector<std::string> out;
+    const auto add = [&](const std::vector<std::string>& part, bool blankBefore) {
+      if (part.empty()) return;
+      if (beside && blankBefore && !out.empty()) out.emplace_back();
+      out.insert(out.end(), part.begin(), part.end());
+    };
+    add(launch, false);
+    add(heading, false);
+    add(flight, heading.empty());
+    add(verdict, true);
+    return out;
+  };
+  std::vector<std::string> out = assemble();
+  if (static_cast<int>(out.size()) > rows) {
+    launch.clear();
+    out = assemble();
+  }
+  if (static_cast<int>(out.size()) > rows) {
+    flight.clear();
+    out = assemble();
+  }
+  if (static_cast<int>(out.size()) > rows) out.resize(static_cast<std::size_t>(std::max(rows, 0)));
+  return out;
 }
 
-void writeRows(TerminalFrame& frame, const std::vector<std::string>& rows, int top, int left, int bottom) {
-  for (std::size_t i = 0; i < rows.size() && top + static_cast<int>(i) < bottom; ++i) {
-    int column = left;
+void writeRows(TerminalFrame& frame, const std::vector<std::string>& rows, const CellRect& box) {
+  for (std::size_t i = 0; i < rows.size() && box.top + static_cast<int>(i) < box.bottom(); ++i) {
+    int column = box.left;
     for (const char32_t code : codePoints(rows[i])) {
-      if (column >= frame.columns) break;
-      frame.at(top + static_cast<int>(i), column++).glyph = code;
+      if (column >= box.right()) break;
+      frame.at(box.top + static_cast<int>(i), column++).glyph = code;
     }
   }
 }
 
-// Copies `part` into `frame` at the given cell, its cursor too.
-void place(TerminalFrame& frame, const TerminalFrame& part, int top, int left) {
-  for (int row = 0; row < part.rows; ++row) {
-    for (int column = 0; column < part.columns; ++column) frame.at(top + row, left + column) = part.at(row, column);
-  }
-  frame.cursorVisible = part.cursorVisible;
-  frame.cursorRow = top + part.cursorRow;
-  frame.cursorColumn = left + part.cursorColumn;
-  frame.cursorShape = part.cursorShape;
-}
-
-TerminalFrame composeScreen(const Display& display, int terminalColumns, int terminalRows, PixelMode mode) {
-  TerminalFrame frame(terminalColumns, terminalRows);
-  if (!terminalFits(frame.columns, frame.rows)) {
-    tooSmall(frame);
-  } else if (display.screenKind == ScreenKind::Graphics) {
-    composeGraphics(display, frame, mode);
-  } else {
-    composeText(display, frame);
-  }
-  return frame;
-}
+// The narrowest box worth a readout: room for "1.2 m at 6.6 s".
+constexpr int kReadoutLeast = 14;
 
 }  // namespace
 
 TerminalFrame composeFrame(const Display& display, int terminalColumns, int terminalRows, PixelMode mode,
                            const ReadoutText& readout) {
-  if (readout.empty() || !terminalFits(terminalColumns, terminalRows)) {
-    return composeScreen(display, terminalColumns, terminalRows, mode);
-  }
-  if (terminalColumns >= kReadoutBesideColumns) {
-    const int width = std::min(terminalColumns - kMinColumns, 40);
-    TerminalFrame frame(terminalColumns, terminalRows);
-    place(frame, composeScreen(display, terminalColumns - width, terminalRows, mode), 0, 0);
-    const std::vector<std::string> rows = readoutRows(readout, static_cast<std::size_t>(width - 2), true);
-    const int top = std::max(0, (terminalRows - kRows) / 2);
-    writeRows(frame, rows, top, terminalColumns - width + 2, terminalRows);
+  TerminalFrame frame(terminalColumns, terminalRows);
+  if (!terminalFits(frame.columns, frame.rows)) {
+    tooSmall(frame);
     return frame;
   }
-  if (terminalRows >= kReadoutUnderRows) {
-    const std::vector<std::string> rows = readoutRows(readout, static_cast<std::size_t>(terminalColumns - 2), false);
-    const int under = std::min<int>(terminalRows - kRows, static_cast<int>(rows.size()) + 1);
-    TerminalFrame frame(terminalColumns, terminalRows);
-    place(frame, composeScreen(display, terminalColumns, terminalRows - under, mode), 0, 0);
-    writeRows(frame, rows, terminalRows - under + 1, 1, terminalRows);
-    return frame;
+  const TerminalLayout layout = terminalLayout(frame.columns, frame.rows, mode);
+  CellRect screen;
+  if (display.screenKind == ScreenKind::Graphics) {
+    composeGraphics(display, frame, mode, layout.plotArea, layout.plot);
+    screen = layout.plot;
+  } else {
+    screen = composeText(display, frame, layout.text);
   }
-  return composeScreen(display, terminalColumns, terminalRows, mode);
+  if (readout.empty()) return frame;
+  // The part of the readout's place that the screen leaves free, a blank
+  // column or two away from it.
+  CellRect box = layout.readout;
+  if (layout.readoutBeside) {
+    const int left = std::max(box.left, screen.right()) + (box.columns > 20 ? 2 : 1);
+    box.columns = box.right() - left;
+    box.left = left;
+  } else {
+    const int top = std::max(box.top, screen.bottom());
+    box.rows = box.bottom() - top;
+    box.top = top;
+    box.left += 1;
+    box.columns -= 2;
+  }
+  if (box.columns < kReadoutLeast || box.rows < 1) return frame;
+  writeRows(frame, readoutRows(readout, box.columns, box.rows, layout.readoutBeside), box);
+  return frame;
 }
 
 }  // namespace boomerang

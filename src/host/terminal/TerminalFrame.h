@@ -1,5 +1,6 @@
 // What the terminal shows for one state of the display: a grid of terminal
-// cells with PC colours, the emulated screen centred in it. The text screen
+// cells with PC colours, the emulated screen placed in it by the layout of
+// the terminal's size, the readout beside or under it. The text screen
 // maps one cell to one cell (on a terminal of 24 rows, the 24 of the 25 that
 // hold what matters); the graphics screen is drawn with several pixels a cell
 // in the chosen glyph set, at 4:3, and its text is shown as characters.
@@ -53,13 +54,39 @@ struct GraphicsArea {
 };
 GraphicsArea graphicsArea(int terminalColumns, int terminalRows, PixelMode mode);
 
-// The readout of a flight goes beside the screen on a terminal of at least
-// kReadoutBesideColumns columns (the screen keeps 80 or more), else under it
-// on one of at least kReadoutUnderRows rows (the screen keeps 25), else
-// nowhere: at 80 x 24 the screen needs every cell.
-inline constexpr int kReadoutBesideColumns = 100;
-inline constexpr int kReadoutUnderRows = 30;
+// A block of terminal cells.
+struct CellRect {
+  int top = 0;
+  int left = 0;
+  int rows = 0;
+  int columns = 0;
+  int bottom() const { return top + rows; }
+  int right() const { return left + columns; }
+  friend bool operator==(const CellRect&, const CellRect&) = default;
+};
 
+// Where everything goes on a terminal of a given size, the same for every
+// screen whether a readout is shown or not, so that nothing moves from one
+// screen to the next: the plot takes the most cells that leave its readout
+// room beside it (at least kReadoutMinColumns) or under it (kReadoutUnderRows),
+// whichever plot is larger, and the two are centred together. Every text
+// screen is centred on the plot's centre, as far as the terminal allows.
+inline constexpr int kReadoutMinColumns = 16;
+inline constexpr int kReadoutMaxColumns = 40;
+inline constexpr int kReadoutUnderRows = 5;
+struct TerminalLayout {
+  GraphicsArea plotArea;
+  CellRect plot;
+  CellRect text;     // the 80-column text screen on as many of its 25 rows as fit
+  CellRect readout;  // beside the plot to its right, or under it
+  bool readoutBeside = true;
+};
+TerminalLayout terminalLayout(int terminalColumns, int terminalRows, PixelMode mode);
+
+// The frame of the display with the readout in the part of its place that
+// the screen leaves free: the verdict first, the flight's figures next and
+// the launch values last, as room allows. A heading over the figures of the
+// last throw is set off by a rule.
 TerminalFrame composeFrame(const Display& display, int terminalColumns, int terminalRows, PixelMode mode,
                            const ReadoutText& readout = {});
 

@@ -244,7 +244,14 @@ void TerminalHost::updateSize() {
   fits_ = terminalFits(columns_, rows_);
 }
 
-void TerminalHost::flightReport(const FlightReport& report) { readout_ = readoutText(report); }
+void TerminalHost::flightReport(const FlightReport& report) {
+  readout_ = readoutText(report);
+  if (report.finished()) lastThrow_ = report;
+}
+
+void TerminalHost::menuValues(std::span<const Single, 5> values) {
+  readout_ = menuReadoutText(values, lastThrow_ ? &*lastThrow_ : nullptr);
+}
 
 void TerminalHost::redraw() {
   writer_.invalidate();

@@ -7,8 +7,10 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
+#include "app/Readout.h"
 #include "console/Host.h"
 #include "host/common/ReadoutText.h"
 #include "host/terminal/CellEncoder.h"
@@ -36,8 +38,12 @@ class TerminalHost : public Host {
   void present(const Display& display) override;
   void beep() override;
   void programEnded(const Display& display, const ProgramOutcome& outcome) override;
-  // Keeps the flight's readout for the frames beside or under the screen.
+  // Keeps the flight's readout for the frames beside or under the screen,
+  // and the last finished throw for the menu's.
   void flightReport(const FlightReport& report) override;
+  // The menu's readout: its own values, then the last throw's figures under
+  // a heading with that throw's values.
+  void menuValues(std::span<const Single, 5> values) override;
 
   // The signal (SIGINT, SIGTERM, SIGHUP, or SIGQUIT for Ctrl-\\, SIGINT for
   // the Ctrl-C that quits a terminal too small) that stopped the program, or 0.
@@ -81,7 +87,8 @@ class TerminalHost : public Host {
   char quitKey_ = '\x1C';
   char interruptKey_ = '\x03';
   std::unique_ptr<Display> shown_;  // what was last presented, for redraws
-  ReadoutText readout_;             // of the last flight; shown until the next one
+  ReadoutText readout_;             // of the flight, or of the menu and the last throw
+  std::optional<FlightReport> lastThrow_;
   std::deque<KeyString> keys_;
   KeyReader input_;                 // bytes not yet decoded
   Clock::time_point lastInput_{};

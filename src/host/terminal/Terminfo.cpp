@@ -25,6 +25,30 @@ std::string stringCapability(const char* name) {
 
 bool flagCapability(const char* name) { return tigetflag(name) > 0; }
 
+// tputs hands its bytes to a callback without a context: they go to the
+// string of the call in progress.
+thread_local std::string* tOutput = nullptr;
+int appendByte(int byte) {
+  tOutput->push_back(static_cast<char>(byte));
+  return byte;
+}
+
+// A capability as the terminal takes it: the padding ("$<5>") acted on by
+// tputs, which on a terminal with flow control or at today's speeds means
+// left out, never sent as text.
+std::string padded(const char* capability) {
+  std::string out;
+  if (capability == nullptr || *capability == '\0') return out;
+  std::string* const outer = tOutput;
+  tOutput = &out;
+  tputs(capability, 1, appendByte);
+  tOutput = outer;
+  return out;
+}
+
+// A capability without parameters, ready to send.
+std::string outputCapability(const char* name) { return padded(stringCapability(name).c_str()); }
+
 }  // namespace
 
 std::optional<TerminalCapabilities> loadTerminalCapabilities(int fd, std::string& error) {
@@ -45,21 +69,22 @@ std::optional<TerminalCapabilities> loadTerminalCapabilities(int fd, std::string
     error = std::string("the terminal '") + term + "' cannot place the cursor";
     return std::nullopt;
   }
-  caps.clearScreen = stringCapability("clear");
-  caps.resetAttributes = stringCapability("sgr0");
+  caps.clearScreen = outputCapability("clear");
+  caps.resetAttributes = outputCapability("sgr0");
   caps.setForeground = stringCapability("setaf");
   caps.setBackground = stringCapability("setab");
-  caps.blinkOn = stringCapability("blink");
-  caps.boldOn = stringCapability("bold");
-  caps.hideCursor = stringCapability("civis");
-  caps.showCursor = stringCapability("cnorm");
+  caps.blinkOn = outputCapability("blink");
+  caps.boldOn = outputCapability("bold");
+  caps.reverseOn = outputCapability("rev");
+  caps.hideCursor = outputCapability("civis");
+  caps.showCursor = outputCapability("cnorm");
   caps.cursorStyle = stringCapability("Ss");
-  caps.resetCursorStyle = stringCapability("Se");
-  caps.enterAlternateScreen = stringCapability("smcup");
-  caps.leaveAlternateScreen = stringCapability("rmcup");
-  caps.keypadOn = stringCapability("smkx");
-  caps.keypadOff = stringCapability("rmkx");
-  caps.bell = stringCapability("bel");
+  caps.resetCursorStyle = outputCapability("Se");
+  caps.enterAlternateScreen = outputCapability("smcup");
+  caps.leaveAlternateScreen = outputCapability("rmcup");
+  caps.keypadOn = outputCapability("smkx");
+  caps.keypadOff = outputCapability("rmkx");
+  caps.bell = outputCapability("bel");
   caps.colours = std::max(tigetnum("colors"), 0);
   caps.directColour = flagCapability("RGB") || flagCapability("Tc");
   if (const int n = tigetnum("cols"); n > 0) caps.columns = n;
@@ -76,8 +101,7 @@ std::optional<TerminalCapabilities> loadTerminalCapabilities(int fd, std::string
 }
 
 std::string formatCapability(const std::string& capability, int first, int second) {
-  const char* result = tiparm(capability.c_str(), first, second);
-  return result == nullptr ? std::string() : std::string(result);
+  return padded(tiparm(capability.c_str(), first, second));
 }
 
 }  // namespace boomerang

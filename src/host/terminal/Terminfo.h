@@ -1,5 +1,7 @@
 // The terminal's capabilities as terminfo describes them: the strings that
-// move the cursor, set colours and switch modes, and the key sequences.
+// move the cursor, set colours and switch modes, and the key sequences. The
+// strings without parameters are kept as they are sent, their padding dealt
+// with; those with parameters are sent through formatCapability.
 #pragma once
 
 #include <optional>
@@ -18,6 +20,7 @@ struct TerminalCapabilities {
   std::string setBackground;        // setab
   std::string blinkOn;              // blink
   std::string boldOn;               // bold
+  std::string reverseOn;            // rev
   std::string hideCursor;           // civis
   std::string showCursor;           // cnorm
   std::string cursorStyle;          // Ss (DECSCUSR), a style number
@@ -38,7 +41,8 @@ struct TerminalCapabilities {
 // why in `error`.
 std::optional<TerminalCapabilities> loadTerminalCapabilities(int fd, std::string& error);
 
-// A parameterised capability with its parameters filled in.
+// A parameterised capability with its parameters filled in and its padding
+// dealt with, ready to send.
 std::string formatCapability(const std::string& capability, int first, int second = 0);
 
 }  // namespace boomerang

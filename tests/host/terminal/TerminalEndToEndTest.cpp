@@ -235,34 +235,167 @@ TEST_F(TerminalEndToEnd, ASmallTerminalTakesNoKeysButTheQuitUntilItGrows) {
   ASSERT_TRUE(endedRestored(tmux, 130));
 }
 
-TEST_F(TerminalEndToEnd, TheReadoutShowsBesideUnderOrNotAtAll) {
+// The row and the column (in characters) where the text is on the screen;
+// -1, -1 when it is not.
+std::pair<int, int> position(const std::string& screen, std::string_view text) {
+  std::istringstream lines(screen);
+  std::string line;
+  for (int row = 0; std::getline(lines, line); ++row) {
+    const std::size_t at = line.find(text);
+    if (at == std::string::npos) continue;
+    int column = 0;
+    for (std::size_t i = 0; i < at; ++i) column += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
+    return {row, column};
+  }
+  return {-1, -1};
+}
+
+// The rightmost column (in characters) that holds a glyph of a plot, or -1.
+int lastPlotColumn(const std::string& screen) {
+  std::istringstream lines(screen);
+  std::string line;
+  int last = -1;
+  while (std::getline(lines, line)) {
+    int column = 0;
+    for (std::size_t i = 0; i < line.size(); ++column) {
+      const auto lead = static_cast<unsigned char>(line[i]);
+      const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+      if (hasPlotGlyphs(line.substr(i, length))) last = std::max(last, column);
+      i += length;
+    }
+  }
+  return last;
+}
+
+TEST_F(TerminalEndToEnd, TheReadoutShowsBesideOrUnderAndTheScreensStayInPlace) {
   TmuxSession tmux(120, 30, programScript("--speed instant"));
   ASSERT_TRUE(tmux.waitFor("The flight path is worked out")) << tmux.lastScreen();
   tmux.text("x");
   ASSERT_TRUE(tmux.waitFor("The velocity is in meters per second")) << tmux.lastScreen();
   tmux.text("x");
-  ASSERT_TRUE(tmux.waitFor("BOOMERANG FLIGHT PERAMETERS")) << tmux.lastScreen();
-  EXPECT_EQ(tmux.lastScreen().find("Velocity 32 m/s"), std::string::npos) << "no readout before a flight";
+  ASSERT_TRUE(tmux.waitFor("Velocity 32 m/s")) << tmux.lastScreen();
+  const auto menuAt = position(tmux.lastScreen(), "BOOMERANG FLIGHT PERAMETERS");
+  EXPECT_FALSE(contains(tmux.lastScreen(), "Flight time")) << "no figures before a flight";
   tmux.text("6");
   // Beside the plot: the verdict, the flight time and the touch-down.
-  const std::string_view landed[] = {"Came back to", "1.2 m at 6.6 s", "Flight time 7.4 s", "Touch-down 5.4 m",
+  const std::string_view landed[] = {"Came back to 1.2 m at 6.6 s", "Flight time 7.4 s", "Touch-down 5.4 m",
                                      "Velocity 32 m/s"};
   const auto showsLanded = [&](const std::string& s) { return showsAll(s, landed) && hasPlotGlyphs(s); };
   ASSERT_TRUE(tmux.waitFor(showsLanded)) << tmux.lastScreen();
-  // Under it, on 30 rows of 80 columns; at 80 x 24 nowhere.
+  // Under it, on 30 rows of 80 columns; beside it again at 80 x 24, at least
+  // the verdict in the columns the plot leaves.
   tmux.resize(80, 30);
   ASSERT_TRUE(tmux.waitFor([&](const std::string& s) {
-    return s.find("Velocity 32 m/s  Aim 15") != std::string::npos && s.find("Came back to 1.2 m") != std::string::npos;
+    return contains(s, "Velocity 32 m/s  Aim 15") && contains(s, "Came back to 1.2 m") && hasPlotGlyphs(s);
   })) << tmux.lastScreen();
   tmux.resize(80, 24);
   ASSERT_TRUE(tmux.waitFor([](const std::string& s) {
-    return hasPlotGlyphs(s) && s.find("Came back") == std::string::npos && s.find("Velocity") == std::string::npos;
+    const auto verdict = position(s, "Came back to");
+    return hasPlotGlyphs(s) && verdict.first >= 0 && position(s, "1.2 m at 6.6 s") != std::pair(-1, -1) &&
+           lastPlotColumn(s) < verdict.second;
   })) << tmux.lastScreen();
+  tmux.resize(120, 30);
   tmux.text("x");
-  ASSERT_TRUE(tmux.waitFor("BOOMERANG FLIGHT PERAMETERS")) << tmux.lastScreen();
+  ASSERT_TRUE(tmux.waitFor("Last throw")) << tmux.lastScreen();
+  EXPECT_EQ(position(tmux.lastScreen(), "BOOMERANG FLIGHT PERAMETERS"), menuAt) << tmux.lastScreen();
   tmux.text("9");
   ASSERT_TRUE(endedRestored(tmux, 0));
 }
+
+// Back at the menu the readout shows the menu's values; the figures of the
+// throw already flown come under a heading with that throw's values.
+TEST_F(TerminalEndToEnd, TheReadoutNeverPassesTheLastThrowOffAsTheMenus) {
+  TmuxSession tmux(120, 30, programScript("--speed instant"));
+  ASSERT_TRUE(tmux.waitFor("The flight path is worked out")) << tmux.lastScreen();
+  tmux.text("xx6");
+  ASSERT_TRUE(tmux.waitFor("Came back to 1.2 m at 6.6 s")) << tmux.lastScreen();
+  tmux.text("x1");
+  ASSERT_TRUE(tmux.waitFor("NEW VELOCITY?")) << tmux.lastScreen();
+  tmux.text("40");
+  tmux.keys("Enter");
+  ASSERT_TRUE(tmux.waitFor("VELOCITY       ( 40 )")) << tmux.lastScreen();
+  const std::string menu = tmux.lastScreen();
+  const auto velocity = position(menu, "Velocity 40 m/s");
+  const auto heading = position(menu, "Last throw: 32 m/s");
+  const auto verdict = position(menu, "Came back to 1.2 m at 6.6 s");
+  EXPECT_FALSE(contains(menu, "Velocity 32 m/s")) << menu;
+  ASSERT_NE(velocity.first, -1) << menu;
+  ASSERT_NE(heading.first, -1) << menu;
+  EXPECT_LT(velocity.first, heading.first) << menu;
+  EXPECT_LT(heading.first, verdict.first) << menu;
+  EXPECT_LT(heading.first, position(menu, "Flight time 7.4 s").first) << menu;
+  // The new throw's own readout has no heading.
+  tmux.text("6");
+  ASSERT_TRUE(tmux.waitFor([](const std::string& s) {
+    return hasPlotGlyphs(s) && contains(s, "Velocity 40 m/s") && !contains(s, "Last throw") &&
+           !contains(s, "Came back to 1.2 m at 6.6 s") && contains(s, "Flight time");
+  })) << tmux.lastScreen();
+}
+
+TEST_F(TerminalEndToEnd, ALargerTerminalGetsALargerPlot) {
+  for (const char* pixels : {"braille", "blocks", "sextants", "quadrants"}) {
+    SCOPED_TRACE(pixels);
+    TmuxSession tmux(120, 40, programScript(std::string("--speed instant --pixels ") + pixels));
+    ASSERT_TRUE(tmux.waitFor("The flight path is worked out")) << tmux.lastScreen();
+    // The four views, whose dividing line crosses the whole picture.
+    tmux.text("xx7");
+    ASSERT_TRUE(tmux.waitFor([](const std::string& s) { return hasPlotGlyphs(s) && contains(s, "Came back to"); }))
+        << tmux.lastScreen();
+    EXPECT_GT(lastPlotColumn(tmux.lastScreen()), 90) << tmux.lastScreen();
+    EXPECT_LT(lastPlotColumn(tmux.lastScreen()), position(tmux.lastScreen(), "Came back to").second);
+  }
+}
+
+// Every kind of terminal, with colours or without, padding in its strings or
+// not: the program's TERM is set apart from the one tmux gives its panes.
+class TerminalKinds : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    int status = -1;
+    run(std::string("infocmp ") + GetParam() + " >/dev/null", &status);
+    if (status != 0) GTEST_SKIP() << "no terminfo entry for " << GetParam();
+  }
+};
+
+TEST_P(TerminalKinds, EveryScreenIsCleanAndShowsItsText) {
+  TmuxSession tmux(80, 24, std::string("env TERM=") + GetParam() + " " + programScript("--speed instant"));
+  const auto clean = [&](const std::string& s) {
+    EXPECT_FALSE(contains(s, "$<")) << s;
+  };
+  ASSERT_TRUE(tmux.waitFor("The flight path is worked out")) << tmux.lastScreen();
+  clean(tmux.lastScreen());
+  tmux.text("x");
+  ASSERT_TRUE(tmux.waitFor("The velocity is in meters per second")) << tmux.lastScreen();
+  clean(tmux.lastScreen());
+  tmux.text("x");
+  ASSERT_TRUE(tmux.waitFor("5.  VIEW ANGLE     ( 30 )")) << tmux.lastScreen();
+  clean(tmux.lastScreen());
+  EXPECT_TRUE(contains(tmux.lastScreen(), "BOOMERANG FLIGHT PERAMETERS")) << tmux.lastScreen();
+  tmux.text("6");
+  ASSERT_TRUE(tmux.waitFor([](const std::string& s) { return hasPlotGlyphs(s) && contains(s, "Came back to"); }))
+      << tmux.lastScreen();
+  clean(tmux.lastScreen());
+  tmux.text("x7");
+  ASSERT_TRUE(tmux.waitFor([](const std::string& s) { return hasPlotGlyphs(s) && contains(s, "V= 32"); }))
+      << tmux.lastScreen();
+  clean(tmux.lastScreen());
+  tmux.text("x");
+  ASSERT_TRUE(tmux.waitFor("9.  EXIT")) << tmux.lastScreen();
+  clean(tmux.lastScreen());
+  tmux.text("9");
+  ASSERT_TRUE(endedRestored(tmux, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, TerminalKinds,
+                         ::testing::Values("vt100", "vt220", "linux", "screen", "tmux-256color", "xterm-256color"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
 
 TEST_F(TerminalEndToEnd, CtrlBackslashQuitsWithTheTerminalRestored) {
   TmuxSession tmux(80, 24, programScript(""));

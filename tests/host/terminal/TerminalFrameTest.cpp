@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "console/Console.h"
@@ -48,7 +49,7 @@ std::pair<int, int> find(const TerminalFrame& frame, const std::string& text) {
   return {-1, -1};
 }
 
-TEST(TerminalFrame, CentresTheTextScreenWithItsGlyphsColoursAndCursor) {
+TEST(TerminalFrame, PlacesTheTextScreenWithItsGlyphsColoursAndCursor) {
   Display d;
   d.cell(1, 1) = {0x01, 0x17};       // white on blue
   d.cell(25, 80) = {0xC9, 0x9E};     // blinking yellow on blue
@@ -57,17 +58,53 @@ TEST(TerminalFrame, CentresTheTextScreenWithItsGlyphsColoursAndCursor) {
   d.cursorColumn = 45;
   d.cursorShape = CursorShape::LowerHalf;
   const TerminalFrame frame = composeFrame(d, 100, 30, PixelMode::Blocks);
-  EXPECT_TRUE(frame.at(0, 0).plain);
-  EXPECT_EQ(frame.at(2, 10), (TerminalCell{U'\u263A', 7, 1, false, false}));
-  EXPECT_EQ(frame.at(26, 89), (TerminalCell{U'\u2554', 14, 1, true, false}));
-  EXPECT_TRUE(frame.at(27, 90).plain);
+  const CellRect at = terminalLayout(100, 30, PixelMode::Blocks).text;
+  ASSERT_EQ(at, (CellRect{2, 0, 25, 80}));
+  EXPECT_TRUE(frame.at(1, 0).plain);
+  EXPECT_EQ(frame.at(2, 0), (TerminalCell{U'\u263A', 7, 1, false, false}));
+  EXPECT_EQ(frame.at(26, 79), (TerminalCell{U'\u2554', 14, 1, true, false}));
+  EXPECT_TRUE(frame.at(26, 80).plain);
+  EXPECT_TRUE(frame.at(27, 79).plain);
   EXPECT_TRUE(frame.cursorVisible);
   EXPECT_EQ(frame.cursorRow, 2 + 8);
-  EXPECT_EQ(frame.cursorColumn, 10 + 44);
+  EXPECT_EQ(frame.cursorColumn, 44);
   EXPECT_EQ(frame.cursorShape, CursorShape::LowerHalf);
 
   d.cursorVisible = false;
   EXPECT_FALSE(composeFrame(d, 80, 25, PixelMode::Blocks).cursorVisible);
+}
+
+// One placement for every screen at a size: the largest 4:3 plot that leaves
+// its readout room beside or under it, the two centred together, the text
+// screen on the plot's centre as far as the terminal allows.
+TEST(TerminalFrame, TheLayoutOfASizeLeavesTheReadoutRoomAndKeepsThePlotAtFourToThree) {
+  const struct {
+    int columns, rows;
+    PixelMode mode;
+    CellRect plot, text, readout;
+    bool beside;
+  } cases[] = {
+      {80, 24, PixelMode::Braille, {0, 0, 24, 64}, {0, 0, 24, 80}, {0, 64, 24, 16}, true},
+      {100, 30, PixelMode::Blocks, {0, 0, 30, 80}, {2, 0, 25, 80}, {0, 80, 30, 20}, true},
+      {120, 40, PixelMode::Braille, {0, 0, 39, 104}, {7, 12, 25, 80}, {0, 104, 40, 16}, true},
+      {120, 40, PixelMode::Blocks, {0, 0, 39, 104}, {7, 12, 25, 80}, {0, 104, 40, 16}, true},
+      {80, 30, PixelMode::Sextants, {0, 7, 25, 66}, {0, 0, 25, 80}, {25, 0, 5, 80}, false},
+      {200, 60, PixelMode::Braille, {5, 0, 50, 160}, {17, 40, 25, 80}, {5, 160, 55, 40}, true},   // a dot a pixel
+      {330, 110, PixelMode::Blocks, {2, 5, 100, 320}, {39, 125, 25, 80}, {102, 5, 8, 320}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+    const TerminalLayout layout = terminalLayout(c.columns, c.rows, c.mode);
+    EXPECT_EQ(layout.plot, c.plot);
+    EXPECT_EQ(layout.text, c.text);
+    EXPECT_EQ(layout.readout, c.readout);
+    EXPECT_EQ(layout.readoutBeside, c.beside);
+    EXPECT_EQ(layout.plotArea.columns, layout.plot.columns);
+    EXPECT_EQ(layout.plotArea.rows, layout.plot.rows);
+    if (!layout.plotArea.exact) {
+      EXPECT_LE(std::abs(layout.plot.columns * 3 - layout.plot.rows * 8), 8);
+    }
+  }
 }
 
 TEST(TerminalFrame, OnTwentyFourRowsTheTextScreenLeavesOutARowThatHoldsNothing) {
@@ -130,7 +167,9 @@ TEST(TerminalFrame, LargeEnoughGraphicsGetOneDotForEachPixel) {
   d.pixel(7, 8) = 3;
   d.pixel(7, 9) = 3;   // both white
   const TerminalFrame frame = composeFrame(d, 330, 110, PixelMode::Blocks);
-  const int top = 5, left = 5;
+  const TerminalLayout layout = terminalLayout(330, 110, PixelMode::Blocks);
+  ASSERT_TRUE(layout.plotArea.exact);
+  const int top = layout.plot.top, left = layout.plot.left;
   EXPECT_EQ(frame.at(top, left), (TerminalCell{U'\u2580', 7, 1, false, false}));
   EXPECT_EQ(frame.at(top + 1, left + 5), (TerminalCell{U'\u2584', 5, 1, false, false}));
   EXPECT_EQ(frame.at(top + 4, left + 7), (TerminalCell{U' ', 7, 7, false, false}));
@@ -141,8 +180,8 @@ TEST(TerminalFrame, LargeEnoughGraphicsGetOneDotForEachPixel) {
   EXPECT_EQ(braille.columns, 160);
   EXPECT_EQ(braille.rows, 50);
   const TerminalFrame dots = composeFrame(d, 200, 60, PixelMode::Braille);
-  EXPECT_EQ(dots.at(5, 20), (TerminalCell{U'\u2801', 7, 1, false, false}));
-  EXPECT_EQ(dots.at(5, 22), (TerminalCell{U'\u2880', 5, 1, false, false}));
+  EXPECT_EQ(dots.at(5, 0), (TerminalCell{U'\u2801', 7, 1, false, false}));
+  EXPECT_EQ(dots.at(5, 2), (TerminalCell{U'\u2880', 5, 1, false, false}));
 }
 
 TEST(TerminalFrame, ScaledGraphicsKeepTheAspectAndEveryThinLine) {
@@ -168,6 +207,7 @@ TEST(TerminalFrame, ScaledGraphicsKeepTheAspectAndEveryThinLine) {
     for (int y = 0; y < kGraphicsHeight; ++y) d.pixel(161, y) = 3;
     d.pixel(33, 33) = 2;
     const TerminalFrame frame = composeFrame(d, c.columns, c.rows, c.mode);
+    const GraphicsArea shown = terminalLayout(c.columns, c.rows, c.mode).plotArea;
     int lineCells = 0, magenta = 0;
     for (const TerminalCell& cell : frame.cells) {
       if (cell.plain) continue;
@@ -180,7 +220,7 @@ TEST(TerminalFrame, ScaledGraphicsKeepTheAspectAndEveryThinLine) {
       magenta += shown == 5;
     }
     // Every cell of the row and of the column that the lines cross shows them.
-    EXPECT_EQ(lineCells, area.columns + area.rows - 1) << c.columns << " x " << c.rows;
+    EXPECT_EQ(lineCells, shown.columns + shown.rows - 1) << c.columns << " x " << c.rows;
     EXPECT_EQ(magenta, 1);
   }
 }
@@ -202,9 +242,10 @@ TEST(TerminalFrame, TextOnTheGraphicsScreenIsShownAsCharactersInItsPlace) {
   for (const PixelMode mode : kAllModes) {
     for (const auto& [columns, rows] : {std::pair{80, 24}, {100, 30}, {200, 60}, {330, 110}}) {
       const TerminalFrame frame = composeFrame(d, columns, rows, mode);
-      const GraphicsArea area = graphicsArea(columns, rows, mode);
-      const int top = (rows - area.rows) / 2;
-      const int left = (columns - area.columns) / 2;
+      const TerminalLayout layout = terminalLayout(columns, rows, mode);
+      const GraphicsArea area = layout.plotArea;
+      const int top = layout.plot.top;
+      const int left = layout.plot.left;
       // Each line of text on the terminal row that holds the middle of its
       // glyphs, the lines one under the other evenly spaced.
       const auto v = find(frame, "V= 32");
@@ -246,7 +287,7 @@ ReadoutText sampleReadout() {
   return r;
 }
 
-TEST(TerminalFrame, TheReadoutGoesBesideOrUnderTheScreenWhereThereIsRoom) {
+TEST(TerminalFrame, TheReadoutTakesWhatTheScreenLeavesOfItsPlaceAndMovesNothing) {
   Display menu;
   menu.cell(1, 1) = {'M', 0x07};
   menu.cell(24, 80) = {'Z', 0x07};  // row 25 is blank, so 24 rows show rows 1 to 24
@@ -256,17 +297,19 @@ TEST(TerminalFrame, TheReadoutGoesBesideOrUnderTheScreenWhereThereIsRoom) {
   struct Case {
     int columns, rows;
     std::pair<int, int> verdict;  // where it is; -1, -1 for nowhere
-    std::pair<int, int> screen;   // where the screen's first cell is
+    std::pair<int, int> screen;   // where the screen's first cell is, with a readout or without
   };
-  for (const Case& c : {Case{120, 30, {11, 82}, {2, 0}},   // beside: the screen keeps 80 columns at the left
-                        Case{100, 24, {10, 82}, {0, 0}},   // beside, 18 columns wide
-                        Case{80, 30, {29, 1}, {0, 0}},     // under: the screen keeps its 25 rows
-                        Case{99, 29, {-1, -1}, {2, 9}},    // neither: centred as without a readout
-                        Case{80, 24, {-1, -1}, {0, 0}}}) {
+  for (const Case& c : {Case{120, 30, {9, 82}, {2, 0}},    // beside, 38 columns
+                        Case{100, 24, {10, 82}, {0, 0}},   // beside, 18 columns: wrapped
+                        Case{99, 29, {10, 82}, {2, 0}},    // beside, 17 columns
+                        Case{120, 40, {11, 105}, {7, 12}}, // beside, right of the centred screen
+                        Case{80, 30, {27, 1}, {0, 0}},     // under: the screen keeps its 25 rows
+                        Case{80, 24, {-1, -1}, {0, 0}}}) { // the screen needs every cell
     SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
     const TerminalFrame frame = composeFrame(menu, c.columns, c.rows, PixelMode::Blocks, sampleReadout());
     EXPECT_EQ(find(frame, "Came back to"), c.verdict) << frameText(frame);
     EXPECT_EQ(find(frame, "M"), c.screen) << frameText(frame);
+    EXPECT_EQ(find(composeFrame(menu, c.columns, c.rows, PixelMode::Blocks), "M"), c.screen);
     // The screen is whole: its last cell and the cursor moved with it.
     EXPECT_EQ(find(frame, "Z"), std::pair(c.screen.first + 23, c.screen.second + 79));
     EXPECT_TRUE(frame.cursorVisible);
@@ -275,18 +318,63 @@ TEST(TerminalFrame, TheReadoutGoesBesideOrUnderTheScreenWhereThereIsRoom) {
     if (c.verdict.first < 0) {
       EXPECT_EQ(frameText(frame), frameText(composeFrame(menu, c.columns, c.rows, PixelMode::Blocks)));
     } else {
-      EXPECT_NE(find(frame, "Flight time 7.4 s").first, -1);
+      EXPECT_NE(find(frame, "Flight time").first, -1);
       EXPECT_NE(frameText(frame).find("Aim 15\u00b0"), std::string::npos);
     }
   }
-  // Beside a plot the screen is a whole 4:3 plot of 80 columns.
-  const TerminalFrame plot = composeFrame(graphicsDisplay(), 120, 30, PixelMode::Braille, sampleReadout());
-  EXPECT_FALSE(plot.at(0, 79).plain);
-  EXPECT_TRUE(plot.at(0, 80).plain);
   // A narrow readout wraps at blanks, never between a figure and its unit.
   const TerminalFrame narrow = composeFrame(menu, 100, 30, PixelMode::Blocks, sampleReadout());
   EXPECT_NE(find(narrow, "Closest return").first, -1) << frameText(narrow);
   EXPECT_EQ(find(narrow, "1.2 m at 6.6 s").first, find(narrow, "Closest return").first + 1);
+}
+
+TEST(TerminalFrame, BesideAPlotOnEightyByTwentyFourTheVerdictShowsAndWhatFits) {
+  const TerminalLayout layout = terminalLayout(80, 24, PixelMode::Braille);
+  const TerminalFrame plot = composeFrame(graphicsDisplay(), 80, 24, PixelMode::Braille, sampleReadout());
+  EXPECT_FALSE(plot.at(0, layout.plot.right() - 1).plain);
+  EXPECT_TRUE(plot.at(0, layout.plot.right()).plain);
+  const auto verdict = find(plot, "Came back to");
+  EXPECT_EQ(verdict.second, 65) << frameText(plot);
+  std::string after;
+  for (int column = 65; column < 80; ++column) appendUtf8(after, plot.at(verdict.first + 1, column).glyph);
+  EXPECT_EQ(after, "1.2 m at 6.6 s ") << frameText(plot);
+  EXPECT_NE(find(plot, "Velocity 32 m/s").first, -1) << frameText(plot);
+
+  // With more than fits, the launch values go first, then the figures; the
+  // verdict stays.
+  ReadoutText crowded = sampleReadout();
+  for (int i = 0; i < 12; ++i) crowded.flight.push_back("Figure " + std::to_string(i));
+  const TerminalFrame fewer = composeFrame(graphicsDisplay(), 80, 24, PixelMode::Braille, crowded);
+  EXPECT_EQ(find(fewer, "Velocity").first, -1) << frameText(fewer);
+  EXPECT_NE(find(fewer, "Figure 11").first, -1) << frameText(fewer);
+  EXPECT_NE(find(fewer, "Came back to").first, -1) << frameText(fewer);
+  for (int i = 0; i < 12; ++i) crowded.flight.push_back("More " + std::to_string(i));
+  const TerminalFrame fewest = composeFrame(graphicsDisplay(), 80, 24, PixelMode::Braille, crowded);
+  EXPECT_EQ(find(fewest, "Figure").first, -1) << frameText(fewest);
+  EXPECT_NE(find(fewest, "Came back to").first, -1) << frameText(fewest);
+}
+
+TEST(TerminalFrame, TheLastThrowsFiguresComeUnderARuledHeading) {
+  ReadoutText menu = sampleReadout();
+  menu.launch[0] = "Velocity 40 m/s";
+  menu.heading = "Last throw: 32 m/s, aim 15\u00b0, tilt 10\u00b0, lay-down 7\u00b0, view 30\u00b0";
+  Display d;
+  d.cell(1, 1) = {'M', 0x07};
+  // Beside: a rule across the readout, the heading under it, then the figures.
+  const TerminalFrame beside = composeFrame(d, 120, 30, PixelMode::Blocks, menu);
+  const auto velocity = find(beside, "Velocity 40 m/s");
+  const auto heading = find(beside, "Last throw: 32 m/s");
+  ASSERT_NE(velocity.first, -1) << frameText(beside);
+  ASSERT_NE(heading.first, -1) << frameText(beside);
+  EXPECT_EQ(beside.at(heading.first - 1, heading.second).glyph, U'\u2500') << frameText(beside);
+  EXPECT_EQ(beside.at(heading.first - 1, 119).glyph, U'\u2500') << frameText(beside);
+  EXPECT_GT(find(beside, "Flight time 7.4 s").first, heading.first);
+  EXPECT_GT(heading.first, velocity.first);
+  // Under: the heading on a line of its own, marked by the rule's start.
+  const std::string under = frameText(composeFrame(d, 80, 30, PixelMode::Blocks, menu));
+  EXPECT_NE(under.find("\u2500\u2500 Last throw: 32 m/s"), std::string::npos) << under;
+  EXPECT_LT(under.find("Velocity 40 m/s"), under.find("Last throw"));
+  EXPECT_LT(under.find("Last throw"), under.find("Flight time 7.4 s"));
 }
 
 }  // namespace
