@@ -73,12 +73,12 @@ std::vector<std::string_view> splitWords(std::string_view utf8) {
 }
 
 // How firmly the blank before words[k] holds its two words together: 2 for
-// a figure and its unit, 1 on either side of the "at" between two figures
-// with their units, 0 where a line may break.
+// a figure and its unit, 1 between "at" and the figure after it and between
+// a unit and an "at" after it, 0 where a line may break.
 int bond(const std::vector<std::string_view>& words, std::size_t k) {
   if (isUnit(words[k])) return 2;
   if (words[k] == "at" && isUnit(words[k - 1])) return 1;
-  if (words[k - 1] == "at" && k >= 2 && isUnit(words[k - 2])) return 1;
+  if (words[k - 1] == "at") return 1;
   return 0;
 }
 

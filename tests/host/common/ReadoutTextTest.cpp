@@ -26,6 +26,7 @@ TEST(ReadoutText, WrapsAtBlanksAndCutsOnlyWordsTooLong) {
       {"Closest return 1.2 m at 6.6 s", 18, {"Closest return", "1.2 m at 6.6 s"}},
       {"Closest return 1.2 m at 6.6 s", 10, {"Closest", "return", "1.2 m at", "6.6 s"}},
       {"Velocity 32 m/s", 9, {"Velocity", "32 m/s"}},
+      {"Touch-down 5.4 m away at 7.3 s", 15, {"Touch-down", "5.4 m away", "at 7.3 s"}},
       {"Highest 7.8 m at 1.2 s", 3, {"Hig", "hes", "t", "7.8", "m", "at", "1.2", "s"}},
       {"Aim 15\u00b0 Tilt 10\u00b0", 7, {"Aim 15\u00b0", "Tilt", "10\u00b0"}},  // the degree sign is one column
       {"Touch-down", 4, {"Touc", "h-do", "wn"}},
