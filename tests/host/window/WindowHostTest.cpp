@@ -187,6 +187,8 @@ TEST_F(DummyWindow, AfterABreakTheWindowSaysHowToQuit) {
   end.report = "*Break*";
   Display display;
   TextScreen(display).setWidth(80);
+  SDL_SetWindowSize(host_->window(), 800, 600);
+  host_->pollKey();
   type("x");
   ::testing::internal::CaptureStderr();
   host_->programEnded(display, end);
