@@ -115,8 +115,9 @@ void placeNote(ReadoutDrawing& drawing, const std::string& text, const PictureRe
   const int bw = w + 2 * pad, bh = pitch + 2 * pad;
   if (bw > picture.width || bh > picture.height) return;
   const int rightX = picture.x + picture.width - bw, bottomY = picture.y + picture.height - bh;
-  for (const auto& [x, y] : {std::pair{rightX, bottomY}, std::pair{rightX, picture.y}, std::pair{picture.x, bottomY},
-                             std::pair{picture.x, picture.y}}) {
+  // The top corners first: the bottom row holds the screen's messages.
+  for (const auto& [x, y] : {std::pair{rightX, picture.y}, std::pair{rightX, bottomY}, std::pair{picture.x, picture.y},
+                             std::pair{picture.x, bottomY}}) {
     const PictureRect box{x, y, bw, bh};
     if (!blankUnder(screen, picture, box)) continue;
     drawing.boxes.push_back({box, kBand, kCornerAlpha});

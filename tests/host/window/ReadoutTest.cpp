@@ -229,15 +229,15 @@ TEST(ReadoutLayout, HintsAndNotesGoOutsideThePictureWhereThereIsRoomElseOnlyOver
   }
   // Exactly 4:3: a corner, and only one where the screen shows its background.
   RgbImage busy = plain;
-  for (const auto& [x, y] : {std::pair{319, 199}, std::pair{319, 0}, std::pair{0, 199}}) busy.at(x, y) = kPcColours[15];
+  for (const auto& [x, y] : {std::pair{319, 199}, std::pair{319, 0}, std::pair{0, 0}}) busy.at(x, y) = kPcColours[15];
   const PictureRect picture{0, 0, 1067, 800};
   ReadoutDrawing d = layoutReadout({text, false, {}}, picture, 1067, 800, busy, font);
   ASSERT_EQ(d.note, ReadoutDrawing::Note::Corner);
   ASSERT_EQ(d.boxes.size(), 1U);
-  EXPECT_EQ(d.boxes[0].rect.x, 0) << "the top left corner, the only blank one";
-  EXPECT_EQ(d.boxes[0].rect.y, 0);
+  EXPECT_EQ(d.boxes[0].rect.x, 0) << "the bottom left corner, the only blank one";
+  EXPECT_EQ(d.boxes[0].rect.y + d.boxes[0].rect.height, 800);
   EXPECT_LE(d.boxes[0].rect.height, 800 / 25 + 8) << "one small line";
-  busy.at(0, 0) = kPcColours[15];
+  busy.at(0, 199) = kPcColours[15];
   d = layoutReadout({text, false, {}}, picture, 1067, 800, busy, font);
   EXPECT_EQ(d.note, ReadoutDrawing::Note::None) << "no corner is blank: no hint";
   EXPECT_TRUE(d.runs.empty());

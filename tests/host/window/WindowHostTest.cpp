@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -297,6 +299,82 @@ TEST_F(DummyWindow, WithoutRoomCtrlF6ShowsAndHidesTheReadoutOverThePicture) {
   host_->pollKey();
   EXPECT_EQ(host_->readoutPlace(), ReadoutDrawing::Place::None);
   EXPECT_TRUE(testing::readFrame(host_->renderer()).pixels == plain.pixels);
+}
+
+TEST_F(DummyWindow, BackAtTheMenuTheReadoutShowsTheMenusValuesOverTheLastThrowsFigures) {
+  const Display menu = displayAfter("  ");
+  SDL_SetWindowSize(host_->window(), 1422, 800);
+  host_->pollKey();
+  const FlightReport flown = finalReport(FlightParameters{});
+  host_->flightReport(flown);
+  const std::array<Single, 5> changed{Single(40.0f), Single(15.0f), Single(10.0f), Single(7.0f), Single(30.0f)};
+  host_->menuValues(changed);
+  host_->present(menu);
+  const ReadoutText& shown = host_->readout();
+  ASSERT_FALSE(shown.launch.empty());
+  EXPECT_EQ(shown.launch[0], "Velocity 40 m/s") << "the menu's value, not the last throw's";
+  EXPECT_EQ(shown.heading, std::optional<std::string>("Last throw: 32 m/s, aim 15\u00b0, tilt 10\u00b0, lay-down 7\u00b0, view 30\u00b0"));
+  EXPECT_EQ(shown.flight, readoutText(flown).flight);
+  EXPECT_EQ(shown.verdict, flown.verdict);
+  // Drawn: the values on the left, the heading in its own colour over the figures on the right.
+  const ReadoutDrawing& drawing = host_->readoutDrawing();
+  ASSERT_EQ(drawing.place, ReadoutDrawing::Place::Bars);
+  const PictureRect picture = fourByThreeRect(1422, 800);
+  int headingTop = -1, figuresTop = -1;
+  for (const ReadoutRun& run : drawing.runs) {
+    if (run.text == "Velocity 40 m/s") {
+      EXPECT_LT(run.x, picture.x);
+    }
+    if (run.ink == kReadoutHeadingInk && headingTop < 0) headingTop = run.y;
+    if (run.text.rfind("Flight time", 0) == 0) figuresTop = run.y;
+  }
+  EXPECT_GE(headingTop, 0);
+  EXPECT_GT(figuresTop, headingTop);
+  const RgbImage frame = testing::readFrame(host_->renderer());
+  int heading = 0;
+  for (const Rgb& p : cut(frame, {picture.x + picture.width, 0, picture.x, 800}).pixels) heading += p == kReadoutHeadingInk;
+  EXPECT_GT(heading, 50);
+  // The next flight's report is the flight's own again.
+  std::vector<FlightState> path;
+  flyThrow(FlightParameters{}, PlotMode::Perspective, &path);
+  FlightReadout next(FlightParameters{}, PlotMode::Perspective, path.front());
+  host_->flightReport(next.reached(path[1]));
+  EXPECT_FALSE(host_->readout().heading);
+  EXPECT_EQ(host_->readout().launch[0], "Velocity 32 m/s");
+}
+
+TEST_F(DummyWindow, AScreenshotSaysBrieflyBesideThePictureWhereItWasSaved) {
+  const Display plot = displayAfter("  6");
+  SDL_SetWindowSize(host_->window(), 1422, 800);
+  host_->pollKey();
+  host_->flightReport(finalReport(FlightParameters{}));
+  host_->present(plot);
+  const RgbImage before = testing::readFrame(host_->renderer());
+  ::testing::internal::CaptureStderr();
+  press(SDL_SCANCODE_F5, KMOD_LCTRL);
+  host_->pollKey();
+  ::testing::internal::GetCapturedStderr();
+  const auto saying = [&] {
+    for (const ReadoutRun& run : host_->readoutDrawing().runs) {
+      if (run.text.find("boomerang-001.png") != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(saying());
+  EXPECT_EQ(host_->readoutDrawing().note, ReadoutDrawing::Note::Outside);
+  const PictureRect picture = fourByThreeRect(1422, 800);
+  const RgbImage with = testing::readFrame(host_->renderer());
+  EXPECT_TRUE(cut(with, picture).pixels == cut(before, picture).pixels) << "outside the picture";
+  EXPECT_FALSE(with.pixels == before.pixels);
+  // A few seconds later it has gone, by itself.
+  const auto start = std::chrono::steady_clock::now();
+  while (saying() && std::chrono::steady_clock::now() - start < std::chrono::seconds(6)) {
+    SDL_Delay(100);
+    host_->pollKey();
+  }
+  EXPECT_FALSE(saying());
+  EXPECT_GE(std::chrono::steady_clock::now() - start, WindowHost::kNoteTime - std::chrono::milliseconds(200));
+  EXPECT_TRUE(testing::readFrame(host_->renderer()).pixels == before.pixels);
 }
 
 TEST(WindowFrontEnd, WithoutADisplayIsUnavailableWithOneMessage) {
