@@ -78,14 +78,11 @@ ReadoutFont::~ReadoutFont() {
 }
 
 int ReadoutFont::widthAtRow(const std::string& utf8, int row) {
-  const auto key = std::make_pair(utf8, row);
-  if (const auto it = widths_.find(key); it != widths_.end()) return it->second;
+  if (const auto it = widths_.find(std::make_pair(utf8, row)); it != widths_.end()) return it->second;
   const int before = askedRow_;
   setRowHeight(row);
   const int w = width(utf8);
   setRowHeight(before);
-  if (widths_.size() > 4096) widths_.clear();
-  widths_.emplace(key, w);
   return w;
 }
 
@@ -113,9 +110,13 @@ void ReadoutFont::setRowHeight(int pixels) {
 int ReadoutFont::width(std::string_view utf8) const {
 #ifdef BOOMERANG_HAVE_TTF
   if (font_ != nullptr) {
+    // Wrapping measures the same pieces at every frame: they are remembered.
+    auto key = std::make_pair(std::string(utf8), askedRow_);
+    if (const auto it = widths_.find(key); it != widths_.end()) return it->second;
     int w = 0, h = 0;
-    const std::string text(utf8);
-    if (text.empty() || TTF_SizeUTF8(font_->font, text.c_str(), &w, &h) != 0) return 0;
+    if (key.first.empty() || TTF_SizeUTF8(font_->font, key.first.c_str(), &w, &h) != 0) w = 0;
+    if (widths_.size() > 4096) widths_.clear();
+    widths_.emplace(std::move(key), w);
     return w;
   }
 #endif

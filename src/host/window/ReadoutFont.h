@@ -59,7 +59,7 @@ class ReadoutFont {
   int scale_ = 1;     // the bitmap font's multiple
   int pointSize_ = 0; // the TrueType font's size
   int askedRow_ = 0;   // the row height last asked for
-  std::map<std::pair<std::string, int>, int> widths_;
+  mutable std::map<std::pair<std::string, int>, int> widths_;  // by text and asked row
 };
 
 }  // namespace boomerang

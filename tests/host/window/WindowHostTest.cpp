@@ -285,15 +285,24 @@ TEST_F(DummyWindow, WithoutRoomCtrlF6ShowsAndHidesTheReadoutOverThePicture) {
   const RgbImage plain = testing::readFrame(host_->renderer());
   ASSERT_EQ(plain.width, 1024);
   EXPECT_EQ(host_->readoutPlace(), ReadoutDrawing::Place::None);
+  // Only the hint that names the key, in a corner where the screen is blank.
+  const ReadoutDrawing hint = host_->readoutDrawing();
+  ASSERT_EQ(hint.note, ReadoutDrawing::Note::Corner);
+  ASSERT_EQ(hint.runs.size(), 1U);
+  EXPECT_EQ(hint.runs[0].text, std::string(kReadoutKeyName) + ": readout");
+  const PictureRect corner = hint.boxes.at(0).rect;
 
   press(SDL_SCANCODE_F6, KMOD_LCTRL);
   EXPECT_EQ(host_->pollKey(), "") << "the host's key is no key for the program";
   const RgbImage shown = testing::readFrame(host_->renderer());
   EXPECT_EQ(host_->readoutPlace(), ReadoutDrawing::Place::Overlay);
-  // Over the bottom of the picture only: its top stays, the bottom rows change.
-  const PictureRect top{0, 0, 1024, 600}, bottom{0, 700, 1024, 68};
+  EXPECT_EQ(host_->readoutDrawing().note, ReadoutDrawing::Note::None) << "the hint goes with it";
+  // Over the bottom of the picture only, above its last text row: the top
+  // stays (but for the hint's corner), the rows above the last one change.
+  const PictureRect top{0, 0, corner.x, 600}, bottom{0, 680, 1024, 57}, lastRow{0, 738, 1024, 30};
   EXPECT_TRUE(cut(shown, top).pixels == cut(plain, top).pixels);
   EXPECT_FALSE(cut(shown, bottom).pixels == cut(plain, bottom).pixels);
+  EXPECT_TRUE(cut(shown, lastRow).pixels == cut(plain, lastRow).pixels);
 
   press(SDL_SCANCODE_F6, KMOD_LCTRL);
   host_->pollKey();
