@@ -302,9 +302,10 @@ ReadoutDrawing layoutReadout(const ReadoutScene& scene, const PictureRect& pictu
       addRows(drawing, rows, picture.x + m, band.y + m / 2, pitch, low);
     }
   }
-  std::optional<std::string> note = scene.note;
-  if (!note && !text.empty() && drawing.place == ReadoutDrawing::Place::None) note = kReadoutHint;
-  if (note) placeNote(drawing, *note, picture, outputWidth, outputHeight, screen, font, usedTo);
+  const std::string hint = kReadoutHint;
+  const std::string* note = scene.note ? &*scene.note : nullptr;
+  if (note == nullptr && !text.empty() && drawing.place == ReadoutDrawing::Place::None) note = &hint;
+  if (note != nullptr) placeNote(drawing, *note, picture, outputWidth, outputHeight, screen, font, usedTo);
   return drawing;
 }
 
