@@ -47,4 +47,17 @@ int defaultWindowHeight(int desktopHeight) {
   return below >= kScreenRows ? below : wanted;
 }
 
+WindowSize firstWindowSize(int usableWidth, int usableHeight, const std::function<int(int pictureHeight)>& barWidth) {
+  const int height = defaultWindowHeight(usableHeight > 0 ? usableHeight : 768);
+  const auto pictureWidth = [](int h) { return (h * 4 + 1) / 3; };
+  // A little short of the whole width, for the window's frame.
+  const int widest = usableWidth > 0 ? usableWidth * 19 / 20 : 0;
+  for (int h = height; h >= std::max(kMinimumWindowHeight, height * 3 / 4); --h) {
+    const int needed = pictureWidth(h) + 2 * barWidth(h);
+    if (needed > widest) continue;
+    return {std::min(widest, std::max(needed, (h * 16 + 8) / 9)), h};
+  }
+  return {pictureWidth(height), height};
+}
+
 }  // namespace boomerang

@@ -6,6 +6,8 @@
 // blocks as near to the 4:3 shape as whole numbers allow, black bars around.
 #pragma once
 
+#include <functional>
+
 #include "host/common/PictureScale.h"
 
 namespace boomerang {
@@ -33,5 +35,18 @@ PictureLayout pictureLayout(int drawableWidth, int drawableHeight, int sourceWid
 // The window's first height: about three quarters of the desktop's, moved to
 // a whole multiple of the screen rows where one fits.
 int defaultWindowHeight(int desktopHeight);
+
+struct WindowSize {
+  int width = 0, height = 0;
+  friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+
+// The window's first size on a display whose usable area is usableWidth x
+// usableHeight, given how wide each side bar must be to hold the readout
+// beside a picture of a given height: the default height, as wide as 16:9
+// or as the bars need, within the display; where that is too wide, a lower
+// window (down to three quarters of the default height) that still has the
+// bars; where none has, 4:3 at the default height.
+WindowSize firstWindowSize(int usableWidth, int usableHeight, const std::function<int(int pictureHeight)>& barWidth);
 
 }  // namespace boomerang

@@ -1,6 +1,8 @@
 #include "host/window/ReadoutPanel.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "host/common/Cp437.h"
 
@@ -8,103 +10,302 @@ namespace boomerang {
 
 namespace {
 
-constexpr int kCell = 8;
-const Rgb kText = kPcColours[7];
-const Rgb kVerdict = kPcColours[14];
+// A bar holds the readout when this line fits in it beside its margins; the
+// longer lines wrap.
+constexpr const char* kBarReference = "Velocity 50 m/s";
+
 const Rgb kBand{0, 0, 0};
 constexpr std::uint8_t kBandAlpha = 192;
+constexpr std::uint8_t kCornerAlpha = 160;
 
-// The font's size multiple for a picture of this height: one more for every
-// 400 rows, so the text grows with the picture as the screen's own does.
-int textScale(const PictureRect& picture) { return std::max(1, picture.height / 400); }
+// The largest readout row: two thirds of the screen's text row.
+int maximumRow(int pictureHeight) { return std::max(readoutMinimumRow(pictureHeight), pictureHeight * 2 / 75); }
 
-int barWidth(const PictureRect& picture, int outputWidth) { return std::min(picture.x, outputWidth - picture.x - picture.width); }
+int margin(int row) { return row / 2; }
 
-// The largest scale, up to the picture's, at which a bar of `width` pixels
-// still holds 12 characters between its margins (a 1080-row picture's bars
-// take the font at twice its size); longer lines wrap.
-int barScale(const PictureRect& picture, int width) {
-  int scale = textScale(picture);
-  while (scale > 1 && width / (kCell * scale) < 14) --scale;
-  return scale;
-}
+struct Row {
+  int indent = 0;
+  std::string text;
+  Rgb ink;
+};
 
-// Lines of `text` wrapped to `columns`, each with its ink; the lines after
-// the first are indented by one column, so each item reads as one.
-void addWrapped(std::vector<std::pair<std::string, Rgb>>& rows, const std::string& text, std::size_t columns, Rgb ink) {
-  if (textColumns(text) <= columns || columns < 2) {
-    rows.emplace_back(text, ink);
+// A line as rows of at most `pixels`: whole where it fits, else wrapped with
+// the rows after the first indented, so that each item reads as one.
+void addWrapped(std::vector<Row>& rows, const std::string& text, int pixels, int indent, Rgb ink,
+                const ReadoutFont& font) {
+  if (font.width(text) <= pixels || pixels <= indent) {
+    rows.push_back({0, text, ink});
     return;
   }
   bool first = true;
-  for (std::string& piece : wrapText(text, columns - 1)) {
-    rows.emplace_back(first ? std::move(piece) : " " + piece, ink);
+  for (std::string& piece : wrapToPixels(text, pixels - indent, font)) {
+    rows.push_back({first ? 0 : indent, std::move(piece), ink});
     first = false;
   }
 }
 
-void addRows(ReadoutDrawing& drawing, const std::vector<std::pair<std::string, Rgb>>& rows, int x, int y, int scale) {
-  for (const auto& [text, ink] : rows) {
-    drawing.runs.push_back({x, y, scale, cp437Text(text), ink});
-    y += kCell * scale + scale * 2;
+void addRows(ReadoutDrawing& drawing, const std::vector<Row>& rows, int x, int y, int pitch, int size) {
+  for (const Row& row : rows) {
+    if (!row.text.empty()) drawing.runs.push_back({x + row.indent, y, row.text, row.ink, size});
+    y += pitch;
+  }
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& line : lines) all += (all.empty() ? "" : "   ") + line;
+  return all;
+}
+
+// Whether the screen's picture under the output rectangle `box` (with a
+// source pixel more around it) is all one colour.
+bool blankUnder(const RgbImage& screen, const PictureRect& picture, const PictureRect& box) {
+  if (screen.width <= 0 || screen.height <= 0 || picture.width <= 0 || picture.height <= 0) return false;
+  const auto sourceX = [&](int x) { return static_cast<int>(static_cast<long long>(x - picture.x) * screen.width / picture.width); };
+  const auto sourceY = [&](int y) { return static_cast<int>(static_cast<long long>(y - picture.y) * screen.height / picture.height); };
+  const int x0 = std::max(0, sourceX(box.x) - 1), x1 = std::min(screen.width - 1, sourceX(box.x + box.width) + 1);
+  const int y0 = std::max(0, sourceY(box.y) - 1), y1 = std::min(screen.height - 1, sourceY(box.y + box.height) + 1);
+  const Rgb background = screen.at(x0, y0);
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      if (!(screen.at(x, y) == background)) return false;
+    }
+  }
+  return true;
+}
+
+// The hint or note: below the picture, above it, at the foot of a side bar
+// below what the bar holds (`barsUsedTo`: the lowest row the readout took in
+// each bar, or none), or in a blank corner of the picture.
+void placeNote(ReadoutDrawing& drawing, const std::string& text, const PictureRect& picture, int outputWidth,
+               int outputHeight, const RgbImage& screen, ReadoutFont& font, const int* barsUsedTo) {
+  const int row = readoutMinimumRow(picture.height);
+  font.setRowHeight(row);
+  const int pitch = font.rowHeight();
+  const int m = margin(row);
+  const int w = font.width(text);
+  const int below = outputHeight - (picture.y + picture.height);
+  if (w + 2 * m <= outputWidth) {
+    for (const auto& [space, top] : {std::pair{below, picture.y + picture.height}, std::pair{picture.y, 0}}) {
+      if (space < pitch + m / 2) continue;
+      drawing.runs.push_back({(outputWidth - w) / 2, top + (space - pitch) / 2, text, kReadoutNoteInk, row});
+      drawing.note = ReadoutDrawing::Note::Outside;
+      return;
+    }
+  }
+  const int left = picture.x, right = outputWidth - picture.x - picture.width;
+  const int bottom = picture.y + picture.height - m;
+  // The left bar first: it holds only the five values.
+  for (const auto& [bar, x, usedTo] : {std::tuple{left, 0, barsUsedTo ? barsUsedTo[0] : 0},
+                                        std::tuple{right, picture.x + picture.width, barsUsedTo ? barsUsedTo[1] : 0}}) {
+    const int inner = bar - 2 * m;
+    if (inner <= 0) continue;
+    const std::vector<std::string> pieces = wrapToPixels(text, inner, font);
+    const bool fits = std::all_of(pieces.begin(), pieces.end(), [&](const std::string& p) { return font.width(p) <= inner; });
+    const int top = bottom - static_cast<int>(pieces.size()) * pitch;
+    if (!fits || top < std::max(usedTo + pitch, picture.y + m)) continue;
+    std::vector<Row> rows;
+    for (const std::string& piece : pieces) rows.push_back({0, piece, kReadoutNoteInk});
+    addRows(drawing, rows, x + m, top, pitch, row);
+    drawing.note = ReadoutDrawing::Note::Outside;
+    return;
+  }
+  // A small box in a corner that shows only the screen's background.
+  const int pad = std::max(2, row / 4);
+  const int bw = w + 2 * pad, bh = pitch + 2 * pad;
+  if (bw > picture.width || bh > picture.height) return;
+  const int rightX = picture.x + picture.width - bw, bottomY = picture.y + picture.height - bh;
+  // The top corners first: the bottom row holds the screen's messages.
+  for (const auto& [x, y] : {std::pair{rightX, picture.y}, std::pair{rightX, bottomY}, std::pair{picture.x, picture.y},
+                             std::pair{picture.x, bottomY}}) {
+    const PictureRect box{x, y, bw, bh};
+    if (!blankUnder(screen, picture, box)) continue;
+    drawing.boxes.push_back({box, kBand, kCornerAlpha});
+    drawing.runs.push_back({x + pad, y + pad, text, kReadoutNoteInk, row});
+    drawing.note = ReadoutDrawing::Note::Corner;
+    return;
   }
 }
 
 }  // namespace
 
-std::string cp437Text(std::string_view utf8) {
-  std::string out;
-  for (const char32_t code : codePoints(utf8)) {
-    const std::optional<std::uint8_t> c = code < 0x20 ? std::nullopt : unicodeToCp437(code);
-    out += static_cast<char>(c.value_or('?'));
+int readoutMinimumRow(int pictureHeight) { return std::max(kMinimumReadoutRow, (pictureHeight + 49) / 50); }
+
+int readoutBarWidth(int pictureHeight, ReadoutFont& font) {
+  const int row = readoutMinimumRow(pictureHeight);
+  return font.widthAtRow(kBarReference, row) + 2 * margin(row) + 1;
+}
+
+namespace {
+
+// The rule of wrapText, in pixels: a figure and its unit hold firmest, then
+// the "at" between two figures with their units; a line breaks at the
+// loosest blanks that make it fit, and inside a word only when it must.
+bool isUnit(std::string_view word) { return word == "m" || word == "s" || word == "m/s" || word == "m/s,"; }
+
+int bond(const std::vector<std::string_view>& words, std::size_t k) {
+  if (isUnit(words[k])) return 2;
+  if (words[k] == "at" && isUnit(words[k - 1])) return 1;
+  if (words[k - 1] == "at" && k >= 2 && isUnit(words[k - 2])) return 1;
+  return 0;
+}
+
+std::string spanText(const std::vector<std::string_view>& words, std::size_t from, std::size_t to) {
+  const char* begin = words[from].data();
+  const char* end = words[to - 1].data() + words[to - 1].size();
+  return {begin, static_cast<std::size_t>(end - begin)};
+}
+
+void pixelUnits(const std::vector<std::string_view>& words, std::size_t from, std::size_t to, int level, int pixels,
+                const ReadoutFont& font, std::vector<std::pair<std::size_t, std::size_t>>& out) {
+  if (to - from == 1 || font.width(spanText(words, from, to)) <= pixels) {
+    out.emplace_back(from, to);
+    return;
   }
-  return out;
-}
-
-bool readoutBarsFit(const PictureRect& picture, int outputWidth) {
-  return barWidth(picture, outputWidth) >= kCell * (kReadoutBarColumns + 2);
-}
-
-ReadoutDrawing layoutReadout(const ReadoutText& text, const PictureRect& picture, int outputWidth, bool overlayWanted) {
-  ReadoutDrawing drawing;
-  if (text.empty()) return drawing;
-  if (readoutBarsFit(picture, outputWidth)) {
-    drawing.place = ReadoutDrawing::Place::Bars;
-    const int width = barWidth(picture, outputWidth);
-    const int scale = barScale(picture, width);
-    const int margin = kCell * scale;
-    const auto columns = static_cast<std::size_t>((width - 2 * margin) / (kCell * scale));
-    std::vector<std::pair<std::string, Rgb>> left, right;
-    for (const std::string& line : text.launch) addWrapped(left, line, columns, kText);
-    for (const std::string& line : text.flight) addWrapped(right, line, columns, kText);
-    if (text.verdict) {
-      right.emplace_back("", kText);
-      addWrapped(right, *text.verdict, columns, kVerdict);
+  std::size_t start = from;
+  for (std::size_t k = from + 1; k <= to; ++k) {
+    if (k == to || level < 0 || bond(words, k) <= level) {
+      pixelUnits(words, start, k, level - 1, pixels, font, out);
+      start = k;
     }
-    addRows(drawing, left, picture.x - width + margin, picture.y + margin, scale);
-    addRows(drawing, right, picture.x + picture.width + margin, picture.y + margin, scale);
-    return drawing;
   }
-  if (!overlayWanted) return drawing;
-  // A band across the bottom of the picture: the launch values on one row,
-  // the flight's figures on the next, the verdict last.
-  drawing.place = ReadoutDrawing::Place::Overlay;
-  const int scale = textScale(picture);
-  const auto columns = static_cast<std::size_t>(std::max(1, picture.width / (kCell * scale) - 2));
-  std::vector<std::pair<std::string, Rgb>> rows;
-  const auto joined = [](const std::vector<std::string>& lines) {
-    std::string all;
-    for (const std::string& line : lines) all += (all.empty() ? "" : "  ") + line;
-    return all;
+}
+
+// A word too wide alone for a line, in pieces that fit.
+void cutWord(const std::string& word, int pixels, const ReadoutFont& font, std::vector<std::string>& out) {
+  const std::u32string codes = codePoints(word);
+  std::string piece;
+  for (const char32_t code : codes) {
+    std::string next = piece;
+    appendUtf8(next, code);
+    if (!piece.empty() && font.width(next) > pixels) {
+      out.push_back(piece);
+      piece.clear();
+      appendUtf8(piece, code);
+    } else {
+      piece = std::move(next);
+    }
+  }
+  if (!piece.empty()) out.push_back(piece);
+}
+
+}  // namespace
+
+std::vector<std::string> wrapToPixels(const std::string& line, int pixels, const ReadoutFont& font) {
+  if (font.width(line) <= pixels) return {line};
+  std::vector<std::string_view> words;
+  const std::string_view text(line);
+  for (std::size_t i = 0; i < text.size();) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i == text.size()) break;
+    const std::size_t end = std::min(text.find(' ', i), text.size());
+    words.push_back(text.substr(i, end - i));
+    i = end;
+  }
+  if (words.empty()) return {line};
+  std::vector<std::pair<std::size_t, std::size_t>> parts;
+  std::size_t start = 0;
+  for (std::size_t k = 1; k <= words.size(); ++k) {
+    if (k == words.size() || bond(words, k) == 0) {
+      pixelUnits(words, start, k, 1, pixels, font, parts);
+      start = k;
+    }
+  }
+  // Greedy filling.
+  std::vector<std::string> pieces;
+  std::size_t lineFrom = parts.front().first, lineTo = parts.front().second;
+  const auto flush = [&] {
+    const std::string piece = spanText(words, lineFrom, lineTo);
+    if (font.width(piece) <= pixels) {
+      pieces.push_back(piece);
+    } else {
+      cutWord(piece, pixels, font, pieces);
+    }
   };
-  if (!text.launch.empty()) addWrapped(rows, joined(text.launch), columns, kText);
-  if (!text.flight.empty()) addWrapped(rows, joined(text.flight), columns, kText);
-  if (text.verdict) addWrapped(rows, *text.verdict, columns, kVerdict);
-  const int rowHeight = kCell * scale + scale * 2;
-  const int height = std::min(picture.height, static_cast<int>(rows.size()) * rowHeight + 2 * scale * 2);
-  const PictureRect band{picture.x, picture.y + picture.height - height, picture.width, height};
-  drawing.boxes.push_back({band, kBand, kBandAlpha});
-  addRows(drawing, rows, picture.x + kCell * scale, band.y + scale * 2 + scale, scale);
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    if (font.width(spanText(words, lineFrom, parts[i].second)) <= pixels) {
+      lineTo = parts[i].second;
+    } else {
+      flush();
+      lineFrom = parts[i].first;
+      lineTo = parts[i].second;
+    }
+  }
+  flush();
+  return pieces;
+}
+
+ReadoutDrawing layoutReadout(const ReadoutScene& scene, const PictureRect& picture, int outputWidth, int outputHeight,
+                             const RgbImage& screen, ReadoutFont& font) {
+  ReadoutDrawing drawing;
+  if (picture.width <= 0 || picture.height <= 0) return drawing;
+  const ReadoutText& text = scene.text;
+  const int bar = std::min(picture.x, outputWidth - picture.x - picture.width);
+  const int low = readoutMinimumRow(picture.height);
+  int barsUsedTo[2] = {0, 0};
+  int* usedTo = nullptr;
+  if (!text.empty()) {
+    // The largest rows at which the bars hold the readout, if any do.
+    int row = 0;
+    for (int r = maximumRow(picture.height); r >= low && row == 0; --r) {
+      if (font.widthAtRow(kBarReference, r) + 2 * margin(r) <= bar) row = r;
+    }
+    if (row > 0) {
+      drawing.place = ReadoutDrawing::Place::Bars;
+      font.setRowHeight(row);
+      const int pitch = font.rowHeight();
+      const int m = margin(row);
+      const int inner = bar - 2 * m;
+      const int indent = m;
+      drawing.rowHeight = pitch;
+      std::vector<Row> leftRows, rightRows;
+      for (const std::string& line : text.launch) addWrapped(leftRows, line, inner, indent, kReadoutInk, font);
+      const int top = picture.y + m;
+      int y = top;
+      if (text.heading) {
+        addWrapped(rightRows, *text.heading, inner, indent, kReadoutHeadingInk, font);
+        addRows(drawing, rightRows, picture.x + picture.width + m, y, pitch, row);
+        y += static_cast<int>(rightRows.size()) * pitch + m / 2;
+        drawing.boxes.push_back({{picture.x + picture.width + m, y, inner, std::max(1, row / 12)}, kReadoutRuleInk, 255});
+        y += m;
+        rightRows.clear();
+      }
+      for (const std::string& line : text.flight) addWrapped(rightRows, line, inner, indent, kReadoutInk, font);
+      if (text.verdict) {
+        rightRows.push_back({0, "", kReadoutInk});
+        addWrapped(rightRows, *text.verdict, inner, indent, kReadoutVerdictInk, font);
+      }
+      addRows(drawing, leftRows, picture.x - bar + m, top, pitch, row);
+      addRows(drawing, rightRows, picture.x + picture.width + m, y, pitch, row);
+      barsUsedTo[0] = top + static_cast<int>(leftRows.size()) * pitch;
+      barsUsedTo[1] = y + static_cast<int>(rightRows.size()) * pitch;
+      usedTo = barsUsedTo;
+    } else if (scene.overlayWanted) {
+      // A band across the picture, its foot on the top of the screen's last
+      // text row, which stays clear: the launch values, the heading, the
+      // figures, the verdict.
+      drawing.place = ReadoutDrawing::Place::Overlay;
+      font.setRowHeight(low);
+      const int pitch = font.rowHeight();
+      const int m = margin(low);
+      drawing.rowHeight = pitch;
+      const int inner = picture.width - 2 * m;
+      std::vector<Row> rows;
+      if (!text.launch.empty()) addWrapped(rows, joined(text.launch), inner, m, kReadoutInk, font);
+      if (text.heading) addWrapped(rows, *text.heading, inner, m, kReadoutHeadingInk, font);
+      if (!text.flight.empty()) addWrapped(rows, joined(text.flight), inner, m, kReadoutInk, font);
+      if (text.verdict) addWrapped(rows, *text.verdict, inner, m, kReadoutVerdictInk, font);
+      const int foot = picture.y + picture.height * (kRows - 1) / kRows;
+      const int height = std::min(foot - picture.y, static_cast<int>(rows.size()) * pitch + m);
+      const PictureRect band{picture.x, foot - height, picture.width, height};
+      drawing.boxes.push_back({band, kBand, kBandAlpha});
+      addRows(drawing, rows, picture.x + m, band.y + m / 2, pitch, low);
+    }
+  }
+  const std::string hint = kReadoutHint;
+  const std::string* note = scene.note ? &*scene.note : nullptr;
+  if (note == nullptr && !text.empty() && drawing.place == ReadoutDrawing::Place::None) note = &hint;
+  if (note != nullptr) placeNote(drawing, *note, picture, outputWidth, outputHeight, screen, font, usedTo);
   return drawing;
 }
 

@@ -1,54 +1,96 @@
-// Where the window shows the readout of a flight, outside the emulated
-// screen: in the side bars of a window wider than 4:3, the launch values in
-// the left bar and the flight in the right one, in the screens' 8 x 8 font at
-// a whole multiple of its size; or, when the bars have no room for it, over
-// the bottom of the picture on a translucent band, when the user asks for it
-// with the host key. The picture itself is never drawn over otherwise.
+// What the window shows around the emulated screen, never in it unless asked:
+// the readout of a flight in the side bars of a window wider than 4:3 (the
+// launch values in the left bar; the flight, its verdict, and at the menu the
+// heading that names the last throw, in the right one), or, when the bars
+// have no room, over the picture on a translucent band above the screen's
+// bottom text row, when the user asks for it with the host key. Where the
+// readout is hidden, a one-line hint names that key; a screenshot's note
+// takes the hint's place for a few seconds. Both go outside the picture where
+// there is room, else in a corner of it that holds only the screen's
+// background, so that they never cover the screen's text.
+//
+// Every text is measured in pixels in the window's font (ReadoutFont.h) and
+// sized from the picture: its rows at least half a text row of the screen
+// (picture height / 25) and never under 12 pixels. A line too long for its
+// place is wrapped as wrapText does it, never a figure from its unit.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/common/PictureScale.h"
 #include "host/common/ReadoutText.h"
 #include "host/common/RgbImage.h"
+#include "host/window/ReadoutFont.h"
 
 namespace boomerang {
 
-// The host key that shows and hides the overlay: Ctrl+F6.
+// The host key that shows and hides the overlay, and the hint that names it.
 inline constexpr const char* kReadoutKeyName = "Ctrl+F6";
+inline constexpr const char* kReadoutHint = "Ctrl+F6: readout";
 
-// A side bar needs room for this many characters to hold the readout.
-inline constexpr int kReadoutBarColumns = 16;
+// The smallest readout row, in pixels.
+inline constexpr int kMinimumReadoutRow = 12;
+
+// The colours: the values and figures, the heading over the last throw's
+// figures, the rule under it, the verdict, the hint and notes.
+inline constexpr Rgb kReadoutInk = kPcColours[7];
+inline constexpr Rgb kReadoutHeadingInk = kPcColours[3];
+inline constexpr Rgb kReadoutRuleInk = kPcColours[8];
+inline constexpr Rgb kReadoutVerdictInk = kPcColours[14];
+inline constexpr Rgb kReadoutNoteInk = kPcColours[7];
 
 struct ReadoutBox {
   PictureRect rect;
   Rgb colour;
   std::uint8_t alpha = 255;
+  friend bool operator==(const ReadoutBox&, const ReadoutBox&) = default;
 };
 
 struct ReadoutRun {
-  int x = 0, y = 0;  // output pixels of the first character's top left
-  int scale = 1;     // each font pixel a scale x scale block
-  std::string text;  // code page 437
+  int x = 0, y = 0;  // output pixels of the line's top left
+  std::string text;  // UTF-8
   Rgb ink;
+  int row = 0;       // drawn at ReadoutFont::setRowHeight(row)
+  friend bool operator==(const ReadoutRun&, const ReadoutRun&) = default;
+};
+
+// What goes around the picture besides the readout.
+struct ReadoutScene {
+  ReadoutText text;
+  bool overlayWanted = false;       // the host key asked for the overlay
+  std::optional<std::string> note;  // a screenshot's note, while it shows
+  friend bool operator==(const ReadoutScene&, const ReadoutScene&) = default;
 };
 
 struct ReadoutDrawing {
   enum class Place { None, Bars, Overlay };
   Place place = Place::None;
+  enum class Note { None, Outside, Corner };
+  Note note = Note::None;  // where the hint or the screenshot's note went
+  int rowHeight = 0;       // of the readout's rows
   std::vector<ReadoutBox> boxes;  // drawn first
   std::vector<ReadoutRun> runs;
+  friend bool operator==(const ReadoutDrawing&, const ReadoutDrawing&) = default;
 };
 
-// The drawing for a picture at `picture` in an output `outputWidth` wide.
-ReadoutDrawing layoutReadout(const ReadoutText& text, const PictureRect& picture, int outputWidth, bool overlayWanted);
+// The readout's smallest row for a picture of this height.
+int readoutMinimumRow(int pictureHeight);
 
-// Whether the side bars of this output have room for the readout.
-bool readoutBarsFit(const PictureRect& picture, int outputWidth);
+// How wide each side bar must be to hold the readout beside a picture of
+// this height.
+int readoutBarWidth(int pictureHeight, ReadoutFont& font);
 
-// UTF-8 as code page 437, "?" for what it cannot show.
-std::string cp437Text(std::string_view utf8);
+// The drawing for a picture at `picture` in an output of outputWidth x
+// outputHeight, the screen's own picture being `screen` (its background
+// tells where a corner note may go).
+ReadoutDrawing layoutReadout(const ReadoutScene& scene, const PictureRect& picture, int outputWidth, int outputHeight,
+                             const RgbImage& screen, ReadoutFont& font);
+
+// The line in pieces that are each at most `pixels` wide where they can be,
+// broken as wrapText breaks it.
+std::vector<std::string> wrapToPixels(const std::string& line, int pixels, const ReadoutFont& font);
 
 }  // namespace boomerang

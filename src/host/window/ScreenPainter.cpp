@@ -11,8 +11,9 @@
 
 namespace boomerang {
 
-ScreenPainter::ScreenPainter(SDL_Renderer* renderer, bool integerScaling)
-    : renderer_(renderer), integerScaling_(integerScaling) {
+ScreenPainter::ScreenPainter(SDL_Renderer* renderer, bool integerScaling, std::unique_ptr<ReadoutFont> font)
+    : renderer_(renderer), integerScaling_(integerScaling), font_(std::move(font)) {
+  if (!font_) font_ = std::make_unique<ReadoutFont>();
   SDL_RendererInfo info{};
   keepsFrame_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr &&
                 std::strcmp(info.name, "software") == 0;
@@ -30,6 +31,12 @@ void ScreenPainter::reset() {
     frame = KeptFrame{};
   }
   shownKept_ = -1;
+  dropLines();
+}
+
+void ScreenPainter::dropLines() {
+  for (auto& [key, line] : lines_) SDL_DestroyTexture(line.texture);
+  lines_.clear();
 }
 
 bool ScreenPainter::upload(const RgbImage& image, std::string& error) {
@@ -102,36 +109,61 @@ bool ScreenPainter::drawPicture(const RgbImage& image, int width, int height, st
     error = SDL_GetError();
     return false;
   }
-  drawReadout(width);
+  drawing_ = layoutReadout(scene_, layout_.rect, width, height, image, *font_);
+  drawReadout();
   return true;
 }
 
-void ScreenPainter::drawReadout(int width) {
-  const ReadoutDrawing drawing = layoutReadout(readout_, layout_.rect, width, overlay_);
-  readoutPlace_ = drawing.place;
-  if (drawing.place == ReadoutDrawing::Place::None) return;
+SDL_Texture* ScreenPainter::lineTexture(const ReadoutRun& run, int& width, int& height) {
+  const std::uint32_t ink = (std::uint32_t{run.ink.r} << 16) | (std::uint32_t{run.ink.g} << 8) | run.ink.b;
+  const auto key = std::make_tuple(run.text, ink, run.row);
+  auto it = lines_.find(key);
+  if (it == lines_.end()) {
+    font_->setRowHeight(run.row);
+    SDL_Surface* surface = font_->render(run.text, run.ink);
+    Line line;
+    if (surface != nullptr) {
+      line.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+      line.width = surface->w;
+      line.height = surface->h;
+      SDL_FreeSurface(surface);
+      if (line.texture != nullptr) SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+    }
+    it = lines_.emplace(key, line).first;
+  }
+  it->second.used = true;
+  width = it->second.width;
+  height = it->second.height;
+  return it->second.texture;
+}
+
+void ScreenPainter::drawReadout() {
+  if (drawing_.boxes.empty() && drawing_.runs.empty()) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  for (const ReadoutBox& box : drawing.boxes) {
+  for (const ReadoutBox& box : drawing_.boxes) {
     SDL_SetRenderDrawColor(renderer_, box.colour.r, box.colour.g, box.colour.b, box.alpha);
     const SDL_Rect rect{box.rect.x, box.rect.y, box.rect.width, box.rect.height};
     SDL_RenderFillRect(renderer_, &rect);
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  std::vector<SDL_Rect> dots;
-  for (const ReadoutRun& run : drawing.runs) {
-    dots.clear();
-    for (std::size_t i = 0; i < run.text.size(); ++i) {
-      const Glyph& shape = glyph(static_cast<std::uint8_t>(run.text[i]));
-      const int left = run.x + static_cast<int>(i) * 8 * run.scale;
-      for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-          if ((shape[static_cast<std::size_t>(y)] & (0x80 >> x)) == 0) continue;
-          dots.push_back({left + x * run.scale, run.y + y * run.scale, run.scale, run.scale});
-        }
+  for (auto& [key, line] : lines_) line.used = false;
+  for (const ReadoutRun& run : drawing_.runs) {
+    int w = 0, h = 0;
+    SDL_Texture* texture = lineTexture(run, w, h);
+    if (texture == nullptr) continue;
+    const SDL_Rect to{run.x, run.y, w, h};
+    SDL_RenderCopy(renderer_, texture, nullptr, &to);
+  }
+  // Lines no frame shows any more go; those of a blink's other phase stay.
+  if (lines_.size() > 256) {
+    for (auto it = lines_.begin(); it != lines_.end();) {
+      if (it->second.used) {
+        ++it;
+      } else {
+        SDL_DestroyTexture(it->second.texture);
+        it = lines_.erase(it);
       }
     }
-    SDL_SetRenderDrawColor(renderer_, run.ink.r, run.ink.g, run.ink.b, 255);
-    if (!dots.empty()) SDL_RenderFillRects(renderer_, dots.data(), static_cast<int>(dots.size()));
   }
 }
 
@@ -158,8 +190,8 @@ bool ScreenPainter::compose(KeptFrame& frame, const RgbImage& image, int width, 
   SDL_SetRenderTarget(renderer_, nullptr);
   if (drawn) {
     frame.image = image;
-    frame.readout = readout_;
-    frame.overlay = overlay_;
+    frame.scene = scene_;
+    frame.drawing = drawing_;
   }
   return drawn;
 }
@@ -195,9 +227,8 @@ SDL_Rect ScreenPainter::changedArea(const RgbImage& before, const RgbImage& afte
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-bool ScreenPainter::paint(const RgbImage& image, std::string& error, const ReadoutText& readout, bool overlay) {
-  readout_ = readout;
-  overlay_ = overlay;
+bool ScreenPainter::paint(const RgbImage& image, std::string& error, const ReadoutScene& scene) {
+  scene_ = scene;
   int width = 0, height = 0;
   if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
     error = SDL_GetError();
@@ -207,8 +238,7 @@ bool ScreenPainter::paint(const RgbImage& image, std::string& error, const Reado
   for (int i = 0; i < 2; ++i) {
     const KeptFrame& k = kept_[i];
     if (k.texture != nullptr && k.width == width && k.height == height && k.image.width == image.width &&
-        k.image.height == image.height && k.image.pixels == image.pixels && k.readout == readout &&
-        k.overlay == overlay) {
+        k.image.height == image.height && k.image.pixels == image.pixels && k.scene == scene) {
       use = i;
     }
   }
@@ -220,13 +250,13 @@ bool ScreenPainter::paint(const RgbImage& image, std::string& error, const Reado
     }
   } else {
     layout_ = pictureLayout(width, height, image.width, image.height, integerScaling_);
-    readoutPlace_ = layoutReadout(readout, layout_.rect, width, overlay).place;
+    drawing_ = kept_[use].drawing;
   }
   // On a renderer that keeps its frame, only what differs from the frame on screen.
   SDL_Rect area{0, 0, width, height};
   const KeptFrame* shown = shownKept_ >= 0 ? &kept_[shownKept_] : nullptr;
   if (keepsFrame_ && shown != nullptr && shownKept_ != use && shown->width == width && shown->height == height &&
-      shown->readout == readout && shown->overlay == overlay) {
+      shown->drawing == kept_[use].drawing) {
     area = changedArea(shown->image, image, width, height);
   }
   drawn_ = area;

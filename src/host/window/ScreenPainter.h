@@ -13,26 +13,31 @@
 
 #include <SDL.h>
 
+#include <map>
+#include <memory>
 #include <string>
+#include <tuple>
 
 #include "host/common/ReadoutText.h"
 #include "host/common/RgbImage.h"
 #include "host/window/PictureLayout.h"
+#include "host/window/ReadoutFont.h"
 #include "host/window/ReadoutPanel.h"
 
 namespace boomerang {
 
 class ScreenPainter {
  public:
-  ScreenPainter(SDL_Renderer* renderer, bool integerScaling = false);
+  // Draws its texts in `font`, or in the font found in the usual places.
+  explicit ScreenPainter(SDL_Renderer* renderer, bool integerScaling = false, std::unique_ptr<ReadoutFont> font = {});
   ScreenPainter(const ScreenPainter&) = delete;
   ScreenPainter& operator=(const ScreenPainter&) = delete;
   ~ScreenPainter();
 
   // Draws and presents one frame; false with `error` set when SDL fails.
-  // The readout goes beside the picture, or over it when `overlay` asks and
-  // there is no room beside it (ReadoutPanel.h).
-  bool paint(const RgbImage& image, std::string& error, const ReadoutText& readout = {}, bool overlay = false);
+  // The readout, its hint and a screenshot's note go around the picture
+  // (ReadoutPanel.h).
+  bool paint(const RgbImage& image, std::string& error, const ReadoutScene& scene = {});
   // Draws and presents an all-black frame.
   void paintBlack();
   // Forgets the textures, after the renderer has lost them.
@@ -44,16 +49,18 @@ class ScreenPainter {
   // The output pixels the last frame drew afresh (all of them, or the part
   // of a kept frame that differs from the one shown before).
   SDL_Rect lastDrawn() const { return drawn_; }
-  // Where the readout went in the last frame.
-  ReadoutDrawing::Place lastReadoutPlace() const { return readoutPlace_; }
+  // Where the readout went in the last frame, and all that was drawn around the picture.
+  ReadoutDrawing::Place lastReadoutPlace() const { return drawing_.place; }
+  const ReadoutDrawing& lastReadout() const { return drawing_; }
+  ReadoutFont& font() { return *font_; }
 
  private:
   struct KeptFrame {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     RgbImage image;  // what it shows
-    ReadoutText readout;
-    bool overlay = false;
+    ReadoutScene scene;
+    ReadoutDrawing drawing;
   };
 
   bool upload(const RgbImage& image, std::string& error);
@@ -62,8 +69,11 @@ class ScreenPainter {
   bool preScale(int width, int height);
   // The whole frame of `image`, bars included, into the render target.
   bool drawPicture(const RgbImage& image, int width, int height, std::string& error);
-  // The readout for an output `width` pixels wide, over what is drawn.
-  void drawReadout(int width);
+  // The readout's drawing, over what is drawn.
+  void drawReadout();
+  // The line as a texture, made once and kept while frames use it.
+  SDL_Texture* lineTexture(const ReadoutRun& run, int& width, int& height);
+  void dropLines();
   // The whole frame of `image` into a kept frame; false when the renderer
   // cannot keep frames.
   bool compose(KeptFrame& frame, const RgbImage& image, int width, int height, std::string& error);
@@ -85,9 +95,15 @@ class ScreenPainter {
   int shownKept_ = -1;       // the kept frame on screen, -1 for none
   PictureLayout layout_;
   SDL_Rect drawn_{};
-  ReadoutText readout_;  // of the frame being painted
-  bool overlay_ = false;
-  ReadoutDrawing::Place readoutPlace_ = ReadoutDrawing::Place::None;
+  std::unique_ptr<ReadoutFont> font_;
+  ReadoutScene scene_;      // of the frame being painted
+  ReadoutDrawing drawing_;  // of the frame last painted
+  struct Line {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    bool used = false;
+  };
+  std::map<std::tuple<std::string, std::uint32_t, int>, Line> lines_;
 };
 
 }  // namespace boomerang

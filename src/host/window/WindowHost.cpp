@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "host/common/RgbImage.h"
 #include "host/common/TextEscape.h"
@@ -80,10 +81,14 @@ std::unique_ptr<WindowHost> WindowHost::open(const HostOptions& options, std::st
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  auto font = std::make_unique<ReadoutFont>();
+  if (!font->message().empty()) std::fprintf(stderr, "boomerang: %s\n", font->message().c_str());
   SDL_Rect desktop{0, 0, 1024, 768};
   if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) SDL_GetDisplayBounds(0, &desktop);
-  const int height = defaultWindowHeight(desktop.h > 0 ? desktop.h : 768);
-  const int width = (height * 4 + 1) / 3;
+  // Wide enough for the readout beside the picture, where the display has room.
+  const WindowSize size =
+      firstWindowSize(desktop.w, desktop.h, [&font](int pictureHeight) { return readoutBarWidth(pictureHeight, *font); });
+  const int width = size.width, height = size.height;
   // --fullscreen is set once the window exists, when it can be asked who does it.
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   SDL_Window* window =
@@ -109,11 +114,15 @@ std::unique_ptr<WindowHost> WindowHost::open(const HostOptions& options, std::st
   }
   SDL_SetWindowMinimumSize(window, kMinimumWindowWidth, kMinimumWindowHeight);
   SDL_StartTextInput();
-  return std::unique_ptr<WindowHost>(new WindowHost(options, window, renderer));
+  return std::unique_ptr<WindowHost>(new WindowHost(options, window, renderer, std::move(font)));
 }
 
-WindowHost::WindowHost(const HostOptions& options, SDL_Window* window, SDL_Renderer* renderer)
-    : options_(options), window_(window), renderer_(renderer), painter_(renderer, options.integerScaling) {
+WindowHost::WindowHost(const HostOptions& options, SDL_Window* window, SDL_Renderer* renderer,
+                       std::unique_ptr<ReadoutFont> font)
+    : options_(options),
+      window_(window),
+      renderer_(renderer),
+      painter_(renderer, options.integerScaling, std::move(font)) {
   if (options.fullscreen) setFullscreen(true);
   painter_.paintBlack();
 }
@@ -178,7 +187,17 @@ void WindowHost::flightReport(const FlightReport& report) {
   readout_ = readoutText(report);
   // The states in flight show with the present that follows; the end of a
   // run by a key has none, so it is painted at the next turn of the loop.
-  if (report.finished()) stale_ = true;
+  if (report.finished()) {
+    lastThrow_ = report;
+    stale_ = true;
+  }
+}
+
+void WindowHost::menuValues(std::span<const Single, 5> values) {
+  ReadoutText text = menuReadoutText(values, lastThrow_ ? &*lastThrow_ : nullptr);
+  if (text == readout_) return;
+  readout_ = std::move(text);
+  stale_ = true;
 }
 
 void WindowHost::programEnded(const Display& display, const ProgramOutcome& outcome) {
@@ -228,6 +247,7 @@ std::optional<WindowHost::Clock::time_point> WindowHost::nextWake() const {
   std::optional<Clock::time_point> wake;
   if (blinksNow()) wake = nextBlink_;
   if (pendingPaint_) wake = wake ? std::min(*wake, nextFrame_) : nextFrame_;
+  if (note_) wake = wake ? std::min(*wake, noteEnds_) : noteEnds_;
   if (const Uint64 idle = beeper_.idleDeadline(); idle != 0) {
     const Clock::time_point at = Clock::now() + std::chrono::milliseconds(idle - std::min(idle, SDL_GetTicks64()));
     wake = wake ? std::min(*wake, at) : at;
@@ -242,6 +262,10 @@ void WindowHost::tick(Clock::time_point now) {
     stale_ = true;
   }
   beeper_.idle();
+  if (note_ && now >= noteEnds_) {
+    note_.reset();
+    stale_ = true;
+  }
   if (pendingPaint_ && now >= nextFrame_) {
     stale_ = true;
     nextFrame_ = now + kFramePeriod;
@@ -315,7 +339,7 @@ void WindowHost::redraw() {
   RgbImage picture = renderDisplay(shown_, blinkOn_);
   if (ended_) drawEndNotice(picture);
   std::string error;
-  if (!painter_.paint(picture, error, readout_, readoutOverlay_) && !paintFailed_) {
+  if (!painter_.paint(picture, error, ReadoutScene{readout_, readoutOverlay_, note_}) && !paintFailed_) {
     // Said once: a renderer that fails keeps failing, and the keys still work.
     std::fprintf(stderr, "boomerang: cannot draw the window (%s)\n", error.c_str());
     paintFailed_ = true;
@@ -337,9 +361,14 @@ void WindowHost::takeScreenshot() {
   const std::string path = saveScreenshot(screen, options_.screenshotDir, screenshotNumber_, error);
   if (path.empty()) {
     std::fprintf(stderr, "boomerang: %s\n", error.c_str());
+    note_ = "Screenshot not saved";
   } else {
     std::fprintf(stderr, "saved screenshot to %s\n", escapeControls(path).c_str());
+    note_ = "Saved " + escapeControls(std::filesystem::path(path).filename().string());
   }
+  // Said briefly beside the picture; the file itself is the screen alone.
+  noteEnds_ = Clock::now() + kNoteTime;
+  stale_ = true;
 }
 
 bool WindowHost::fullscreen() const { return coverFullscreen_ || isFullscreen(window_); }

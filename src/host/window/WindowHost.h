@@ -16,6 +16,7 @@
 
 #include "console/Host.h"
 #include "host/HostOptions.h"
+#include "app/Readout.h"
 #include "host/common/ReadoutText.h"
 #include "host/window/Beeper.h"
 #include "host/window/ScreenPainter.h"
@@ -43,19 +44,25 @@ class WindowHost : public Host {
   void present(const Display& display) override;
   void beep() override;
   void programEnded(const Display& display, const ProgramOutcome& outcome) override;
-  // Keeps the readout of the flight for the side bars or the overlay.
+  // The readout of the flight as it is flown; a finished one is kept as the last throw.
   void flightReport(const FlightReport& report) override;
+  // The menu's values over the last throw's figures, under a heading that names it.
+  void menuValues(std::span<const Single, 5> values) override;
 
   SDL_Window* window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }
   // The blink phase of the picture now shown.
   bool blinkOn() const { return blinkOn_; }
-  // Where the last frame showed the readout.
+  // Where the last frame showed the readout, and what it drew around the picture.
   ReadoutDrawing::Place readoutPlace() const { return painter_.lastReadoutPlace(); }
+  const ReadoutDrawing& readoutDrawing() const { return painter_.lastReadout(); }
+  const ReadoutText& readout() const { return readout_; }
+  // How long a screenshot's note shows.
+  static constexpr std::chrono::seconds kNoteTime{3};
 
  private:
   using Clock = std::chrono::steady_clock;
-  WindowHost(const HostOptions& options, SDL_Window* window, SDL_Renderer* renderer);
+  WindowHost(const HostOptions& options, SDL_Window* window, SDL_Renderer* renderer, std::unique_ptr<ReadoutFont> font);
 
   // Handles the waiting events, then, up to `deadline`, sleeps for more;
   // with `untilKey` it returns as soon as a key is in the buffer.
@@ -100,8 +107,11 @@ class WindowHost : public Host {
   bool coverFullscreen_ = false;  // fullscreen done by covering the display, with no window manager
   SDL_Rect windowed_{};         // where the window was before that
   int screenshotNumber_ = 1;
-  ReadoutText readout_;          // of the last flight; shown until the next one
+  ReadoutText readout_;          // of the flight on the plot, or of the menu
+  std::optional<FlightReport> lastThrow_;  // the last finished flight
   bool readoutOverlay_ = false;  // the host key asked for it over the picture
+  std::optional<std::string> note_;  // a screenshot's note, shown until noteEnds_
+  Clock::time_point noteEnds_;
 };
 
 }  // namespace boomerang

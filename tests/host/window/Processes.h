@@ -233,13 +233,13 @@ inline std::optional<std::string> runCapture(const std::vector<std::string>& arg
 class VirtualDisplay {
  public:
   // Empty `name()` when Xvfb is missing or does not start.
-  explicit VirtualDisplay(const std::string& xvfb) {
+  explicit VirtualDisplay(const std::string& xvfb, const std::string& size = "1280x1024") {
     int fds[2];
     if (xvfb.empty() || ::pipe(fds) != 0) return;
     SpawnOptions options;
     options.keepFd = fds[1];
     server_ = std::make_unique<Child>(
-        std::vector<std::string>{xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+        std::vector<std::string>{xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", size + "x24",
                                  "-nolisten", "tcp"},
         options);
     ::close(fds[1]);

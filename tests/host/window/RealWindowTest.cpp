@@ -47,13 +47,16 @@ class RealWindow : public ::testing::Test {
     xdotool_ = testing::findProgram("xdotool");
     const std::string xvfb = testing::findProgram("Xvfb");
     if (xvfb.empty() || xdotool_.empty()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    display_ = std::make_unique<testing::VirtualDisplay>(xvfb);
+    display_ = std::make_unique<testing::VirtualDisplay>(xvfb, screenSize());
     ASSERT_FALSE(display_->name().empty()) << "Xvfb did not start";
     dir_ = fs::temp_directory_path() / ("boomerang-real-window-" + std::to_string(::getpid()) + "-" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
+  // The virtual display's size.
+  virtual std::string screenSize() const { return "1280x1024"; }
+
   void TearDown() override {
     program_.reset();
     display_.reset();
@@ -68,13 +71,17 @@ class RealWindow : public ::testing::Test {
 
   // Starts the program in the test's folder, where its screenshots go, and
   // gives its window the keyboard.
-  void start() {
+  void start(const std::vector<std::string>& arguments = {}) {
     SpawnOptions options = onDisplay();
     options.environment.push_back("SDL_AUDIODRIVER=dummy");
     options.directory = dir_.string();
     options.output = (dir_ / "output.txt").string();
-    program_ = std::make_unique<Child>(std::vector<std::string>{executable_, "--frontend=window"}, options);
-    const auto found = xdotool({"search", "--sync", "--name", "^boomerang$"}, 20s);
+    std::vector<std::string> argv{executable_, "--frontend=window"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    program_ = std::make_unique<Child>(argv, options);
+    // A window exists, named, a little before it is mapped; keys and focus
+    // sent to it before then are lost or refused.
+    const auto found = xdotool({"search", "--sync", "--onlyvisible", "--name", "^boomerang$"}, 20s);
     ASSERT_TRUE(found) << "no window appeared: " << output();
     std::istringstream ids(*found);
     ids >> window_;
@@ -137,10 +144,11 @@ class RealWindow : public ::testing::Test {
 
   // The final screen of a headless run with the key script, as its
   // --png-size display picture: the same shape as a screenshot.
-  std::optional<PngPicture> headlessPicture(const std::string& keys) const {
+  std::optional<PngPicture> headlessPicture(const std::string& keys, const std::vector<std::string>& arguments = {}) const {
     const std::string path = (dir_ / ("headless-" + std::to_string(headlessRuns_++) + ".png")).string();
-    if (!testing::runCapture({executable_, "--keys", keys, "--png", path, "--png-size", "display"}, SpawnOptions{},
-                             30s)) {
+    std::vector<std::string> argv{executable_, "--keys", keys, "--png", path, "--png-size", "display"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    if (!testing::runCapture(argv, SpawnOptions{}, 30s)) {
       ADD_FAILURE() << "the headless run of '" << keys << "' failed";
       return std::nullopt;
     }
@@ -153,7 +161,46 @@ class RealWindow : public ::testing::Test {
     return image;
   }
 
+  // The window's size as X has it.
+  std::pair<int, int> geometry() const {
+    const auto said = xdotool({"getwindowgeometry", window_});
+    int width = 0, height = 0;
+    const std::size_t at = said ? said->find("Geometry: ") : std::string::npos;
+    if (at == std::string::npos || std::sscanf(said->c_str() + at, "Geometry: %dx%d", &width, &height) != 2) return {};
+    return {width, height};
+  }
+  // Resizes the window and waits until it has the size, so that no key goes
+  // to it while it changes.
+  void resize(int width, int height) const {
+    ASSERT_TRUE(xdotool({"windowsize", window_, std::to_string(width), std::to_string(height)}));
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (geometry() != std::pair{width, height} && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_EQ(geometry(), (std::pair{width, height}));
+  }
+
+  // What the window shows, read from the display, once `wanted` holds.
+  template <typename Wanted>
+  std::optional<RgbImage> windowWhen(Wanted wanted) {
+    const std::string import = testing::findProgram("import");
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      const std::string path = (dir_ / ("window-" + std::to_string(captures_++) + ".png")).string();
+      RgbImage frame;
+      std::string error;
+      if (testing::runCapture({import, "-silent", "-window", window_, path}, onDisplay(), 20s) &&
+          readPng(path, frame, error) && wanted(frame)) {
+        return frame;
+      }
+      std::this_thread::sleep_for(200ms);
+    }
+    ADD_FAILURE() << "the window never showed what was wanted";
+    return std::nullopt;
+  }
+
   std::string executable_, xdotool_, window_;
+  int captures_ = 0;
   mutable int headlessRuns_ = 0;
   std::unique_ptr<testing::VirtualDisplay> display_;
   std::unique_ptr<Child> program_;
@@ -194,8 +241,12 @@ TEST_F(RealWindow, ShowsThePagesTheMenuAndAPlotAndEndsOnNine) {
   const std::size_t at = geometry->find("Geometry: ");
   ASSERT_NE(at, std::string::npos) << *geometry;
   ASSERT_EQ(std::sscanf(geometry->c_str() + at, "Geometry: %dx%d", &width, &height), 2) << *geometry;
-  EXPECT_EQ(height, 800) << "three quarters of the 1024-row desktop, in whole screen rows";
-  EXPECT_NEAR(width * 3, height * 4, 3) << *geometry;
+  // Wider than 4:3, for the readout beside the picture: on this 5:4 display
+  // a little lower than three quarters of it.
+  EXPECT_GT(width * 3, height * 4 + 3) << *geometry;
+  EXPECT_LE(width, 1280);
+  EXPECT_GE(height, 600);
+  EXPECT_LE(height, 800);
 
   const auto shows = [](const PngPicture& expected) {
     return [&expected](const PngPicture& shot) { return shot.pixels == expected.pixels; };
@@ -218,41 +269,41 @@ TEST_F(RealWindow, ShowsThePagesTheMenuAndAPlotAndEndsOnNine) {
   EXPECT_EQ(program_->wait(15s), std::optional<int>(0)) << output();
 }
 
-TEST_F(RealWindow, TheReadoutFillsTheSideBarsAndCtrlF6ShowsItWhenThereAreNone) {
-  const std::string import = testing::findProgram("import");
-  if (import.empty()) GTEST_SKIP() << "ImageMagick's import is not installed";
-  const auto expectedPlot = headlessPicture("xx6");
-  ASSERT_TRUE(expectedPlot);
-  ASSERT_NO_FATAL_FAILURE(start());
-  // What the window shows, read from the display, once `wanted` holds.
-  int captures = 0;
-  const auto windowWhen = [&](auto wanted) -> std::optional<RgbImage> {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      const std::string path = (dir_ / ("window-" + std::to_string(captures++) + ".png")).string();
-      RgbImage frame;
-      std::string error;
-      if (testing::runCapture({import, "-window", window_, path}, onDisplay(), 20s) && readPng(path, frame, error) &&
-          wanted(frame)) {
-        return frame;
-      }
-      std::this_thread::sleep_for(200ms);
+int count(const RgbImage& frame, int x0, int y0, int x1, int y1, Rgb colour) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) n += frame.at(x, y) == colour ? 1 : 0;
+  }
+  return n;
+}
+int lit(const RgbImage& frame, int x0, int y0, int x1, int y1) {
+  return (x1 - x0) * (y1 - y0) - count(frame, x0, y0, x1, y1, Rgb{0, 0, 0});
+}
+// The rows of a part of the frame, as [first, last] of each band of rows with lit pixels.
+std::vector<std::pair<int, int>> textBands(const RgbImage& frame, int x0, int x1) {
+  std::vector<std::pair<int, int>> bands;
+  for (int y = 0; y < frame.height; ++y) {
+    if (lit(frame, x0, y, x1, y + 1) == 0) continue;
+    if (!bands.empty() && bands.back().second == y - 1) {
+      bands.back().second = y;
+    } else {
+      bands.emplace_back(y, y);
     }
-    ADD_FAILURE() << "the window never showed what was wanted";
-    return std::nullopt;
-  };
-  const auto count = [](const RgbImage& frame, int x0, int y0, int x1, int y1, Rgb colour) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) n += frame.at(x, y) == colour ? 1 : 0;
-    }
-    return n;
-  };
-  constexpr Rgb kYellow{0xFF, 0xFF, 0x55};
+  }
+  return bands;
+}
+constexpr Rgb kYellow{0xFF, 0xFF, 0x55};
 
+TEST_F(RealWindow, TheReadoutFillsTheSideBarsAndCtrlF6ShowsItWhenThereAreNone) {
+  if (testing::findProgram("import").empty()) GTEST_SKIP() << "ImageMagick's import is not installed";
+  // A throw that cannot fly: the plot's message is on the screen's last row.
+  const auto expectedPlot = headlessPicture("xx6", {"--velocity", "0"});
+  ASSERT_TRUE(expectedPlot);
+  ASSERT_NO_FATAL_FAILURE(start({"--velocity", "0"}));
+  ASSERT_TRUE(screenshotWhen(isTextPage));
   // At the display's corner, so that all of it is on the display.
   ASSERT_TRUE(xdotool({"windowmove", window_, "0", "0"}));
-  ASSERT_TRUE(xdotool({"windowsize", window_, "1280", "720"}));
+  ASSERT_NO_FATAL_FAILURE(resize(1280, 720));
   key("space");
   key("x");
   key("6");
@@ -267,9 +318,14 @@ TEST_F(RealWindow, TheReadoutFillsTheSideBarsAndCtrlF6ShowsItWhenThereAreNone) {
   EXPECT_GT(count(*bars, 0, 0, 160, 720, kGrey), 200);
   EXPECT_EQ(count(*bars, 160, 0, 1120, 720, kYellow), 0) << "nothing over the picture";
   EXPECT_EQ(bars->at(640, 20), kBlue);
+  // Its rows: at least 12 pixels, and half the screen's own text row (28.8).
+  const auto rows = textBands(*bars, 0, 160);
+  ASSERT_GE(rows.size(), 5U);
+  EXPECT_GE(rows[1].first - rows[0].first, 15) << "from the top of one line to the next";
+  EXPECT_GE(rows[0].second - rows[0].first + 1, 12) << "\"Velocity 0 m/s\", from V to the foot of y";
 
-  // 1024 x 768 has no bars: nothing until Ctrl+F6, then a band at the bottom.
-  ASSERT_TRUE(xdotool({"windowsize", window_, "1024", "768"}));
+  // 1024 x 768 has no bars: nothing until Ctrl+F6, then a band above the last row.
+  ASSERT_NO_FATAL_FAILURE(resize(1024, 768));
   // The window once it has settled at the new size: the same picture twice
   // in a row, the plot's blue at the top.
   std::optional<RgbImage> previous;
@@ -283,12 +339,53 @@ TEST_F(RealWindow, TheReadoutFillsTheSideBarsAndCtrlF6ShowsItWhenThereAreNone) {
   EXPECT_EQ(count(*plain, 0, 0, 1024, 768, kYellow), 0);
   key("ctrl+F6");
   const auto overlay = windowWhen([&](const RgbImage& f) {
-    return f.width == 1024 && count(f, 0, 700, 1024, 768, kYellow) > 50;
+    return f.width == 1024 && count(f, 0, 600, 1024, 768, kYellow) > 50;
   });
   ASSERT_TRUE(overlay);
-  EXPECT_EQ(count(*overlay, 0, 0, 1024, 600, kYellow), 0) << "only over the bottom of the picture";
+  EXPECT_EQ(count(*overlay, 0, 0, 1024, 500, kYellow), 0) << "only over the bottom of the picture";
+  // The screen's last text row (from 768 * 24 / 25) is as it was, its message readable.
+  EXPECT_GT(count(*plain, 0, 738, 1024, 768, kGrey), 100) << "the plot's message is there";
+  for (int y = 738; y < 768; ++y) {
+    for (int x = 0; x < 1024; ++x) ASSERT_EQ(overlay->at(x, y), plain->at(x, y)) << x << ", " << y;
+  }
   key("ctrl+F6");
   EXPECT_TRUE(windowWhen([&](const RgbImage& f) { return f.width == 1024 && f.pixels == plain->pixels; }));
+  key("space");
+  key("9");
+  EXPECT_EQ(program_->wait(15s), std::optional<int>(0)) << output();
+}
+
+// A display of 1920 x 1080 with no window manager, as a new user's first start.
+class RealWindowFullHd : public RealWindow {
+ protected:
+  std::string screenSize() const override { return "1920x1080"; }
+};
+
+TEST_F(RealWindowFullHd, TheFirstWindowIsWideAndItsBarsHoldTheReadout) {
+  if (testing::findProgram("import").empty()) GTEST_SKIP() << "ImageMagick's import is not installed";
+  const auto expectedPlot = headlessPicture("xx6");
+  ASSERT_TRUE(expectedPlot);
+  ASSERT_NO_FATAL_FAILURE(start());
+  const auto [width, height] = geometry();
+  EXPECT_GT(width * 3, height * 4 + 3) << width << " x " << height;
+  EXPECT_LE(width, 1920);
+  EXPECT_LE(height, 1080);
+  ASSERT_TRUE(screenshotWhen(isTextPage));
+  key("space");
+  key("x");
+  key("6");
+  ASSERT_TRUE(screenshotWhen([&](const PngPicture& shot) { return shot.pixels == expectedPlot->pixels; }));
+  const int bar = (width - (height * 4 + 1) / 3) / 2;
+  const auto frame = windowWhen([&](const RgbImage& f) {
+    return f.width == width && count(f, width - bar, 0, width, height, kYellow) > 50;
+  });
+  ASSERT_TRUE(frame);
+  EXPECT_GT(count(*frame, 0, 0, bar, height, kGrey), 200) << "the launch values on the left";
+  EXPECT_GT(count(*frame, width - bar, 0, width, height, kGrey), 200) << "the flight's figures on the right";
+  EXPECT_EQ(count(*frame, bar, 0, width - bar, height, kYellow), 0) << "nothing over the picture";
+  const auto rows = textBands(*frame, 0, bar);
+  ASSERT_GE(rows.size(), 5U);
+  EXPECT_GE((rows[1].first - rows[0].first) * 50, height) << "half the screen's text row at least";
   key("space");
   key("9");
   EXPECT_EQ(program_->wait(15s), std::optional<int>(0)) << output();
@@ -312,20 +409,13 @@ TEST_F(RealWindow, StopSignalsCloseTheWindowAndEndWith128PlusTheSignal) {
 TEST_F(RealWindow, AltEnterCoversTheDisplayWithoutAWindowManagerAndComesBack) {
   ASSERT_NO_FATAL_FAILURE(start());
   ASSERT_TRUE(screenshotWhen(isTextPage));
-  const auto geometry = [this]() -> std::pair<int, int> {
-    const auto said = xdotool({"getwindowgeometry", window_});
-    int width = 0, height = 0;
-    const std::size_t at = said ? said->find("Geometry: ") : std::string::npos;
-    if (at == std::string::npos || std::sscanf(said->c_str() + at, "Geometry: %dx%d", &width, &height) != 2) return {};
-    return {width, height};
-  };
   const auto becomes = [&](std::pair<int, int> wanted) {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (geometry() != wanted && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(50ms);
     return geometry() == wanted;
   };
   const std::pair<int, int> windowed = geometry();
-  ASSERT_EQ(windowed.second, 800);
+  ASSERT_GT(windowed.second, 0);
   key("alt+Return");
   EXPECT_TRUE(becomes({1280, 1024})) << "the virtual display's size";
   // The picture is drawn for the size the window has: its last rows are there.

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -187,6 +189,8 @@ TEST_F(DummyWindow, AfterABreakTheWindowSaysHowToQuit) {
   end.report = "*Break*";
   Display display;
   TextScreen(display).setWidth(80);
+  SDL_SetWindowSize(host_->window(), 800, 600);
+  host_->pollKey();
   type("x");
   ::testing::internal::CaptureStderr();
   host_->programEnded(display, end);
@@ -281,20 +285,105 @@ TEST_F(DummyWindow, WithoutRoomCtrlF6ShowsAndHidesTheReadoutOverThePicture) {
   const RgbImage plain = testing::readFrame(host_->renderer());
   ASSERT_EQ(plain.width, 1024);
   EXPECT_EQ(host_->readoutPlace(), ReadoutDrawing::Place::None);
+  // Only the hint that names the key, in a corner where the screen is blank.
+  const ReadoutDrawing hint = host_->readoutDrawing();
+  ASSERT_EQ(hint.note, ReadoutDrawing::Note::Corner);
+  ASSERT_EQ(hint.runs.size(), 1U);
+  EXPECT_EQ(hint.runs[0].text, std::string(kReadoutKeyName) + ": readout");
+  const PictureRect corner = hint.boxes.at(0).rect;
 
   press(SDL_SCANCODE_F6, KMOD_LCTRL);
   EXPECT_EQ(host_->pollKey(), "") << "the host's key is no key for the program";
   const RgbImage shown = testing::readFrame(host_->renderer());
   EXPECT_EQ(host_->readoutPlace(), ReadoutDrawing::Place::Overlay);
-  // Over the bottom of the picture only: its top stays, the bottom rows change.
-  const PictureRect top{0, 0, 1024, 600}, bottom{0, 700, 1024, 68};
+  EXPECT_EQ(host_->readoutDrawing().note, ReadoutDrawing::Note::None) << "the hint goes with it";
+  // Over the bottom of the picture only, above its last text row: the top
+  // stays (but for the hint's corner), the rows above the last one change.
+  const PictureRect top{0, 0, corner.x, 600}, bottom{0, 680, 1024, 57}, lastRow{0, 738, 1024, 30};
   EXPECT_TRUE(cut(shown, top).pixels == cut(plain, top).pixels);
   EXPECT_FALSE(cut(shown, bottom).pixels == cut(plain, bottom).pixels);
+  EXPECT_TRUE(cut(shown, lastRow).pixels == cut(plain, lastRow).pixels);
 
   press(SDL_SCANCODE_F6, KMOD_LCTRL);
   host_->pollKey();
   EXPECT_EQ(host_->readoutPlace(), ReadoutDrawing::Place::None);
   EXPECT_TRUE(testing::readFrame(host_->renderer()).pixels == plain.pixels);
+}
+
+TEST_F(DummyWindow, BackAtTheMenuTheReadoutShowsTheMenusValuesOverTheLastThrowsFigures) {
+  const Display menu = displayAfter("  ");
+  SDL_SetWindowSize(host_->window(), 1422, 800);
+  host_->pollKey();
+  const FlightReport flown = finalReport(FlightParameters{});
+  host_->flightReport(flown);
+  const std::array<Single, 5> changed{Single(40.0f), Single(15.0f), Single(10.0f), Single(7.0f), Single(30.0f)};
+  host_->menuValues(changed);
+  host_->present(menu);
+  const ReadoutText& shown = host_->readout();
+  ASSERT_FALSE(shown.launch.empty());
+  EXPECT_EQ(shown.launch[0], "Velocity 40 m/s") << "the menu's value, not the last throw's";
+  EXPECT_EQ(shown.heading, std::optional<std::string>("Last throw: 32 m/s, aim 15\u00b0, tilt 10\u00b0, lay-down 7\u00b0, view 30\u00b0"));
+  EXPECT_EQ(shown.flight, readoutText(flown).flight);
+  EXPECT_EQ(shown.verdict, flown.verdict);
+  // Drawn: the values on the left, the heading in its own colour over the figures on the right.
+  const ReadoutDrawing& drawing = host_->readoutDrawing();
+  ASSERT_EQ(drawing.place, ReadoutDrawing::Place::Bars);
+  const PictureRect picture = fourByThreeRect(1422, 800);
+  int headingTop = -1, figuresTop = -1;
+  for (const ReadoutRun& run : drawing.runs) {
+    if (run.text == "Velocity 40 m/s") {
+      EXPECT_LT(run.x, picture.x);
+    }
+    if (run.ink == kReadoutHeadingInk && headingTop < 0) headingTop = run.y;
+    if (run.text.rfind("Flight time", 0) == 0) figuresTop = run.y;
+  }
+  EXPECT_GE(headingTop, 0);
+  EXPECT_GT(figuresTop, headingTop);
+  const RgbImage frame = testing::readFrame(host_->renderer());
+  int heading = 0;
+  for (const Rgb& p : cut(frame, {picture.x + picture.width, 0, picture.x, 800}).pixels) heading += p == kReadoutHeadingInk;
+  EXPECT_GT(heading, 50);
+  // The next flight's report is the flight's own again.
+  std::vector<FlightState> path;
+  flyThrow(FlightParameters{}, PlotMode::Perspective, &path);
+  FlightReadout next(FlightParameters{}, PlotMode::Perspective, path.front());
+  host_->flightReport(next.reached(path[1]));
+  EXPECT_FALSE(host_->readout().heading);
+  EXPECT_EQ(host_->readout().launch[0], "Velocity 32 m/s");
+}
+
+TEST_F(DummyWindow, AScreenshotSaysBrieflyBesideThePictureWhereItWasSaved) {
+  const Display plot = displayAfter("  6");
+  SDL_SetWindowSize(host_->window(), 1422, 800);
+  host_->pollKey();
+  host_->flightReport(finalReport(FlightParameters{}));
+  host_->present(plot);
+  const RgbImage before = testing::readFrame(host_->renderer());
+  ::testing::internal::CaptureStderr();
+  press(SDL_SCANCODE_F5, KMOD_LCTRL);
+  host_->pollKey();
+  ::testing::internal::GetCapturedStderr();
+  const auto saying = [&] {
+    for (const ReadoutRun& run : host_->readoutDrawing().runs) {
+      if (run.text.find("boomerang-001.png") != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(saying());
+  EXPECT_EQ(host_->readoutDrawing().note, ReadoutDrawing::Note::Outside);
+  const PictureRect picture = fourByThreeRect(1422, 800);
+  const RgbImage with = testing::readFrame(host_->renderer());
+  EXPECT_TRUE(cut(with, picture).pixels == cut(before, picture).pixels) << "outside the picture";
+  EXPECT_FALSE(with.pixels == before.pixels);
+  // A few seconds later it has gone, by itself.
+  const auto start = std::chrono::steady_clock::now();
+  while (saying() && std::chrono::steady_clock::now() - start < std::chrono::seconds(6)) {
+    SDL_Delay(100);
+    host_->pollKey();
+  }
+  EXPECT_FALSE(saying());
+  EXPECT_GE(std::chrono::steady_clock::now() - start, WindowHost::kNoteTime - std::chrono::milliseconds(200));
+  EXPECT_TRUE(testing::readFrame(host_->renderer()).pixels == before.pixels);
 }
 
 TEST(WindowFrontEnd, WithoutADisplayIsUnavailableWithOneMessage) {
