@@ -71,6 +71,11 @@ for exe in "${exes[@]}"; do
   done
 done
 
+# The readout's font, which no library brings along, is recommended.
+if readelf -d "$scratch/root/usr/bin/boomerang" | grep -q 'libSDL2_ttf'; then
+  [ "$(field Recommends)" = fonts-dejavu-core ] || fail "Recommends is \"$(field Recommends)\", not fonts-dejavu-core"
+fi
+
 # No maintainer scripts: the icon cache and the menu follow the triggers of
 # their own packages.
 control=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v '^$' | sort | tr '\n' ' ')
