@@ -92,8 +92,8 @@ std::string_view span(const std::vector<std::string_view>& words, std::size_t fr
 // Cuts words[from, to) into ranges that each fit the width where they can:
 // whole where they fit, otherwise apart at their loosest blanks.
 void units(const std::vector<std::string_view>& words, std::size_t from, std::size_t to, int level,
-           std::size_t columns, std::vector<std::pair<std::size_t, std::size_t>>& out) {
-  if (textColumns(span(words, from, to)) <= columns || to - from == 1) {
+           std::size_t limit, const TextWidth& width, std::vector<std::pair<std::size_t, std::size_t>>& out) {
+  if (width(span(words, from, to)) <= limit || to - from == 1) {
     out.emplace_back(from, to);
     return;
   }
@@ -101,7 +101,7 @@ void units(const std::vector<std::string_view>& words, std::size_t from, std::si
   std::size_t start = from;
   for (std::size_t k = from + 1; k <= to; ++k) {
     if (k == to || level < 0 || bond(words, k) <= level) {
-      units(words, start, k, level - 1, columns, out);
+      units(words, start, k, level - 1, limit, width, out);
       start = k;
     }
   }
@@ -111,32 +111,41 @@ void units(const std::vector<std::string_view>& words, std::size_t from, std::si
 
 std::vector<std::string> wrapText(std::string_view utf8, std::size_t columns) {
   if (columns == 0) return {};
+  return wrapText(utf8, columns, [](std::string_view piece) { return textColumns(piece); });
+}
+
+std::vector<std::string> wrapText(std::string_view utf8, std::size_t limit, const TextWidth& width) {
   const std::vector<std::string_view> words = splitWords(utf8);
-  if (words.empty()) return {textColumns(utf8) <= columns ? std::string(utf8) : std::string()};
-  if (textColumns(utf8) <= columns) return {std::string(utf8)};
+  if (width(utf8) <= limit) return {std::string(utf8)};
+  if (words.empty()) return {""};
   std::vector<std::pair<std::size_t, std::size_t>> parts;
   std::size_t start = 0;
   for (std::size_t k = 1; k <= words.size(); ++k) {
     if (k == words.size() || bond(words, k) == 0) {
-      units(words, start, k, 1, columns, parts);
+      units(words, start, k, 1, limit, width, parts);
       start = k;
     }
   }
-  // Greedy filling; a word too long alone for a line is cut.
+  // Greedy filling; a word too wide alone for a line is cut between its
+  // characters, at least one a piece.
   std::vector<std::string> pieces;
   std::size_t lineFrom = parts.front().first;
   std::size_t lineTo = parts.front().second;
   const auto flush = [&] {
     std::string_view line = span(words, lineFrom, lineTo);
-    while (textColumns(line) > columns) {
-      const std::size_t fits = prefixBytes(line, columns);
-      pieces.emplace_back(line.substr(0, fits));
-      line.remove_prefix(fits);
+    while (width(line) > limit) {
+      std::size_t count = 1;
+      while (prefixBytes(line, count + 1) < line.size() && width(line.substr(0, prefixBytes(line, count + 1))) <= limit) {
+        ++count;
+      }
+      const std::size_t bytes = prefixBytes(line, count);
+      pieces.emplace_back(line.substr(0, bytes));
+      line.remove_prefix(bytes);
     }
     pieces.emplace_back(line);
   };
   for (std::size_t i = 1; i < parts.size(); ++i) {
-    if (textColumns(span(words, lineFrom, parts[i].second)) <= columns) {
+    if (width(span(words, lineFrom, parts[i].second)) <= limit) {
       lineTo = parts[i].second;
     } else {
       flush();

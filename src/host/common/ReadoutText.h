@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -48,5 +49,10 @@ std::u32string codePoints(std::string_view utf8);
 // it can be (the blank dropped) and inside a word only when it must. A figure
 // keeps its unit, and "7.8 m at 1.2 s" stays whole, wherever the width allows.
 std::vector<std::string> wrapText(std::string_view utf8, std::size_t columns);
+
+// The same with the width of a piece measured by `width` (in pixels, say)
+// against `limit`.
+using TextWidth = std::function<std::size_t(std::string_view)>;
+std::vector<std::string> wrapText(std::string_view utf8, std::size_t limit, const TextWidth& width);
 
 }  // namespace boomerang

@@ -136,103 +136,10 @@ int readoutBarWidth(int pictureHeight, ReadoutFont& font) {
   return font.widthAtRow(kBarReference, row) + 2 * margin(row) + 1;
 }
 
-namespace {
-
-// The rule of wrapText, in pixels: a figure and its unit hold firmest, then
-// the "at" between two figures with their units; a line breaks at the
-// loosest blanks that make it fit, and inside a word only when it must.
-bool isUnit(std::string_view word) { return word == "m" || word == "s" || word == "m/s" || word == "m/s,"; }
-
-int bond(const std::vector<std::string_view>& words, std::size_t k) {
-  if (isUnit(words[k])) return 2;
-  if (words[k] == "at" && isUnit(words[k - 1])) return 1;
-  if (words[k - 1] == "at" && k >= 2 && isUnit(words[k - 2])) return 1;
-  return 0;
-}
-
-std::string spanText(const std::vector<std::string_view>& words, std::size_t from, std::size_t to) {
-  const char* begin = words[from].data();
-  const char* end = words[to - 1].data() + words[to - 1].size();
-  return {begin, static_cast<std::size_t>(end - begin)};
-}
-
-void pixelUnits(const std::vector<std::string_view>& words, std::size_t from, std::size_t to, int level, int pixels,
-                const ReadoutFont& font, std::vector<std::pair<std::size_t, std::size_t>>& out) {
-  if (to - from == 1 || font.width(spanText(words, from, to)) <= pixels) {
-    out.emplace_back(from, to);
-    return;
-  }
-  std::size_t start = from;
-  for (std::size_t k = from + 1; k <= to; ++k) {
-    if (k == to || level < 0 || bond(words, k) <= level) {
-      pixelUnits(words, start, k, level - 1, pixels, font, out);
-      start = k;
-    }
-  }
-}
-
-// A word too wide alone for a line, in pieces that fit.
-void cutWord(const std::string& word, int pixels, const ReadoutFont& font, std::vector<std::string>& out) {
-  const std::u32string codes = codePoints(word);
-  std::string piece;
-  for (const char32_t code : codes) {
-    std::string next = piece;
-    appendUtf8(next, code);
-    if (!piece.empty() && font.width(next) > pixels) {
-      out.push_back(piece);
-      piece.clear();
-      appendUtf8(piece, code);
-    } else {
-      piece = std::move(next);
-    }
-  }
-  if (!piece.empty()) out.push_back(piece);
-}
-
-}  // namespace
-
 std::vector<std::string> wrapToPixels(const std::string& line, int pixels, const ReadoutFont& font) {
-  if (font.width(line) <= pixels) return {line};
-  std::vector<std::string_view> words;
-  const std::string_view text(line);
-  for (std::size_t i = 0; i < text.size();) {
-    while (i < text.size() && text[i] == ' ') ++i;
-    if (i == text.size()) break;
-    const std::size_t end = std::min(text.find(' ', i), text.size());
-    words.push_back(text.substr(i, end - i));
-    i = end;
-  }
-  if (words.empty()) return {line};
-  std::vector<std::pair<std::size_t, std::size_t>> parts;
-  std::size_t start = 0;
-  for (std::size_t k = 1; k <= words.size(); ++k) {
-    if (k == words.size() || bond(words, k) == 0) {
-      pixelUnits(words, start, k, 1, pixels, font, parts);
-      start = k;
-    }
-  }
-  // Greedy filling.
-  std::vector<std::string> pieces;
-  std::size_t lineFrom = parts.front().first, lineTo = parts.front().second;
-  const auto flush = [&] {
-    const std::string piece = spanText(words, lineFrom, lineTo);
-    if (font.width(piece) <= pixels) {
-      pieces.push_back(piece);
-    } else {
-      cutWord(piece, pixels, font, pieces);
-    }
-  };
-  for (std::size_t i = 1; i < parts.size(); ++i) {
-    if (font.width(spanText(words, lineFrom, parts[i].second)) <= pixels) {
-      lineTo = parts[i].second;
-    } else {
-      flush();
-      lineFrom = parts[i].first;
-      lineTo = parts[i].second;
-    }
-  }
-  flush();
-  return pieces;
+  // wrapText's rule, measured in pixels.
+  const auto width = [&font](std::string_view piece) { return static_cast<std::size_t>(std::max(0, font.width(piece))); };
+  return wrapText(line, static_cast<std::size_t>(std::max(0, pixels)), width);
 }
 
 ReadoutDrawing layoutReadout(const ReadoutScene& scene, const PictureRect& picture, int outputWidth, int outputHeight,
