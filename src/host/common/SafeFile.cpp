@@ -36,40 +36,6 @@ bool fail(const std::string& path, int reason, std::string& error) {
   return false;
 }
 
-// Hands the descriptor to `write` as a stdio file and closes it; the first
-// failure's reason in `error`.
-bool writeThrough(int fd, const std::string& path, bool sync,
-                  const std::function<bool(std::FILE*, std::string&)>& write, std::string& error) {
-  std::FILE* file = fdopen(fd, "wb");
-  if (file == nullptr) {
-    const int reason = errno;
-    close(fd);
-    return fail(path, reason, error);
-  }
-  std::string detail;
-  errno = 0;
-  bool ok = write(file, detail);
-  int reason = errno;
-  if (ok && std::fflush(file) != 0) {
-    ok = false;
-    reason = errno;
-  }
-  if (ok && std::ferror(file) != 0) ok = false;
-  // A file system that cannot sync this file (EINVAL) has nothing to lose by it.
-  if (ok && sync && fsync(fileno(file)) != 0 && errno != EINVAL) {
-    ok = false;
-    reason = errno;
-  }
-  if (std::fclose(file) != 0 && ok) {
-    ok = false;
-    reason = errno;
-  }
-  if (ok) return true;
-  if (reason != 0) return fail(path, reason, error);
-  error = "cannot write " + shownText(path, kShownPathLength) + ": " + (detail.empty() ? std::string("write error") : detail);
-  return false;
-}
-
 // A new file beside `target`, created exclusively, with the permissions that
 // `mode` gives (less the umask); -1 with errno set when none can be made.
 int createTemporary(const std::string& target, mode_t mode, std::string& temporary) {
@@ -103,41 +69,104 @@ std::string resolved(const std::string& path) {
 
 }  // namespace
 
-bool writeFileSafely(const std::string& path, const std::function<bool(std::FILE*, std::string&)>& write,
-                     std::string& error) {
-  if (path.empty()) return fail(path, ENOENT, error);
+bool SafeFileWriter::open(std::string& error) {
+  discard();
+  failed_ = false;
+  reason_ = 0;
+  detail_.clear();
+  if (path_.empty()) return fail(path_, ENOENT, error);
   struct stat existing {};
-  const bool exists = stat(path.c_str(), &existing) == 0;
-  if (exists && S_ISDIR(existing.st_mode)) return fail(path, EISDIR, error);
+  const bool exists = stat(path_.c_str(), &existing) == 0;
+  if (exists && S_ISDIR(existing.st_mode)) return fail(path_, EISDIR, error);
+  int fd = -1;
   if (exists && !S_ISREG(existing.st_mode)) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return fail(path, errno, error);
-    return writeThrough(fd, path, false, write, error);
+    fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return fail(path_, errno, error);
+  } else {
+    if (exists && access(path_.c_str(), W_OK) != 0) return fail(path_, errno, error);
+    target_ = resolved(path_);
+    if (target_.empty()) return fail(path_, ENOENT, error);
+    const mode_t mode = exists ? (existing.st_mode & 07777) : 0666;
+    std::string temporary;
+    fd = createTemporary(target_, mode, temporary);
+    if (fd < 0) return fail(path_, errno, error);
+    temporary_ = temporary;
+    // The umask applies to a new file only; a replaced file keeps its mode.
+    if (exists && fchmod(fd, mode) != 0) {
+      const int reason = errno;
+      close(fd);
+      discard();
+      return fail(path_, reason, error);
+    }
   }
-  if (exists && access(path.c_str(), W_OK) != 0) return fail(path, errno, error);
-  const std::string target = resolved(path);
-  if (target.empty()) return fail(path, ENOENT, error);
-  const mode_t mode = exists ? (existing.st_mode & 07777) : 0666;
-  std::string temporary;
-  const int fd = createTemporary(target, mode, temporary);
-  if (fd < 0) return fail(path, errno, error);
-  // The umask applies to a new file only; a replaced file keeps its mode.
-  if (exists && fchmod(fd, mode) != 0) {
+  file_ = fdopen(fd, "wb");
+  if (file_ == nullptr) {
     const int reason = errno;
     close(fd);
-    unlink(temporary.c_str());
-    return fail(path, reason, error);
-  }
-  if (!writeThrough(fd, path, true, write, error)) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  if (rename(temporary.c_str(), target.c_str()) != 0) {
-    const int reason = errno;
-    unlink(temporary.c_str());
-    return fail(path, reason, error);
+    discard();
+    return fail(path_, reason, error);
   }
   return true;
+}
+
+void SafeFileWriter::failed(int reason, const std::string& detail) {
+  if (failed_) return;
+  failed_ = true;
+  reason_ = reason;
+  detail_ = detail;
+}
+
+bool SafeFileWriter::commit(std::string& error) {
+  if (file_ == nullptr) return fail(path_, EBADF, error);
+  bool ok = !failed_;
+  int reason = reason_;
+  if (ok && std::fflush(file_) != 0) {
+    ok = false;
+    reason = errno;
+  }
+  if (ok && std::ferror(file_) != 0) {
+    ok = false;
+    reason = 0;
+  }
+  // A file system that cannot sync this file (EINVAL) has nothing to lose by it.
+  if (ok && !temporary_.empty() && fsync(fileno(file_)) != 0 && errno != EINVAL) {
+    ok = false;
+    reason = errno;
+  }
+  if (std::fclose(file_) != 0 && ok) {
+    ok = false;
+    reason = errno;
+  }
+  file_ = nullptr;
+  if (ok && !temporary_.empty() && rename(temporary_.c_str(), target_.c_str()) != 0) {
+    ok = false;
+    reason = errno;
+  }
+  if (ok) {
+    temporary_.clear();
+    return true;
+  }
+  discard();
+  if (reason != 0) return fail(path_, reason, error);
+  error = "cannot write " + shownText(path_, kShownPathLength) + ": " + (detail_.empty() ? std::string("write error") : detail_);
+  return false;
+}
+
+void SafeFileWriter::discard() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+bool writeFileSafely(const std::string& path, const std::function<bool(std::FILE*, std::string&)>& write,
+                     std::string& error) {
+  SafeFileWriter writer(path);
+  if (!writer.open(error)) return false;
+  std::string detail;
+  errno = 0;
+  if (!write(writer.file(), detail) || std::ferror(writer.file()) != 0) writer.failed(errno, detail);
+  return writer.commit(error);
 }
 
 bool writeTextFileSafely(const std::string& path, std::string_view text, std::string& error) {

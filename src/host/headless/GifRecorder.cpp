@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
+#include <new>
 
 namespace boomerang {
 
@@ -16,10 +18,42 @@ constexpr int kClearCode = 1 << kColourBits;
 constexpr int kEndCode = kClearCode + 1;
 constexpr int kMaxCode = 4095;
 
-void put16(std::vector<std::uint8_t>& out, int value) {
-  out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-  out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
-}
+// Bytes on their way to a sink, handed over in pieces of up to 64 KiB.
+class SinkWriter {
+ public:
+  explicit SinkWriter(GifSink& sink) : sink_(sink) { buffer_.reserve(kPiece); }
+  void push_back(std::uint8_t b) {
+    buffer_.push_back(b);
+    if (buffer_.size() >= kPiece) flush();
+  }
+  void put(std::initializer_list<std::uint8_t> bytes) {
+    for (const std::uint8_t b : bytes) push_back(b);
+  }
+  void put(const std::uint8_t* bytes, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) push_back(bytes[i]);
+  }
+  void put16(int value) {
+    push_back(static_cast<std::uint8_t>(value & 0xFF));
+    push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+  }
+  // Hands what is left to the sink; false when the sink refused any of it.
+  bool flush() {
+    if (ok_ && !buffer_.empty()) {
+      ok_ = sink_.write(buffer_.data(), buffer_.size());
+      if (ok_) written_ += buffer_.size();
+    }
+    buffer_.clear();
+    return ok_;
+  }
+  std::size_t written() const { return written_; }
+
+ private:
+  static constexpr std::size_t kPiece = std::size_t{64} << 10;
+  GifSink& sink_;
+  std::vector<std::uint8_t> buffer_;
+  std::size_t written_ = 0;
+  bool ok_ = true;
+};
 
 std::uint8_t colourIndex(const Rgb& colour) {
   for (std::size_t i = 0; i < kPcColours.size(); ++i) {
@@ -31,7 +65,7 @@ std::uint8_t colourIndex(const Rgb& colour) {
 // The codes, least significant bit first, in sub-blocks of up to 255 bytes.
 class CodeWriter {
  public:
-  explicit CodeWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+  explicit CodeWriter(SinkWriter& out) : out_(out) {}
   void put(int code, int bits) {
     accumulator_ |= static_cast<std::uint32_t>(code) << count_;
     count_ += bits;
@@ -54,10 +88,10 @@ class CodeWriter {
   }
   void flushBlock() {
     out_.push_back(static_cast<std::uint8_t>(block_.size()));
-    out_.insert(out_.end(), block_.begin(), block_.end());
+    out_.put(block_.data(), block_.size());
     block_.clear();
   }
-  std::vector<std::uint8_t>& out_;
+  SinkWriter& out_;
   std::vector<std::uint8_t> block_;
   std::uint32_t accumulator_ = 0;
   int count_ = 0;
@@ -68,7 +102,7 @@ class CodeWriter {
 // it is full.
 class LzwCoder {
  public:
-  explicit LzwCoder(std::vector<std::uint8_t>& out)
+  explicit LzwCoder(SinkWriter& out)
       : writer_(out), child_(static_cast<std::size_t>(kMaxCode + 1) << kColourBits, 0) {
     out.push_back(kColourBits);  // before the writer's first sub-block
     emit(kClearCode);
@@ -149,20 +183,32 @@ GifRecorder::GifRecorder(int scale, Shape shape)
     : scale_(std::max(1, scale)),
       width_(kWidth * scale_),
       height_((shape == Shape::Display ? kDisplayHeight : kHeight) * scale_) {
-  bytes_ = {'G', 'I', 'F', '8', '9', 'a'};
-  put16(bytes_, width_);
-  put16(bytes_, height_);
-  bytes_.push_back(0x80 | ((kColourBits - 1) << 4) | (kColourBits - 1));  // a global table of 32
-  bytes_.push_back(0);
-  bytes_.push_back(0);
-  for (const Rgb& c : kPcColours) bytes_.insert(bytes_.end(), {c.r, c.g, c.b});
-  bytes_.insert(bytes_.end(), static_cast<std::size_t>(3 * ((1 << kColourBits) - kPcColours.size())), 0);
+  start();
+}
+
+GifRecorder::GifRecorder(GifSink& sink, int scale, Shape shape) : GifRecorder(scale, shape) {
+  // The header went into memory: it moves to the sink as it is.
+  external_ = &sink;
+  failed_ = !sink.write(memory_.bytes().data(), memory_.bytes().size());
+  memory_ = GifMemorySink();
+}
+
+void GifRecorder::start() {
+  SinkWriter out(sink());
+  out.put({'G', 'I', 'F', '8', '9', 'a'});
+  out.put16(width_);
+  out.put16(height_);
+  out.put({0x80 | ((kColourBits - 1) << 4) | (kColourBits - 1), 0, 0});  // a global table of 32
+  for (const Rgb& c : kPcColours) out.put({c.r, c.g, c.b});
+  for (std::size_t i = kPcColours.size(); i < (1u << kColourBits); ++i) out.put({0, 0, 0});
   // Played again and again.
-  const std::uint8_t loop[] = {0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0};
-  bytes_.insert(bytes_.end(), std::begin(loop), std::end(loop));
+  out.put({0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0});
+  failed_ = !out.flush();
+  written_ += out.written();
 }
 
 void GifRecorder::add(const RgbImage& picture, bool paced) {
+  if (failed_ || ended_) return;
   const int units = paced ? kPacedUnits : kHeldUnits;
   std::vector<std::uint8_t> next = indices(picture);
   if (!pending_.has) {
@@ -178,26 +224,52 @@ void GifRecorder::add(const RgbImage& picture, bool paced) {
     pending_.endUnits += units;
     return;
   }
-  emit(bytes_, pending_.picture, shown_, delay);
+  emitPending(delay);
   pending_.picture = std::move(next);
   pending_.startCs += delay;
   pending_.endUnits += units;
 }
 
+void GifRecorder::emitPending(int delayCs) {
+  if (frames_ == failAfterFrames_) throw std::bad_alloc();
+  failed_ = !emit(sink(), pending_.picture, shown_, delayCs, written_);
+  ++frames_;
+}
+
 std::vector<std::uint8_t> GifRecorder::finished() const {
-  std::vector<std::uint8_t> out = bytes_;
+  GifMemorySink out = memory_;
+  std::size_t written = 0;
   if (pending_.has) {
     std::vector<std::uint8_t> shown = shown_;
-    emit(out, pending_.picture, shown, toCs(pending_.endUnits + kLastHeldUnits) - pending_.startCs);
+    emit(out, pending_.picture, shown, toCs(pending_.endUnits + kLastHeldUnits) - pending_.startCs, written);
   }
-  out.push_back(0x3B);
-  return out;
+  const std::uint8_t end = 0x3B;
+  out.write(&end, 1);
+  return out.bytes();
+}
+
+bool GifRecorder::finish() {
+  if (failed_ || ended_) return !failed_;
+  if (pending_.has) emitPending(toCs(pending_.endUnits + kLastHeldUnits) - pending_.startCs);
+  ended_ = true;
+  if (failed_) return false;
+  const std::uint8_t end = 0x3B;
+  failed_ = !sink().write(&end, 1);
+  if (!failed_) ++written_;
+  return !failed_;
+}
+
+void GifRecorder::abandon() noexcept {
+  ended_ = true;
+  pending_ = Pending();
+  std::vector<std::uint8_t>().swap(shown_);
+  memory_ = GifMemorySink();
 }
 
 // One frame: the rectangle where `picture` differs from `shown` (all of it
 // the first time), left in place for the next frame to draw over.
-void GifRecorder::emit(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& picture,
-                       std::vector<std::uint8_t>& shown, int delayCs) const {
+bool GifRecorder::emit(GifSink& sink, const std::vector<std::uint8_t>& picture, std::vector<std::uint8_t>& shown,
+                       int delayCs, std::size_t& written) const {
   int left = 0, top = 0, right = kWidth - 1, bottom = kHeight - 1;
   if (!shown.empty()) {
     left = kWidth;
@@ -224,15 +296,14 @@ void GifRecorder::emit(std::vector<std::uint8_t>& out, const std::vector<std::ui
   const int outLeft = left * scale_, outWidth = (right - left + 1) * scale_;
   const int outTop = firstRow(top), outBottom = firstRow(bottom + 1);  // one past
   // Left in place for the next frame; "unchanged" pixels show the last one.
-  const std::uint8_t control[] = {0x21, 0xF9, 4, 0x05};
-  out.insert(out.end(), std::begin(control), std::end(control));
-  put16(out, std::min(delayCs, 65535));
-  out.insert(out.end(), {kUnchanged, 0});
-  out.push_back(0x2C);
-  put16(out, outLeft);
-  put16(out, outTop);
-  put16(out, outWidth);
-  put16(out, outBottom - outTop);
+  SinkWriter out(sink);
+  out.put({0x21, 0xF9, 4, 0x05});
+  out.put16(std::min(delayCs, 65535));
+  out.put({kUnchanged, 0, 0x2C});
+  out.put16(outLeft);
+  out.put16(outTop);
+  out.put16(outWidth);
+  out.put16(outBottom - outTop);
   out.push_back(0);
   // One screen row widened at a time, coded as often as it is repeated.
   LzwCoder coder(out);
@@ -252,6 +323,9 @@ void GifRecorder::emit(std::vector<std::uint8_t>& out, const std::vector<std::ui
   }
   coder.finish();
   shown = picture;
+  const bool ok = out.flush();
+  written += out.written();
+  return ok;
 }
 
 }  // namespace boomerang

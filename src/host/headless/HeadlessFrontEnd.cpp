@@ -1,18 +1,26 @@
 // The headless front-end's run: parse, run, write what was asked for.
 #include "host/headless/HeadlessFrontEnd.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <new>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/Program.h"
+#include "host/common/EndingSignals.h"
 #include "host/common/PictureScale.h"
 #include "host/common/PngFile.h"
 #include "host/common/RgbImage.h"
 #include "host/common/SafeFile.h"
+#include "host/common/TextEscape.h"
 #include "host/headless/DisplayDump.h"
 #include "host/headless/GifRecorder.h"
 #include "host/headless/HeadlessHost.h"
@@ -47,23 +55,140 @@ bool writeStandardOutput(const std::function<bool(std::FILE*, std::string&)>& wr
   return false;
 }
 
+// The temporary file of a GIF being streamed, removed when a signal ends the
+// program before the file is put in place.
+const char* volatile temporaryToRemove = nullptr;
+
+void removeTemporaryAndEnd(int signal) {
+  if (const char* path = temporaryToRemove) unlink(path);
+  std::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+// While it exists, the signals that would end the program (and are not
+// ignored) remove the temporary file first; the program then ends by the
+// signal as before.
+class TemporaryFileGuard {
+ public:
+  explicit TemporaryFileGuard(const std::string& path) : path_(path) {
+    if (path_.empty()) return;
+    temporaryToRemove = path_.c_str();
+    struct sigaction action {};
+    action.sa_handler = removeTemporaryAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : endingSignals()) {
+      struct sigaction old {};
+      if (sigaction(signal, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
+      if (sigaction(signal, &action, nullptr) == 0) caught_.push_back(signal);
+    }
+  }
+  ~TemporaryFileGuard() {
+    for (const int signal : caught_) std::signal(signal, SIG_DFL);
+    temporaryToRemove = nullptr;
+  }
+  TemporaryFileGuard(const TemporaryFileGuard&) = delete;
+  TemporaryFileGuard& operator=(const TemporaryFileGuard&) = delete;
+
+ private:
+  std::string path_;
+  std::vector<int> caught_;
+};
+
+// Where --gif goes as it is recorded: a file written safely, or standard
+// output for "-".
+class GifOutput final : public GifSink {
+ public:
+  explicit GifOutput(const std::string& path) : path_(path), file_(path) {}
+
+  bool open(std::string& error) {
+    if (toStandardOutput()) {
+      out_ = stdout;
+      return true;
+    }
+    if (!file_.open(error)) return false;
+    out_ = file_.file();
+    guard_.emplace(file_.temporaryPath());
+    return true;
+  }
+
+  bool write(const std::uint8_t* bytes, std::size_t size) override {
+    errno = 0;
+    if (std::fwrite(bytes, 1, size, out_) == size) return true;
+    reason_ = errno;
+    if (!toStandardOutput()) file_.failed(reason_);
+    return false;
+  }
+
+  // Puts the GIF in place; false with `error` set when it could not be written.
+  bool commit(std::string& error) {
+    const bool ok = toStandardOutput() ? commitStandardOutput(error) : file_.commit(error);
+    guard_.reset();
+    return ok;
+  }
+
+  // Leaves the path as it was.
+  void discard() {
+    file_.discard();
+    guard_.reset();
+  }
+
+  bool toStandardOutput() const { return path_ == "-"; }
+
+ private:
+  // As writeStandardOutput says it: the reason of the first failure, and the
+  // stream's error cleared as it has been reported.
+  bool commitStandardOutput(std::string& error) {
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int flushReason = errno;
+    if (reason_ == 0 && flushed && std::ferror(stdout) == 0) return true;
+    const int why = reason_ != 0 ? reason_ : flushReason;
+    error = std::string("cannot write to standard output: ") + (why != 0 ? std::strerror(why) : "write error");
+    std::clearerr(stdout);
+    return false;
+  }
+
+  std::string path_;
+  SafeFileWriter file_;
+  std::optional<TemporaryFileGuard> guard_;
+  std::FILE* out_ = nullptr;
+  int reason_ = 0;
+};
+
+std::string lostGif(const GifOutput& output, const std::string& path, int frames) {
+  return "the GIF could not be recorded: out of memory after " + std::to_string(frames) +
+         (frames == 1 ? " frame; " : " frames; ") +
+         (output.toStandardOutput() ? std::string("standard output has a GIF cut short")
+                                    : shownText(path, kShownPathLength) + " is left as it was");
+}
+
 }  // namespace
 
-int runHeadlessFrontEnd(const HostOptions& options) {
+int runHeadlessFrontEnd(const HostOptions& options, const HeadlessTestHooks& hooks) {
   ParsedKeyScript script = parseKeyScript(options.keys);
   if (!script.ok()) {
     const std::string where = options.keysFile.empty() ? "--keys: " : "";
     complain("bad key script: " + where + script.error->describe(options.keysFile) + "; try 'boomerang --help'");
     return kBadScript;
   }
-  GifRecorder gif(options.gifScale,
-                  options.gifDisplaySize ? GifRecorder::Shape::Display : GifRecorder::Shape::Source);
-  HeadlessHost host(std::move(script.keys));
-  if (!options.gifPath.empty()) host.recordInto(gif);
-  const ProgramOutcome outcome = runProgram(host, options.launch);
-
   bool allWritten = true;
   std::string error;
+  HeadlessHost host(std::move(script.keys));
+  // The GIF grows as the run goes, frame by frame.
+  GifOutput gifOutput(options.gifPath);
+  std::optional<GifRecorder> gif;
+  if (!options.gifPath.empty()) {
+    if (gifOutput.open(error)) {
+      gif.emplace(gifOutput, options.gifScale,
+                  options.gifDisplaySize ? GifRecorder::Shape::Display : GifRecorder::Shape::Source);
+      gif->failAfterFramesForTesting(hooks.gifFramesBeforeOutOfMemory);
+      host.recordInto(*gif);
+    } else {
+      allWritten = written(false, error);
+    }
+  }
+  const ProgramOutcome outcome = runProgram(host, options.launch);
+
   if (options.dumpPath == "-") {
     const std::string dump = dumpDisplay(host.finalDisplay());
     allWritten = written(writeStandardOutput(
@@ -93,12 +218,23 @@ int runHeadlessFrontEnd(const HostOptions& options) {
   } else if (!options.reportPath.empty()) {
     allWritten = written(writeTextFileSafely(options.reportPath, host.flightReports(), error), error) && allWritten;
   }
-  if (!options.gifPath.empty()) {
-    const std::vector<std::uint8_t> bytes = gif.finished();
-    allWritten = written(writeTextFileSafely(options.gifPath,
-                                             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                             error), error) &&
-                 allWritten;
+  if (gif) {
+    bool recorded = !host.recordingRanOutOfMemory();
+    if (recorded) {
+      try {
+        gif->finish();
+      } catch (const std::bad_alloc&) {
+        gif->abandon();
+        recorded = false;
+      }
+    }
+    if (recorded) {
+      allWritten = written(gifOutput.commit(error), error) && allWritten;
+    } else {
+      gifOutput.discard();
+      complain(lostGif(gifOutput, options.gifPath, gif->frames()));
+      allWritten = false;
+    }
   }
   if (!outcome.report.empty()) std::fprintf(stderr, "%s\n", outcome.report.c_str());
   return allWritten ? outcome.exitStatus() : kOutputFailed;

@@ -1,6 +1,7 @@
 // The headless run of the whole program.
 #include "host/headless/HeadlessHost.h"
 
+#include <new>
 #include <stdexcept>
 #include <utility>
 
@@ -12,7 +13,14 @@ namespace boomerang {
 
 void HeadlessHost::present(const Display& display) {
   ScriptedHost::present(display);
-  if (recorder_ != nullptr) recorder_->add(renderDisplay(display), display.screenKind == ScreenKind::Graphics);
+  if (recorder_ == nullptr) return;
+  try {
+    recorder_->add(renderDisplay(display), display.screenKind == ScreenKind::Graphics);
+  } catch (const std::bad_alloc&) {
+    recorder_->abandon();
+    recorder_ = nullptr;
+    outOfMemory_ = true;
+  }
 }
 
 HeadlessRun runHeadless(const std::string& script) {

@@ -22,14 +22,18 @@ class HeadlessHost : public ScriptedHost {
   void present(const Display& display) override;
   // Keeps each finished flight's report as one JSON line.
   void flightReport(const FlightReport& report) override;
-  // Every picture shown from now on goes into `recorder` too.
+  // Every picture shown from now on goes into `recorder` too. When memory
+  // runs out while one is recorded, the recording ends there and the run
+  // goes on: recordingRanOutOfMemory() says so.
   void recordInto(GifRecorder& recorder) { recorder_ = &recorder; }
+  bool recordingRanOutOfMemory() const { return outOfMemory_; }
   // The finished flights of the session, one JSON line each.
   const std::string& flightReports() const { return flightReports_; }
 
  private:
   std::string flightReports_;
   GifRecorder* recorder_ = nullptr;
+  bool outOfMemory_ = false;
 };
 
 struct HeadlessRun {

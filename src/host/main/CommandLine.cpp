@@ -4,11 +4,15 @@
 // option, not for a value.
 #include "host/main/CommandLine.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "host/common/LaunchValue.h"
 #include "host/common/OptionReader.h"
@@ -29,6 +33,34 @@ std::string either(std::initializer_list<const char*> choices) {
     ++i;
   }
   return text;
+}
+
+// What an output path stands for, whatever its spelling: an existing file
+// (through any link) by its device and inode, a file still to be made by
+// its folder's and its own name. Standard output ("-") is the file it was
+// opened on when that is a regular file or a pipe; a terminal or a device
+// is nothing that another output could be mistaken for.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string name;  // in the folder (device, inode) for a file not made yet
+  bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> identityOf(const std::string& path) {
+  struct stat file {};
+  if (path == "-") {
+    if (fstat(STDOUT_FILENO, &file) != 0 || !(S_ISREG(file.st_mode) || S_ISFIFO(file.st_mode) || S_ISSOCK(file.st_mode))) {
+      return std::nullopt;
+    }
+    return FileIdentity{file.st_dev, file.st_ino, {}};
+  }
+  if (stat(path.c_str(), &file) == 0 || lstat(path.c_str(), &file) == 0) return FileIdentity{file.st_dev, file.st_ino, {}};
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty() || stat(folder.c_str(), &file) != 0) return std::nullopt;
+  return FileIdentity{file.st_dev, file.st_ino, name};
 }
 
 class Reader {
@@ -84,13 +116,13 @@ class Reader {
     } else if (name == "--keys-file") {
       if ((v = value("a file name, or - for standard input"))) keysFile_ = *v;
     } else if (name == "--dump") {
-      if ((v = value("a file name"))) o.dumpPath = *v;
+      if ((v = output("a file name"))) o.dumpPath = *v;
     } else if (name == "--png") {
-      if ((v = value("a file name"))) o.pngPath = *v;
+      if ((v = output("a file name"))) o.pngPath = *v;
     } else if (name == "--report") {
-      if ((v = value("a file name, or - for standard output"))) o.reportPath = *v;
+      if ((v = output("a file name, or - for standard output"))) o.reportPath = *v;
     } else if (name == "--gif") {
-      if ((v = value("a file name"))) o.gifPath = *v;
+      if ((v = output("a file name, or - for standard output"))) o.gifPath = *v;
     } else if (name == "--gif-size") {
       if ((v = choice({"source", "display"}))) o.gifDisplaySize = *v == "display";
     } else if (name == "--gif-scale") {
@@ -124,6 +156,13 @@ class Reader {
     return text ? std::optional<std::string>(*text) : std::nullopt;
   }
 
+  // An output file's name, kept with its option in the order given.
+  std::optional<std::string> output(const std::string& expected) {
+    std::optional<std::string> path = value(expected);
+    if (path) outputs_.emplace_back(std::string(reader_.name()), *path);
+    return path;
+  }
+
   std::optional<std::string> choice(std::initializer_list<const char*> choices, std::string_view canonical = {}) {
     std::optional<std::string> text = value(either(choices), {.canonical = canonical});
     if (!text) return std::nullopt;
@@ -149,16 +188,7 @@ class Reader {
                     o.frontend);
       }
     }
-    if (o.dumpPath == "-" && o.pngPath == "-") return fail("--dump - and --png - cannot both write to standard output");
-    if (!o.dumpPath.empty() && o.dumpPath == o.pngPath) return fail("--dump and --png name the same file");
-    if (!o.reportPath.empty() && (o.reportPath == o.dumpPath || o.reportPath == o.pngPath)) {
-      return fail("--report and " + std::string(o.reportPath == o.dumpPath ? "--dump" : "--png") +
-                  " name the same file");
-    }
     if (given("--png-size") && o.pngPath.empty()) return fail("--png-size goes with --png");
-    if (!o.gifPath.empty() && (o.gifPath == o.dumpPath || o.gifPath == o.pngPath || o.gifPath == o.reportPath)) {
-      return fail("--gif names the same file as --dump, --png or --report");
-    }
     if (given("--gif-scale") && o.gifPath.empty()) return fail("--gif-scale goes with --gif");
     if (given("--gif-size") && o.gifPath.empty()) return fail("--gif-size goes with --gif");
     // With no front-end named, whichever one starts takes what it can use;
@@ -181,9 +211,25 @@ class Reader {
                                        std::pair<const char*, const std::string&>{"--png", o.pngPath},
                                        std::pair<const char*, const std::string&>{"--report", o.reportPath},
                                        std::pair<const char*, const std::string&>{"--gif", o.gifPath}}) {
-      if (path.empty() || (path == "-" && std::string_view(option) != "--gif")) continue;  // "-": standard output
+      if (path.empty() || path == "-") continue;  // "-": standard output
       if (const int why = whyNotWritable(path); why != 0) {
         return fail(std::string(option) + ": cannot write " + shownText(path, kShownPathLength) + ": " + std::strerror(why));
+      }
+    }
+    // Two outputs into one file would leave only the last one written.
+    std::vector<std::optional<FileIdentity>> identities;
+    for (const auto& [option, path] : outputs_) identities.push_back(identityOf(path));
+    for (std::size_t i = 0; i < outputs_.size(); ++i) {
+      for (std::size_t j = i + 1; j < outputs_.size(); ++j) {
+        const auto& [first, firstPath] = outputs_[i];
+        const auto& [second, secondPath] = outputs_[j];
+        if (firstPath == "-" && secondPath == "-") {
+          return fail(first + " - and " + second + " - cannot both write to standard output");
+        }
+        if (identities[i] && identities[i] == identities[j]) {
+          return fail(first + (firstPath == "-" ? " -" : "") + " and " + second + (secondPath == "-" ? " -" : "") +
+                      " name the same file");
+        }
       }
     }
     if (given("--screenshot-dir")) {
@@ -202,6 +248,7 @@ class Reader {
   OptionReader reader_;
   CommandLine line_;
   std::string keysFile_;
+  std::vector<std::pair<std::string, std::string>> outputs_;  // option and file, as given
 };
 
 }  // namespace
@@ -252,6 +299,7 @@ std::string usageText() {
       "                          at double width, each row 2 or 3 rows high), in\n"
       "                          the 16 colours: a plot's drawings at 60 a second,\n"
       "                          other screens for 0.5 s, the last one 3 s more\n"
+      "                          (- for standard output)\n"
       "  --gif-size source|display  headless: the GIF at 640 x 200, a row for each\n"
       "                          row of the screen, or the 4:3 picture (the default)\n"
       "  --gif-scale N           headless: the GIF N times as wide and as high\n"

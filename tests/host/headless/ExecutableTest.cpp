@@ -6,9 +6,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -159,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "--gif-scale: \"0\" is not accepted, expected a whole number from 1 to 8"},
         BadLine{{"--gif", "{dir}/g", "--gif-scale=12"},
                 "--gif-scale: \"12\" is not accepted, expected a whole number from 1 to 8"},
-        BadLine{{"--gif", "{dir}/same", "--png", "{dir}/same"}, "--gif names the same file as --dump, --png or --report"},
+        BadLine{{"--gif", "{dir}/same", "--png", "{dir}/same"}, "--gif and --png name the same file"},
         BadLine{{"--gif", "{dir}/missing/g.gif"}, "--gif: cannot write {dir}/missing/g.gif: No such file or directory"},
         BadLine{{"--velocity", "50.1"}, "--velocity: 50.1 is out of range, expected a number from 0 to 50"},
         BadLine{{"--aim=-1"}, "--aim: -1 is out of range, expected a number from 0 to 45"},
@@ -293,12 +296,12 @@ TEST_F(ExecutableTest, WritesTheFinalScreenAsADumpAndAPicture) {
 }
 
 TEST_F(ExecutableTest, AFailedWriteLeavesTheFileAsItWasAndSaysWhy) {
-  for (const char* option : {"--dump", "--png"}) {
+  for (const char* option : {"--dump", "--png", "--gif"}) {
     const std::string target = path("files/out");
     std::ofstream(target) << "the user's own file\n";
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ChildSetup limited;
-    limited.fileSizeLimit = 200;  // both the dump and the picture of the menu are larger
+    limited.fileSizeLimit = 200;  // the dump, the picture and the GIF's first frame of the menu are larger
     const ChildRun r = run({"--keys", "xx", option, "{dir}/out"}, limited);
     EXPECT_EQ(r.status, 1) << option;
     EXPECT_EQ(r.err, "boomerang: cannot write " + target + ": File too large\n") << option;
@@ -311,10 +314,13 @@ TEST_F(ExecutableTest, AFailedWriteLeavesTheFileAsItWasAndSaysWhy) {
 
 // "-" is standard output: the same bytes the file would hold, no file named
 // "-", and a failed write reported once with status 1.
-TEST_F(ExecutableTest, WritesTheDumpOrThePictureToStandardOutputForADash) {
-  const ChildRun files = run({"--keys", "xx7", "--dump", "{dir}/plot.txt", "--png", "{dir}/plot.png"});
+TEST_F(ExecutableTest, WritesTheDumpThePictureOrTheGifToStandardOutputForADash) {
+  const ChildRun files =
+      run({"--keys", "xx7", "--dump", "{dir}/plot.txt", "--png", "{dir}/plot.png", "--gif", "{dir}/plot.gif"});
   ASSERT_EQ(files.status, 0) << files.err;
-  for (const auto& [option, file] : {std::pair<std::string, std::string>{"--dump", "plot.txt"}, {"--png", "plot.png"}}) {
+  for (const auto& [option, file] : {std::pair<std::string, std::string>{"--dump", "plot.txt"},
+                                     {"--png", "plot.png"},
+                                     {"--gif", "plot.gif"}}) {
     const ChildRun r = run({"--keys", "xx7", option, "-"});
     EXPECT_EQ(r.status, 0) << option << ": " << r.err;
     EXPECT_EQ(r.err, "") << option;
@@ -337,6 +343,88 @@ TEST_F(ExecutableTest, WritesTheDumpOrThePictureToStandardOutputForADash) {
   EXPECT_EQ(twice.status, 2);
   EXPECT_EQ(twice.err, std::string("boomerang: --dump - and --png - cannot both write to standard output") + kHint);
   EXPECT_EQ(twice.out, "");
+}
+
+// Outputs are told apart by the file they reach, not by their spelling:
+// two that would write one file are refused before the run, naming both.
+TEST_F(ExecutableTest, RefusesTwoOutputsIntoOneFileHoweverItIsNamed) {
+  struct Case {
+    std::vector<std::string> arguments;  // in the test's folder
+    std::string message;                 // "" when the run goes ahead
+    std::string stdoutFile = {};         // standard output sent to this file of the folder
+  };
+  const std::vector<Case> cases = {
+      {{"--report", "./s.out", "--gif", "s.out"}, "--report and --gif name the same file"},
+      {{"--dump", "new.txt", "--png", "dir/../new.txt"}, "--dump and --png name the same file"},
+      {{"--dump", "dir/../s.out", "--report", "s.out"}, "--dump and --report name the same file"},
+      {{"--png", "link", "--gif", "s.out"}, "--png and --gif name the same file"},
+      {{"--gif", "hard", "--report", "./s.out"}, "--gif and --report name the same file"},
+      {{"--report", "linked-dir/new", "--dump", "dir/new"}, "--report and --dump name the same file"},
+      {{"--gif", "-", "--report", "-"}, "--gif - and --report - cannot both write to standard output"},
+      {{"--dump", "-", "--gif", "-"}, "--dump - and --gif - cannot both write to standard output"},
+      {{"--report", "s.out", "--gif", "-"}, "--report and --gif - name the same file", "s.out"},
+      // Distinct files, however alike their names.
+      {{"--dump", "s.out", "--png", "dir/s.out", "--report", "./t.out", "--gif", "linked-dir/u.out"}, ""},
+      {{"--report", "s.out", "--gif", "-"}, "", "t.out"},
+  };
+  const fs::path before = fs::current_path();
+  fs::current_path(files());
+  for (const Case& c : cases) {
+    for (const auto& entry : fs::directory_iterator(files())) fs::remove_all(entry.path());
+    fs::create_directory("dir");
+    std::ofstream("s.out") << "old\n";
+    fs::create_symlink("s.out", "link");
+    fs::create_hard_link("s.out", "hard");
+    fs::create_directory_symlink("dir", "linked-dir");
+    std::vector<std::string> arguments = {"--keys", "xx9"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    ChildSetup setup;
+    if (!c.stdoutFile.empty()) setup.stdoutPath = path("files/" + c.stdoutFile);
+    const ChildRun r = run(arguments, setup);
+    const std::string shown = ::testing::PrintToString(c.arguments);
+    if (c.message.empty()) {
+      EXPECT_EQ(r.status, 0) << shown << ": " << r.err;
+      EXPECT_NE(readWholeFile("s.out"), "old\n") << shown;
+    } else {
+      EXPECT_EQ(r.status, 2) << shown;
+      EXPECT_EQ(r.err, "boomerang: " + c.message + kHint) << shown;
+      EXPECT_EQ(readWholeFile("s.out"), c.stdoutFile == "s.out" ? "" : "old\n") << shown;
+      EXPECT_FALSE(fs::exists("new.txt") || fs::exists("dir/new")) << shown;
+    }
+  }
+  fs::current_path(before);
+}
+
+// A GIF grows in a temporary file beside its path while the run goes on; a
+// signal that ends the run removes it, and the old file stays.
+TEST_F(ExecutableTest, ASignalDuringAGifRemovesItsTemporaryFile) {
+#ifdef BOOMERANG_EXECUTABLE
+  const std::string target = path("files/long.gif");
+  std::ofstream(target) << "the user's own file\n";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    execl(BOOMERANG_EXECUTABLE, BOOMERANG_EXECUTABLE, "--keys", "xx7xx7xx7xx7xx7xx7", "--gif-scale", "8", "--gif",
+          target.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  bool temporarySeen = false;
+  for (int i = 0; i < 1000 && !temporarySeen; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    temporarySeen = folderEntries(files()).size() > 2;
+  }
+  kill(child, SIGTERM);
+  int raw = 0;
+  while (waitpid(child, &raw, 0) < 0 && errno == EINTR) {
+  }
+  EXPECT_TRUE(temporarySeen) << "the run ended before its GIF was begun";
+  EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == SIGTERM) << raw;
+  EXPECT_EQ(readWholeFile(target), "the user's own file\n");
+  EXPECT_EQ(folderEntries(files()), (std::vector<std::string>{"long.gif", "plain"}));
+#endif
 }
 
 TEST_F(ExecutableTest, ReplacingAFileKeepsItsPermissions) {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "host/headless/GifRecorder.h"
 #include "host/headless/HeadlessFrontEnd.h"
 #include "host/headless/HeadlessHost.h"
+#include "support/ChildProcess.h"
 #include "support/WholeFile.h"
 
 namespace boomerang {
@@ -210,6 +212,98 @@ TEST(GifRecorder, TheDefaultFourViewPlotIsSmallAndEndsOnTheFinalScreen) {
   }
   std::filesystem::remove_all(folder);
 }
+
+std::vector<std::uint8_t> bytesOf(const std::string& file) { return {file.begin(), file.end()}; }
+
+class GifFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("boomerang-gif-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(getpid()));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::string path(const std::string& name) const { return (folder_ / name).string(); }
+  std::vector<std::string> entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::filesystem::path folder_;
+};
+
+// The file that --gif streams a frame at a time is the one the page's
+// recorder holds in memory, byte for byte, also where a frame's bytes are
+// handed over in many pieces (a text page at scale 3 codes to well over 64 KiB).
+TEST_F(GifFile, StreamedIsTheSameAsRecordedInMemory) {
+  for (const Shape& s : kShapes) {
+    HostOptions options;
+    options.keys = "xx7xx6";
+    options.gifPath = path("streamed.gif");
+    options.gifDisplaySize = s.shape == GifRecorder::Shape::Display;
+    options.gifScale = s.scale;
+    ASSERT_EQ(runHeadlessFrontEnd(options), 0);
+    GifRecorder memory(s.scale, s.shape);
+    ParsedKeyScript script = parseKeyScript(options.keys);
+    HeadlessHost host(std::move(script.keys));
+    host.recordInto(memory);
+    runProgram(host);
+    EXPECT_TRUE(bytesOf(testing::readWholeFile(options.gifPath)) == memory.finished()) << s.width << " x " << s.height;
+    EXPECT_GT(memory.frames(), 4);
+  }
+}
+
+// Memory running out while the GIF is recorded, at its first frame, in the
+// middle, or at its last (written when the run ends): the dump and the
+// report are written as ever, the GIF's path is left as it was, and stderr
+// says what was lost.
+TEST_F(GifFile, RunningOutOfMemoryLosesTheGifAlone) {
+  HostOptions options;
+  options.keys = "xx6x7<poll 3>x9";
+  options.dumpPath = path("final.txt");
+  options.reportPath = path("report.jsonl");
+  options.gifPath = path("session.gif");
+  ASSERT_EQ(runHeadlessFrontEnd(options), 0);
+  const std::string dump = testing::readWholeFile(options.dumpPath);
+  const std::string report = testing::readWholeFile(options.reportPath);
+  ASSERT_FALSE(report.empty());
+  const int frames = static_cast<int>(decode(bytesOf(testing::readWholeFile(options.gifPath))).frames.size());
+  for (const int limit : {0, 7, frames - 1}) {
+    std::filesystem::remove(options.dumpPath);
+    std::filesystem::remove(options.reportPath);
+    std::ofstream(options.gifPath) << "an older GIF";
+    ::testing::internal::CaptureStderr();
+    const int status = runHeadlessFrontEnd(options, {.gifFramesBeforeOutOfMemory = limit});
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1) << limit;
+    EXPECT_EQ(err, "boomerang: the GIF could not be recorded: out of memory after " + std::to_string(limit) +
+                       " frames; " + options.gifPath + " is left as it was\n");
+    EXPECT_EQ(testing::readWholeFile(options.reportPath), report) << limit;
+    EXPECT_EQ(testing::readWholeFile(options.dumpPath), dump) << limit;
+    EXPECT_EQ(testing::readWholeFile(options.gifPath), "an older GIF") << limit;
+    EXPECT_EQ(entries(), (std::vector<std::string>{"final.txt", "report.jsonl", "session.gif"})) << limit;
+  }
+}
+
+#ifdef BOOMERANG_EXECUTABLE
+// --gif - writes to standard output the GIF that --gif FILE writes.
+TEST_F(GifFile, ADashWritesTheGifToStandardOutput) {
+  testing::ChildSetup setup;
+  setup.stdoutPath = path("stdout");
+  setup.stderrPath = path("stderr");
+  const testing::ChildRun r = testing::runChild(BOOMERANG_EXECUTABLE, {"--keys", "xx7", "--gif", "-"}, setup);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  ASSERT_EQ(r.out.rfind("GIF89a", 0), 0u);
+  const Decoded d = decode(bytesOf(r.out));
+  EXPECT_EQ(d.width, 640);
+  EXPECT_EQ(d.height, 480);
+  EXPECT_GT(d.frames.size(), 3u);
+}
+#endif
 
 }  // namespace
 }  // namespace boomerang
