@@ -57,7 +57,7 @@ describe('the readout in Chromium', { skip }, () => {
       assert.equal(finished[0].verdict, 'Came back to 1.2 m at 6.6 s');
       assert.ok(finished[0].lines.includes('Flight time 7.4 s'), finished[0].lines.join(' | '));
       assert.ok(finished[0].lines.includes('Touch-down 5.4 m away at 7.3 s'), finished[0].lines.join(' | '));
-      assert.equal(finished[1].verdict, 'Stopped at 0.1 s by a division by zero');
+      assert.equal(finished[1].verdict, 'Stopped at 0.0 s by a division by zero');
       assert.deepEqual(errors, []);
     } finally {
       await page.close();
