@@ -268,16 +268,19 @@ var BoomerangPage = (function () {
     }
     // The smooth step mixes neighbours, so a changed pixel reaches one source
     // pixel further. The whole picture is drawn again with the same geometry
-    // (so every pixel comes out as in a full drawing), clipped to what changed.
+    // (so every pixel comes out as in a full drawing), clipped to the rows
+    // that changed: across the full width, because the browser's scaling
+    // steps along a row from the clip's left edge, and a clip that starts
+    // elsewhere comes out a shade different at some sizes.
     var shown = grow(region, 1, w, h);
-    var kx = target.width / w, ky = target.height / h;
+    var ky = target.height / h;
     source.getContext('2d').putImageData(image, 0, 0, region.x, region.y, region.width, region.height);
     scaled.drawImage(source, shown.x, shown.y, shown.width, shown.height,
                      shown.x * factors.x, shown.y * factors.y, shown.width * factors.x, shown.height * factors.y);
-    var left = Math.floor(shown.x * kx), top = Math.floor(shown.y * ky);
+    var top = Math.floor(shown.y * ky);
     context.save();
     context.beginPath();
-    context.rect(left, top, Math.ceil((shown.x + shown.width) * kx) - left, Math.ceil((shown.y + shown.height) * ky) - top);
+    context.rect(0, top, target.width, Math.ceil((shown.y + shown.height) * ky) - top);
     context.clip();
     context.drawImage(scaledCanvas, 0, 0, target.width, target.height);
     context.restore();
