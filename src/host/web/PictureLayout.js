@@ -44,6 +44,9 @@ var BoomerangLayout = (function () {
   var kKeysMinHeight = 200;
   var kSideMinWidth = 280;
   var kPanelMinHeight = 64;
+  // The least that the picture leaves the panel with keys upright: the
+  // verdict on two lines and two more.
+  var kPanelLeast = 96;
 
   // The readout: lines of 20 px, about 30 characters to a line in a
   // column; 8 px above and below. One column holds the launch values
@@ -149,7 +152,8 @@ var BoomerangLayout = (function () {
   function withKeys(w, h, panel, buttons) {
     if (h >= w) {
       var bar = toolbarHeight(w, buttons);
-      var shown = Math.max(0, Math.min(Math.floor(w * 3 / 4), h - bar - kKeysMinHeight));
+      // The picture gives up what the panel needs at the least.
+      var shown = Math.max(0, Math.min(Math.floor(w * 3 / 4), h - bar - kKeysMinHeight - (panel ? kPanelLeast : 0)));
       var rest = h - bar - shown;
       var panelRoom = panel ? Math.min(panelHeight(w), rest - kKeysMinHeight) : 0;
       if (panelRoom < kPanelMinHeight) panelRoom = 0;
