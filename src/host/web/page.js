@@ -517,7 +517,11 @@ var BoomerangPage = (function () {
     readout.hidden = false;
     readout.classList.toggle('no-room', !rect);
     readout.classList.toggle('columns-2', !!rect && rect.columns === 2);
-    if (rect) place(readout, rect);
+    if (rect) {
+      place(readout, rect);
+    } else {
+      ['left', 'top', 'width', 'height'].forEach(function (name) { readout.style.removeProperty(name); });
+    }
     fitReadout();
   }
 
