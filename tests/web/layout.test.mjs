@@ -35,7 +35,7 @@ test('the picture, the toolbar, the keys and the readout share the page', () => 
     // 16:10: the picture gives up a column for the panel, the toolbar at its top
     [[1280, 800], { panel: true, buttons: 5 }, r(0, 0, 1000, 800), r(1000, 0, 280, 74), null, p(1000, 74, 280, 726, 1)],
     // without the panel the picture has the full height, the toolbar the rest
-    [[1280, 800], { panel: false, buttons: 5 }, r(0, 0, 1066, 800), r(1066, 0, 214, 108), null, null],
+    [[1280, 800], { panel: false, buttons: 5 }, r(0, 0, 1067, 800), r(1067, 0, 213, 108), null, null],
     // 4:3: a bar below in two columns, the toolbar at its right
     [[1067, 800], { panel: true, buttons: 5 }, r(0, 0, 1067, 624), r(621, 624, 446, 176), null, p(0, 624, 621, 176, 2)],
     // 4:3 without the panel: a strip above the picture

@@ -173,27 +173,33 @@ describe('the page in Chromium', { skip }, () => {
       assert.deepEqual(differences, []);
     }));
 
-  test('the picture fills the page at 4:3 and follows its size', () => run('xx', async (page) => {
-    for (const [width, height, ratio] of [[1280, 720, 1], [700, 300, 1], [800, 1000, 1], [640, 480, 2]]) {
+  test('the picture fills the page at 4:3, beside or below the toolbar, and follows its size', () => run('xx', async (page) => {
+    // page, device pixel ratio, the picture's height: the full height where
+    // the toolbar has room beside the picture, else the rest below its strip
+    for (const [width, height, ratio, pictureHeight] of [[1280, 720, 1, 720], [700, 300, 1, 300], [800, 1000, 1, 600],
+                                                         [640, 480, 2, 440], [1280, 800, 1, 800]]) {
+      const name = `${width} x ${height} at ${ratio}`;
       await page.setViewport({ width, height, deviceScaleFactor: ratio });
-      const pictureHeight = Math.min(height, Math.floor(width * 3 / 4));
       // The page lays itself out again at the resize event that follows.
       await page.waitForFunction((h) => Math.round(document.getElementById('screen').getBoundingClientRect().height) === h,
                                  { timeout: 5000 }, pictureHeight).catch(() => {});
-      const box = await page.$eval('#screen', (c) => {
-        const r = c.getBoundingClientRect();
-        return { x: r.x, y: r.y, width: r.width, height: r.height, pixels: c.height };
-      });
-      assert.equal(box.pixels, pictureHeight * ratio, `${width} x ${height} at ${ratio}: the canvas's own pixels`);
-      assert.equal(Math.round(box.height), pictureHeight, `${width} x ${height}: height`);
-      assert.ok(Math.abs(box.width - pictureHeight * 4 / 3) <= 1, `${width} x ${height}: width ${box.width}`);
-      assert.ok(Math.abs(box.x - (width - box.width) / 2) <= 1 && Math.abs(box.y - (height - box.height) / 2) <= 1,
-                `${width} x ${height}: not centred`);
+      const [box, bar] = await page.evaluate(() => ['#screen', '#buttons'].map((selector) => {
+        const e = document.querySelector(selector);
+        const r = e.getBoundingClientRect();
+        return { x: r.x, y: r.y, width: r.width, height: r.height, right: r.right, bottom: r.bottom, pixels: e.height };
+      }));
+      assert.equal(box.pixels, pictureHeight * ratio, `${name}: the canvas's own pixels`);
+      assert.equal(Math.round(box.height), pictureHeight, `${name}: height`);
+      assert.ok(Math.abs(box.width - pictureHeight * 4 / 3) <= 1, `${name}: width ${box.width}`);
+      assert.ok(box.x >= -0.5 && box.y >= -0.5 && box.right <= width + 0.5 && box.bottom <= height + 0.5, `${name}: off the page`);
+      const apart = bar.x >= box.right - 0.5 || bar.right <= box.x + 0.5 || bar.y >= box.bottom - 0.5 || bar.bottom <= box.y + 0.5;
+      assert.ok(apart, `${name}: the toolbar ${JSON.stringify(bar)} lies over the picture ${JSON.stringify(box)}`);
     }
   }));
 
   test('a plot drawn piece by piece leaves the canvas as one whole drawing of it would', async () => {
-    for (const viewport of [{ width: 1067, height: 800 }, { width: 640, height: 480, deviceScaleFactor: 2 }]) {
+    for (const viewport of [{ width: 1067, height: 800 }, { width: 640, height: 480, deviceScaleFactor: 2 },
+                            { width: 640, height: 480 }, { width: 800, height: 600 }]) {
       const { page, errors } = await openPage(suite.browser, pageFile, viewport);
       try {
         await typeScript(page, 'xx7');

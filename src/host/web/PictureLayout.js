@@ -114,7 +114,7 @@ var BoomerangLayout = (function () {
   function withoutKeys(w, h, panel, buttons) {
     // Beside: a column as wide as the panel (or the toolbar) needs, or all
     // that the tallest picture leaves.
-    var side = Math.min(w, Math.max(panel ? kPanelSideWidth : kToolbarColumnWidth, w - Math.floor(h * 4 / 3)));
+    var side = Math.min(w, Math.max(panel ? kPanelSideWidth : kToolbarColumnWidth, w - Math.ceil(h * 4 / 3)));
     var sideBar = toolbarHeight(side, buttons);
     var beside = {
       picture: rect(0, 0, w - side, h),
@@ -164,7 +164,7 @@ var BoomerangLayout = (function () {
         keys: rect(0, bar + shown + panelRoom, w, rest - panelRoom),
       };
     }
-    var side = Math.min(w, Math.max(kSideMinWidth, w - Math.floor(h * 4 / 3)));
+    var side = Math.min(w, Math.max(kSideMinWidth, w - Math.ceil(h * 4 / 3)));
     var sideBar = toolbarHeight(side, buttons);
     var sidePanel = panel ? Math.min(panelHeight(side), h - sideBar - kKeysMinHeight) : 0;
     if (sidePanel < kPanelMinHeight) sidePanel = 0;
