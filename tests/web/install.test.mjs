@@ -22,6 +22,7 @@ describe('the page as an app', { skip, timeout: kSuiteTimeoutMs }, () => {
   let server;
   let scratch;
   let offline = false;
+  let withWorker = true;
 
   before(async () => {
     scratch = mkdtempSync(path.join(os.tmpdir(), 'boomerang-web-install-'));
@@ -33,7 +34,8 @@ describe('the page as an app', { skip, timeout: kSuiteTimeoutMs }, () => {
         request.socket.destroy();
         return;
       }
-      const file = files[new URL(request.url, 'http://localhost').pathname];
+      const name = new URL(request.url, 'http://localhost').pathname;
+      const file = name === '/sw.js' && !withWorker ? null : files[name];
       response.writeHead(file ? 200 : 404, { 'content-type': file ? file[1] : 'text/plain' });
       response.end(file ? file[0] : '');
     });
@@ -50,7 +52,7 @@ describe('the page as an app', { skip, timeout: kSuiteTimeoutMs }, () => {
 
   // A page in a browser context of its own (that of an installed app, or
   // a private one), so that no worker carries over from another test.
-  async function withPage(body, ownContext = true) {
+  async function withPage(body, ownContext = true, expectedErrors = []) {
     const context = ownContext ? await launched.browser.createBrowserContext() : null;
     const page = await (context || launched.browser).newPage();
     try {
@@ -58,7 +60,7 @@ describe('the page as an app', { skip, timeout: kSuiteTimeoutMs }, () => {
       page.on('pageerror', (error) => errors.push(String(error)));
       page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
       await body(page, `http://localhost:${server.address().port}/boomerang.html`);
-      assert.deepEqual(errors, [], 'the page reported errors');
+      assert.deepEqual(errors, expectedErrors, 'the page reported errors');
     } finally {
       await page.close();
       if (context) await context.close();
@@ -112,4 +114,19 @@ describe('the page as an app', { skip, timeout: kSuiteTimeoutMs }, () => {
     await waitForKeyWait(page);
     assert.deepEqual(await page.evaluate(() => window.registered), []);
   }));
+
+  test('served alone, without its worker, the page runs all the same', () => withPage(async (page, address) => {
+    withWorker = false;
+    try {
+      await page.goto(address);
+      await waitForKeyWait(page);
+      await typeScript(page, 'xx');
+      await waitForKeyWait(page);
+      assertSamePicture(await sourcePicture(page), nativePicture(scratch, 'xx'), 'the menu');
+      assert.equal(await page.evaluate(() => navigator.serviceWorker.controller), null);
+    } finally {
+      withWorker = true;
+    }
+    // The browser's own word on the worker that is not there, and nothing else.
+  }, true, ['A bad HTTP response code (404) was received when fetching the script.']));
 });

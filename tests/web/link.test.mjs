@@ -8,7 +8,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 
-import { openPage, sourcePicture, typeScript, useBrowser, waitForKeyWait } from './Browser.mjs';
+import { kSuiteTimeoutMs, openPage, sourcePicture, typeScript, useBrowser, waitForKeyWait } from './Browser.mjs';
 import { assertSamePicture, missing, nativePicture, pageFile } from './Reference.mjs';
 
 const skip = missing();
@@ -21,7 +21,7 @@ async function menuOf(hash, keys = 'xx') {
   return { page, errors };
 }
 
-describe('links that carry a throw', { skip }, () => {
+describe('links that carry a throw', { skip, timeout: kSuiteTimeoutMs }, () => {
   useBrowser(suite, 'boomerang-web-link-');
 
   for (const [hash, options] of [

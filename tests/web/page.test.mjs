@@ -10,7 +10,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync } from 'node:fs';
 import path from 'node:path';
 
-import { openPage, sourcePicture, status, typeScript, useBrowser, waitForKeyWait } from './Browser.mjs';
+import { kSuiteTimeoutMs, openPage, sourcePicture, status, typeScript, useBrowser, waitForKeyWait } from './Browser.mjs';
 import { readPng } from './Png.mjs';
 import { assertSamePicture, executable, missing, nativePicture as nativePictureIn, pageFile, root } from './Reference.mjs';
 
@@ -64,7 +64,7 @@ async function run(script, check) {
   }
 }
 
-describe('the page in Chromium', { skip }, () => {
+describe('the page in Chromium', { skip, timeout: kSuiteTimeoutMs }, () => {
   useBrowser(suite, 'boomerang-web-test-');
 
   // Each script ends where the program waits for the next key; the browser
@@ -239,10 +239,56 @@ describe('the page in Chromium', { skip }, () => {
       } else {
         assertUniformAreasKept(shot, await sourcePicture(page));
       }
+      // Ctrl+F5 saves the next one, and reaches the program no more than the button does.
+      await page.keyboard.down('Control');
+      await page.keyboard.press('F5');
+      await page.keyboard.up('Control');
+      const second = path.join(folder, 'boomerang-002.png');
+      for (let i = 0; i < 100 && !existsSync(second); ++i) await new Promise((resolve) => setTimeout(resolve, 50));
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      assert.ok(readPng(second).rgb.equals(shot.rgb), 'Ctrl+F5 saved another picture');
+      assert.equal((await status(page)).keysBuffered, 0, 'Ctrl+F5 reached the program');
       await typeScript(page, '1');
       await waitForKeyWait(page);
       assert.ok((await sourcePicture(page, 'off')), 'the 1 did not reach the program (no entry)');
     }));
+
+  test('the buttons show while the mouse moves, and go when it rests or a key is typed', () => run('xx', async (page) => {
+    const quiet = () => page.evaluate(() => document.body.classList.contains('quiet'));
+    const opacity = () => page.$eval('#buttons', (e) => Number(getComputedStyle(e).opacity));
+    await page.mouse.move(100, 100);
+    await page.mouse.move(200, 150);
+    assert.equal(await quiet(), false);
+    await page.waitForFunction(() => document.body.classList.contains('quiet'), { timeout: 5000 });
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.equal(await opacity(), 0, 'the resting buttons still show');
+    await page.mouse.move(300, 200);
+    assert.equal(await quiet(), false);
+    await typeScript(page, 'q');
+    assert.equal(await quiet(), true, 'a key leaves the buttons shown');
+  }));
+
+  test('a plot grows at 60 drawings a second at the most', () => run('', async (page) => {
+    await typeScript(page, 'xx');
+    await waitForKeyWait(page);
+    const watching = page.evaluate(() => new Promise((resolve) => {
+      const seen = [];
+      const poll = () => {
+        const s = window.boomerang.status();
+        seen.push([performance.now(), s.graphicsPresents]);
+        if (s.waiting && s.context === 'plot') resolve(seen);
+        else setTimeout(poll, 5);
+      };
+      poll();
+    }));
+    await typeScript(page, '6');
+    const times = await watching;
+    const drawn = times.filter(([, n]) => n > 0);
+    const [start, first] = drawn[0], [end, last] = drawn[drawn.length - 1];
+    const rate = (last - first) / ((end - start) / 1000);
+    assert.ok(last > 100, `only ${last} drawings`);
+    assert.ok(rate <= 62 && rate >= 20, `${rate.toFixed(1)} drawings a second`);
+  }));
 
   test('the full-screen button and Alt+Enter switch full screen on and off', () => run('xx', async (page) => {
     const fullscreen = () => page.evaluate(() => document.fullscreenElement !== null);

@@ -8,7 +8,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 
-import { launchBrowser, openPage, typeScript, waitForKeyWait } from './Browser.mjs';
+import { kSuiteTimeoutMs, launchBrowser, openPage, typeScript, waitForKeyWait } from './Browser.mjs';
 import { chromium, executable, missing, pageFile } from './Reference.mjs';
 
 const skip = missing();
@@ -20,7 +20,7 @@ function nativeReports(script) {
   return run.stdout.trim().split('\n').map((line) => JSON.parse(line));
 }
 
-describe('the readout in Chromium', { skip }, () => {
+describe('the readout in Chromium', { skip, timeout: kSuiteTimeoutMs }, () => {
   let launched;
   before(async () => { launched = await launchBrowser(chromium); });
   after(async () => { if (launched) await launched.close(); });

@@ -5,7 +5,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 
-import { openPage, sourcePicture, status, typeScript, useBrowser, waitForKeyWait } from './Browser.mjs';
+import { kSuiteTimeoutMs, openPage, sourcePicture, status, typeScript, useBrowser, waitForKeyWait } from './Browser.mjs';
 import { assertSamePicture, missing, nativePicture, pageFile } from './Reference.mjs';
 
 const skip = missing();
@@ -46,7 +46,7 @@ async function withPage(viewport, body) {
   }
 }
 
-describe('the page on a touch screen', { skip }, () => {
+describe('the page on a touch screen', { skip, timeout: kSuiteTimeoutMs }, () => {
   useBrowser(suite, 'boomerang-web-touch-');
 
   for (const [name, viewport] of [['upright', phone], ['on its side', phoneOnItsSide]]) {

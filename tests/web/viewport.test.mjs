@@ -7,7 +7,7 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { openPage, typeScript, useBrowser, waitForKeyWait } from './Browser.mjs';
+import { kSuiteTimeoutMs, openPage, typeScript, useBrowser, waitForKeyWait } from './Browser.mjs';
 import { missing, pageFile } from './Reference.mjs';
 
 const skip = missing();
@@ -80,7 +80,7 @@ async function tapKey(page, name) {
   await waitForKeyWait(page);
 }
 
-describe('the page on every kind of screen', { skip }, () => {
+describe('the page on every kind of screen', { skip, timeout: kSuiteTimeoutMs }, () => {
   useBrowser(suite, 'boomerang-web-viewport-');
 
   test('on a desktop of any shape the verdict shows whole, clear of the toolbar', async () => {
