@@ -545,7 +545,6 @@ var BoomerangPage = (function () {
 
   function toggleReadout() {
     readoutWanted = !readoutWanted;
-    readoutButton.textContent = readoutWanted ? 'Hide readout' : 'Show readout';
     readoutButton.setAttribute('aria-pressed', readoutWanted ? 'true' : 'false');
     layout();
   }
