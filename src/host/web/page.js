@@ -499,14 +499,16 @@ var BoomerangPage = (function () {
     });
   }
 
-  // The verdict first when the panel is too short for everything.
-  function fitReadout() {
+  // The verdict first when the panel is too short for everything, and in
+  // sight when it comes or the panel becomes short; a panel scrolled by
+  // hand stays where it is otherwise.
+  function fitReadout(verdictCame) {
     if (readout.hidden || readout.classList.contains('no-room')) return;
+    var wasShort = readout.classList.contains('short');
     readout.classList.remove('short');
-    if (readout.scrollHeight > readout.clientHeight + 1) {
-      readout.classList.add('short');
-      readout.scrollTop = 0;
-    }
+    var short = readout.scrollHeight > readout.clientHeight + 1;
+    readout.classList.toggle('short', short);
+    if (short && (verdictCame || !wasShort)) readout.scrollTop = 0;
   }
 
   function placePanel(rect) {
@@ -532,7 +534,8 @@ var BoomerangPage = (function () {
     if (readoutHeading.textContent !== heading) readoutHeading.textContent = heading;
     fillLines(readoutFlight, detail.flight);
     var verdict = typeof detail.verdict === 'string' ? unbreakable(detail.verdict) : '';
-    if (readoutVerdict.textContent !== verdict) readoutVerdict.textContent = verdict;
+    var verdictCame = readoutVerdict.textContent !== verdict;
+    if (verdictCame) readoutVerdict.textContent = verdict;
     readout.classList.toggle('finished', !!detail.finished);
     // The panel takes its room from the first flight on.
     if (!readoutSeen && (heading || verdict || (Array.isArray(detail.flight) && detail.flight.length > 0))) {
@@ -540,7 +543,7 @@ var BoomerangPage = (function () {
       layout();
       return;
     }
-    fitReadout();
+    fitReadout(verdictCame);
   }
 
   function toggleReadout() {
