@@ -15,6 +15,12 @@ export function findChromium() {
   return found.status === 0 ? found.stdout.trim() : null;
 }
 
+const kLaunchTimeoutMs = 30000;
+const kProtocolTimeoutMs = 60000;
+
+// How long one browser suite may take at most, whatever the browser does.
+export const kSuiteTimeoutMs = 300000;
+
 export async function launchBrowser(executablePath) {
   const { default: puppeteer } = await import('puppeteer-core');
   const home = mkdtempSync(path.join(os.tmpdir(), 'boomerang-web-'));
@@ -26,10 +32,18 @@ export async function launchBrowser(executablePath) {
                 '--disable-component-update', '--disable-sync', '--mute-audio'];
   // Chromium's sandbox refuses to run as root; anyone else keeps it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
-    executablePath, headless: true, userDataDir: path.join(home, 'profile'), args, env,
-    defaultViewport: { width: 1067, height: 800 },
-  });
+  let browser;
+  try {
+    // A browser that does not start, or stops answering, fails the suite in
+    // bounded time instead of holding it.
+    browser = await puppeteer.launch({
+      executablePath, headless: true, userDataDir: path.join(home, 'profile'), args, env,
+      defaultViewport: { width: 1067, height: 800 }, timeout: kLaunchTimeoutMs, protocolTimeout: kProtocolTimeoutMs,
+    });
+  } catch (error) {
+    rmSync(home, { recursive: true, force: true });
+    throw new Error(`Chromium (${executablePath}) did not start: ${error.message.split('\n')[0]}`);
+  }
   return {
     browser,
     async close() {

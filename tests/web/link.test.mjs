@@ -1,12 +1,14 @@
 // Links that carry a throw: the page's address gives the launch values on
 // the menu (by the command line's names and rules), refuses a bad one with a
-// notice beside the screen, follows the menu, and copies as a link that
-// opens on the same menu.
+// notice beside the screen, follows the menu, copies as a link that opens
+// on the same menu, and, changed on the open page, sets the menu to its
+// values as loading it does (elsewhere than the menu, when the menu is next
+// drawn).
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 
-import { openPage, sourcePicture, typeScript, useBrowser, waitForKeyWait } from './Browser.mjs';
+import { kSuiteTimeoutMs, openPage, sourcePicture, typeScript, useBrowser, waitForKeyWait } from './Browser.mjs';
 import { assertSamePicture, missing, nativePicture, pageFile } from './Reference.mjs';
 
 const skip = missing();
@@ -19,7 +21,7 @@ async function menuOf(hash, keys = 'xx') {
   return { page, errors };
 }
 
-describe('links that carry a throw', { skip }, () => {
+describe('links that carry a throw', { skip, timeout: kSuiteTimeoutMs }, () => {
   useBrowser(suite, 'boomerang-web-link-');
 
   for (const [hash, options] of [
@@ -90,6 +92,63 @@ describe('links that carry a throw', { skip }, () => {
       } finally {
         await again.close();
       }
+    } finally {
+      await page.close();
+    }
+  });
+
+  const setHash = (page, hash) => page.evaluate((h) => { window.location.hash = h; }, hash);
+
+  test('a new address at the menu sets the menu to its values, the others to their defaults', async () => {
+    const { page, errors } = await menuOf('', 'xx35<Enter>');
+    try {
+      await setHash(page, '#velocity=28.5&aim=20');
+      await waitForKeyWait(page);
+      assertSamePicture(await sourcePicture(page), nativePicture(suite.scratch, 'xx', ['--velocity', '28.5', '--aim', '20']),
+                        'the menu of the new address');
+      assert.equal(await page.evaluate(() => window.location.hash), '#velocity=28.5&aim=20&tilt=10&lay-down=7&view-angle=30');
+      const launch = await page.$eval('#readout-launch', (e) => e.textContent.replace(/\u00a0/g, ' '));
+      assert.ok(launch.startsWith('Velocity 28.5 m/sAim 20\u00b0'), launch);
+      // A value that the menu shows rounded still flies as the address gives it.
+      await setHash(page, '#velocity=33.389652&aim=0.000038146973');
+      await waitForKeyWait(page);
+      assertSamePicture(await sourcePicture(page),
+                        nativePicture(suite.scratch, 'xx', ['--velocity', '33.389652', '--aim', '0.000038146973']), 'exact values');
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('a new address during a plot sets the menu when it is next drawn', async () => {
+    const { page, errors } = await menuOf('', 'xx6');
+    try {
+      await setHash(page, '#tilt=20');
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      await waitForKeyWait(page);
+      assertSamePicture(await sourcePicture(page), nativePicture(suite.scratch, 'xx6'), 'the plot, unchanged');
+      assert.equal(await page.evaluate(() => window.location.hash), '#tilt=20', 'the address does not stay as given');
+      await typeScript(page, 'x');
+      await waitForKeyWait(page);
+      assertSamePicture(await sourcePicture(page), nativePicture(suite.scratch, 'xx', ['--tilt', '20']), 'the menu after it');
+      assert.equal(await page.evaluate(() => window.location.hash), '#velocity=32&aim=15&tilt=20&lay-down=7&view-angle=30');
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('a bad new address shows the notice and the menu keeps its values and its address', async () => {
+    const { page, errors } = await menuOf('', 'xx225<Enter>');
+    try {
+      await setHash(page, '#velocity=99');
+      await waitForKeyWait(page);
+      const notice = await page.$eval('#link-notice', (n) => ({ hidden: n.hidden, text: n.textContent }));
+      assert.equal(notice.hidden, false);
+      assert.ok(notice.text.includes('velocity: 99 is out of range') && notice.text.includes('keeps its values'), notice.text);
+      assertSamePicture(await sourcePicture(page), nativePicture(suite.scratch, 'xx225<Enter>'), 'the menu, unchanged');
+      assert.equal(await page.evaluate(() => window.location.hash), '#velocity=32&aim=25&tilt=10&lay-down=7&view-angle=30');
+      assert.deepEqual(errors, []);
     } finally {
       await page.close();
     }

@@ -10,7 +10,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync } from 'node:fs';
 import path from 'node:path';
 
-import { openPage, sourcePicture, status, typeScript, useBrowser, waitForKeyWait } from './Browser.mjs';
+import { kSuiteTimeoutMs, openPage, sourcePicture, status, typeScript, useBrowser, waitForKeyWait } from './Browser.mjs';
 import { readPng } from './Png.mjs';
 import { assertSamePicture, executable, missing, nativePicture as nativePictureIn, pageFile, root } from './Reference.mjs';
 
@@ -64,7 +64,7 @@ async function run(script, check) {
   }
 }
 
-describe('the page in Chromium', { skip }, () => {
+describe('the page in Chromium', { skip, timeout: kSuiteTimeoutMs }, () => {
   useBrowser(suite, 'boomerang-web-test-');
 
   // Each script ends where the program waits for the next key; the browser
@@ -173,27 +173,33 @@ describe('the page in Chromium', { skip }, () => {
       assert.deepEqual(differences, []);
     }));
 
-  test('the picture fills the page at 4:3 and follows its size', () => run('xx', async (page) => {
-    for (const [width, height, ratio] of [[1280, 720, 1], [700, 300, 1], [800, 1000, 1], [640, 480, 2]]) {
+  test('the picture fills the page at 4:3, beside or below the toolbar, and follows its size', () => run('xx', async (page) => {
+    // page, device pixel ratio, the picture's height: the full height where
+    // the toolbar has room beside the picture, else the rest below its strip
+    for (const [width, height, ratio, pictureHeight] of [[1280, 720, 1, 720], [700, 300, 1, 300], [800, 1000, 1, 600],
+                                                         [640, 480, 2, 440], [1280, 800, 1, 800]]) {
+      const name = `${width} x ${height} at ${ratio}`;
       await page.setViewport({ width, height, deviceScaleFactor: ratio });
-      const pictureHeight = Math.min(height, Math.floor(width * 3 / 4));
       // The page lays itself out again at the resize event that follows.
       await page.waitForFunction((h) => Math.round(document.getElementById('screen').getBoundingClientRect().height) === h,
                                  { timeout: 5000 }, pictureHeight).catch(() => {});
-      const box = await page.$eval('#screen', (c) => {
-        const r = c.getBoundingClientRect();
-        return { x: r.x, y: r.y, width: r.width, height: r.height, pixels: c.height };
-      });
-      assert.equal(box.pixels, pictureHeight * ratio, `${width} x ${height} at ${ratio}: the canvas's own pixels`);
-      assert.equal(Math.round(box.height), pictureHeight, `${width} x ${height}: height`);
-      assert.ok(Math.abs(box.width - pictureHeight * 4 / 3) <= 1, `${width} x ${height}: width ${box.width}`);
-      assert.ok(Math.abs(box.x - (width - box.width) / 2) <= 1 && Math.abs(box.y - (height - box.height) / 2) <= 1,
-                `${width} x ${height}: not centred`);
+      const [box, bar] = await page.evaluate(() => ['#screen', '#buttons'].map((selector) => {
+        const e = document.querySelector(selector);
+        const r = e.getBoundingClientRect();
+        return { x: r.x, y: r.y, width: r.width, height: r.height, right: r.right, bottom: r.bottom, pixels: e.height };
+      }));
+      assert.equal(box.pixels, pictureHeight * ratio, `${name}: the canvas's own pixels`);
+      assert.equal(Math.round(box.height), pictureHeight, `${name}: height`);
+      assert.ok(Math.abs(box.width - pictureHeight * 4 / 3) <= 1, `${name}: width ${box.width}`);
+      assert.ok(box.x >= -0.5 && box.y >= -0.5 && box.right <= width + 0.5 && box.bottom <= height + 0.5, `${name}: off the page`);
+      const apart = bar.x >= box.right - 0.5 || bar.right <= box.x + 0.5 || bar.y >= box.bottom - 0.5 || bar.bottom <= box.y + 0.5;
+      assert.ok(apart, `${name}: the toolbar ${JSON.stringify(bar)} lies over the picture ${JSON.stringify(box)}`);
     }
   }));
 
   test('a plot drawn piece by piece leaves the canvas as one whole drawing of it would', async () => {
-    for (const viewport of [{ width: 1067, height: 800 }, { width: 640, height: 480, deviceScaleFactor: 2 }]) {
+    for (const viewport of [{ width: 1067, height: 800 }, { width: 640, height: 480, deviceScaleFactor: 2 },
+                            { width: 640, height: 480 }, { width: 800, height: 600 }]) {
       const { page, errors } = await openPage(suite.browser, pageFile, viewport);
       try {
         await typeScript(page, 'xx7');
@@ -233,10 +239,56 @@ describe('the page in Chromium', { skip }, () => {
       } else {
         assertUniformAreasKept(shot, await sourcePicture(page));
       }
+      // Ctrl+F5 saves the next one, and reaches the program no more than the button does.
+      await page.keyboard.down('Control');
+      await page.keyboard.press('F5');
+      await page.keyboard.up('Control');
+      const second = path.join(folder, 'boomerang-002.png');
+      for (let i = 0; i < 100 && !existsSync(second); ++i) await new Promise((resolve) => setTimeout(resolve, 50));
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      assert.ok(readPng(second).rgb.equals(shot.rgb), 'Ctrl+F5 saved another picture');
+      assert.equal((await status(page)).keysBuffered, 0, 'Ctrl+F5 reached the program');
       await typeScript(page, '1');
       await waitForKeyWait(page);
       assert.ok((await sourcePicture(page, 'off')), 'the 1 did not reach the program (no entry)');
     }));
+
+  test('the buttons show while the mouse moves, and go when it rests or a key is typed', () => run('xx', async (page) => {
+    const quiet = () => page.evaluate(() => document.body.classList.contains('quiet'));
+    const opacity = () => page.$eval('#buttons', (e) => Number(getComputedStyle(e).opacity));
+    await page.mouse.move(100, 100);
+    await page.mouse.move(200, 150);
+    assert.equal(await quiet(), false);
+    await page.waitForFunction(() => document.body.classList.contains('quiet'), { timeout: 5000 });
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.equal(await opacity(), 0, 'the resting buttons still show');
+    await page.mouse.move(300, 200);
+    assert.equal(await quiet(), false);
+    await typeScript(page, 'q');
+    assert.equal(await quiet(), true, 'a key leaves the buttons shown');
+  }));
+
+  test('a plot grows at 60 drawings a second at the most', () => run('', async (page) => {
+    await typeScript(page, 'xx');
+    await waitForKeyWait(page);
+    const watching = page.evaluate(() => new Promise((resolve) => {
+      const seen = [];
+      const poll = () => {
+        const s = window.boomerang.status();
+        seen.push([performance.now(), s.graphicsPresents]);
+        if (s.waiting && s.context === 'plot') resolve(seen);
+        else setTimeout(poll, 5);
+      };
+      poll();
+    }));
+    await typeScript(page, '6');
+    const times = await watching;
+    const drawn = times.filter(([, n]) => n > 0);
+    const [start, first] = drawn[0], [end, last] = drawn[drawn.length - 1];
+    const rate = (last - first) / ((end - start) / 1000);
+    assert.ok(last > 100, `only ${last} drawings`);
+    assert.ok(rate <= 62 && rate >= 20, `${rate.toFixed(1)} drawings a second`);
+  }));
 
   test('the full-screen button and Alt+Enter switch full screen on and off', () => run('xx', async (page) => {
     const fullscreen = () => page.evaluate(() => document.fullscreenElement !== null);

@@ -1,12 +1,14 @@
 // The page's readout data: every state of a flight reaches the page as a
-// "boomerang-readout" event whose detail is {lines, verdict, finished}, with
-// the very texts of the headless front-end's --report for the same keys.
+// "boomerang-readout" event whose detail is {launch, heading, flight,
+// verdict, finished}, with the very texts of the headless front-end's
+// --report for the same keys; each time the menu is drawn, its own values,
+// and after a throw that throw's figures under a heading with its values.
 // Needs the page (make web), the native build, Chromium and puppeteer-core.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 
-import { launchBrowser, openPage, typeScript, waitForKeyWait } from './Browser.mjs';
+import { kSuiteTimeoutMs, launchBrowser, openPage, typeScript, waitForKeyWait } from './Browser.mjs';
 import { chromium, executable, missing, pageFile } from './Reference.mjs';
 
 const skip = missing();
@@ -18,7 +20,7 @@ function nativeReports(script) {
   return run.stdout.trim().split('\n').map((line) => JSON.parse(line));
 }
 
-describe('the readout in Chromium', { skip }, () => {
+describe('the readout in Chromium', { skip, timeout: kSuiteTimeoutMs }, () => {
   let launched;
   before(async () => { launched = await launchBrowser(chromium); });
   after(async () => { if (launched) await launched.close(); });
@@ -40,24 +42,37 @@ describe('the readout in Chromium', { skip }, () => {
       const readouts = await page.evaluate(() => window.readouts);
       const native = nativeReports(`${script}x`);
       assert.equal(native.length, 2);
+      const launch = (r) => r.lines.slice(0, 5), flight = (r) => r.lines.slice(5);
 
-      // The default throw: the launch state and 74 steps, then the failed one's launch.
-      const finished = readouts.filter((r) => r.finished);
+      // The menu's, then the launch state and 74 steps of the default throw.
+      const plotted = readouts.filter((r) => r.heading === null && r.flight.length > 0);
+      const finished = plotted.filter((r) => r.finished);
       assert.equal(finished.length, 2);
-      const first = readouts.indexOf(finished[0]);
-      assert.equal(first, 74, 'one event for the launch and one for each step');
-      for (const r of readouts.slice(0, first)) {
+      assert.equal(plotted.indexOf(finished[0]), 74, 'one event for the launch and one for each step');
+      for (const r of plotted.slice(0, 74)) {
         assert.equal(r.verdict, null);
-        assert.deepEqual(r.lines.slice(0, 5), native[0].lines.slice(0, 5));
+        assert.deepEqual(r.launch, launch(native[0]));
       }
       for (let i = 0; i < 2; ++i) {
-        assert.deepEqual(finished[i].lines, native[i].lines);
+        assert.deepEqual([finished[i].launch, finished[i].flight], [launch(native[i]), flight(native[i])]);
         assert.equal(finished[i].verdict, native[i].verdict);
       }
       assert.equal(finished[0].verdict, 'Came back to 1.2 m at 6.6 s');
-      assert.ok(finished[0].lines.includes('Flight time 7.4 s'), finished[0].lines.join(' | '));
-      assert.ok(finished[0].lines.includes('Touch-down 5.4 m away at 7.3 s'), finished[0].lines.join(' | '));
+      assert.ok(finished[0].flight.includes('Flight time 7.4 s'), finished[0].flight.join(' | '));
+      assert.ok(finished[0].flight.includes('Touch-down 5.4 m away at 7.3 s'), finished[0].flight.join(' | '));
       assert.equal(finished[1].verdict, 'Stopped at 0.0 s by a division by zero');
+
+      // The menu: first with no throw; then, after the first, with velocity 0
+      // typed, the menu's values over the last throw's figures.
+      const menus = readouts.filter((r) => r.heading !== null || r.flight.length === 0);
+      assert.deepEqual(menus[0], { launch: launch(native[0]), heading: null, flight: [], verdict: null, finished: false });
+      const changed = menus.find((r) => r.launch[0] === 'Velocity 0 m/s');
+      assert.ok(changed, 'no menu readout with the new velocity');
+      assert.deepEqual(changed, {
+        launch: launch(native[1]),
+        heading: 'Last throw: 32 m/s, aim 15\u00b0, tilt 10\u00b0, lay-down 7\u00b0, view 30\u00b0',
+        flight: flight(native[0]), verdict: native[0].verdict, finished: true,
+      });
       assert.deepEqual(errors, []);
     } finally {
       await page.close();

@@ -6,7 +6,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 
-import { openPage, sourcePicture, status, typeScript, useBrowser, waitForKeyWait } from './Browser.mjs';
+import { kSuiteTimeoutMs, openPage, sourcePicture, status, typeScript, useBrowser, waitForKeyWait } from './Browser.mjs';
 import { assertSamePicture, missing, nativePicture, pageFile } from './Reference.mjs';
 
 const skip = missing();
@@ -39,7 +39,7 @@ const deliveries = {
   },
 };
 
-describe('text in one go', { skip }, () => {
+describe('text in one go', { skip, timeout: kSuiteTimeoutMs }, () => {
   useBrowser(suite, 'boomerang-web-text-');
 
   for (const [how, deliver] of Object.entries(deliveries)) {

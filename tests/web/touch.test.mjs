@@ -5,7 +5,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 
-import { openPage, sourcePicture, status, typeScript, useBrowser, waitForKeyWait } from './Browser.mjs';
+import { kSuiteTimeoutMs, openPage, sourcePicture, status, typeScript, useBrowser, waitForKeyWait } from './Browser.mjs';
 import { assertSamePicture, missing, nativePicture, pageFile } from './Reference.mjs';
 
 const skip = missing();
@@ -46,7 +46,7 @@ async function withPage(viewport, body) {
   }
 }
 
-describe('the page on a touch screen', { skip }, () => {
+describe('the page on a touch screen', { skip, timeout: kSuiteTimeoutMs }, () => {
   useBrowser(suite, 'boomerang-web-touch-');
 
   for (const [name, viewport] of [['upright', phone], ['on its side', phoneOnItsSide]]) {
@@ -67,16 +67,18 @@ describe('the page on a touch screen', { skip }, () => {
       const picture = await box(page, '#screen');
       const keys = await box(page, '#touch-keys');
       assert.ok(Math.abs(picture.width * 3 - picture.height * 4) <= 4, `a picture of ${picture.width} x ${picture.height}`);
-      // The buttons stay over the picture, where no key or readout hides them.
+      // The buttons have a strip of their own, clear of the picture and the keys.
       const bar = await box(page, '#buttons');
-      assert.ok(bar.x >= picture.x - 0.5 && bar.right <= picture.right + 0.5 && bar.bottom <= picture.bottom + 0.5,
-                `the buttons ${JSON.stringify(bar)} leave the picture ${JSON.stringify(picture)}`);
       for (const b of [picture, keys]) {
+        assert.ok(bar.x >= b.right - 0.5 || bar.right <= b.x + 0.5 || bar.y >= b.bottom - 0.5 || bar.bottom <= b.y + 0.5,
+                  `the buttons ${JSON.stringify(bar)} meet ${JSON.stringify(b)}`);
+      }
+      for (const b of [picture, keys, bar]) {
         assert.ok(b.x >= 0 && b.y >= 0 && b.right <= viewport.width + 0.5 && b.bottom <= viewport.height + 0.5,
                   `${JSON.stringify(b)} leaves the page`);
       }
       if (viewport.height > viewport.width) {
-        assert.equal(picture.y, 0);
+        assert.equal(picture.y, bar.bottom, 'the picture is not right under the buttons');
         assert.ok(Math.abs(picture.width - viewport.width) <= 1, 'the picture is not across the full width');
         assert.ok(keys.y >= picture.bottom - 0.5, 'the keys are not below the picture');
       } else {
@@ -132,7 +134,9 @@ describe('the page on a touch screen', { skip }, () => {
       assert.equal((await status(page)).touch, false);
       assert.equal(await page.$eval('#touch-keys', (k) => k.hidden), true);
       const picture = await box(page, '#screen');
-      assert.ok(Math.abs(picture.y - (phone.height - picture.height) / 2) <= 1, 'the picture is not centred');
+      const bar = await box(page, '#buttons');
+      assert.ok(Math.abs(picture.y - (bar.bottom + phone.height - picture.height) / 2) <= 1 &&
+                Math.abs(picture.width - phone.width) <= 1, 'the picture is not across the page under the buttons');
       await page.tap('#screen');
       await waitForKeyWait(page);
       assert.equal((await status(page)).touch, true);
@@ -140,22 +144,25 @@ describe('the page on a touch screen', { skip }, () => {
     }));
 
   // The readout's data as the program's run hands it to the page.
-  const report = { lines: ['Velocity 32 m/s', 'Aim 15\u00b0', 'Flight time 7.4 s', 'Landed 6.1 m away'],
-                   verdict: 'Landed 6.1 m away after 7.4 s', finished: true };
+  const report = { launch: ['Velocity 32 m/s', 'Aim 15\u00b0'], heading: null,
+                   flight: ['Flight time 7.4 s', 'Touch-down 6.1 m away at 7.3 s'],
+                   verdict: 'Landed 6.1 m away', finished: true };
   for (const [name, viewport, where] of [
     ['beside the picture on a wide page', { width: 1280, height: 720 }, 'right'],
+    ['below the picture on a 4:3 page', { width: 1067, height: 800 }, 'below'],
     ['between the picture and the keys upright', phone, 'between'],
     ['beside the picture over the keys on its side', phoneOnItsSide, 'right'],
-    ['for screen readers only where there is no room', { width: 1067, height: 800 }, 'none'],
+    ['for screen readers only when it is hidden', { width: 1067, height: 800 }, 'none'],
   ]) {
     test(`the readout shows as text ${name}`, () => withPage(viewport, async (page) => {
       await page.evaluate((detail) => window.dispatchEvent(new CustomEvent('boomerang-readout', { detail })), report);
+      if (where === 'none') await page.click('#readout-toggle');
       const panel = await page.$eval('#readout', (e) => ({ text: e.innerText, hidden: e.hidden }));
       assert.equal(panel.hidden, false);
       const verdict = await page.$eval('#readout-verdict', (e) => ({ text: e.textContent, live: e.getAttribute('aria-live') }));
-      assert.deepEqual(verdict, { text: report.verdict, live: 'polite' });
-      const text = await page.$eval('#readout-lines', (e) => e.textContent);
-      for (const line of report.lines) assert.ok(text.includes(line), `no '${line}' in '${text}'`);
+      assert.deepEqual(verdict, { text: report.verdict.replace(/ (?=m\b)/g, '\u00a0'), live: 'polite' });
+      const text = (await page.$eval('#readout', (e) => e.textContent)).replace(/\u00a0/g, ' ');
+      for (const line of [...report.launch, ...report.flight]) assert.ok(text.includes(line), `no '${line}' in '${text}'`);
       const picture = await box(page, '#screen');
       const readout = await box(page, '#readout');
       if (where === 'none') {
@@ -164,6 +171,7 @@ describe('the page on a touch screen', { skip }, () => {
       }
       assert.ok(readout.width >= 100 && readout.height >= 60, `a readout of ${readout.width} x ${readout.height}`);
       if (where === 'right') assert.ok(readout.x >= picture.right - 0.5, 'the readout is not beside the picture');
+      if (where === 'below') assert.ok(readout.y >= picture.bottom - 0.5, 'the readout is not below the picture');
       if (where === 'between') {
         const keys = await box(page, '#touch-keys');
         assert.ok(readout.y >= picture.bottom - 0.5 && readout.bottom <= keys.y + 0.5, 'the readout is not between');

@@ -56,9 +56,10 @@ var BoomerangKeys = (function () {
   }
 
   // What one key-down event means: { kind: 'none' | 'keys' | 'screenshot' |
-  // 'fullscreen' | 'readout', keys }; 'readout' is the window's key for the
-  // readout's overlay, which the page, with its panel always shown, needs not. `e` has the fields of a KeyboardEvent (code, key,
-  // ctrlKey, altKey, shiftKey, repeat) and numLock, the Num Lock state.
+  // 'fullscreen' | 'readout', keys }; 'readout' (Ctrl+F6, as in the window)
+  // shows or hides the page's readout. `e` has the fields of a KeyboardEvent
+  // (code, key, ctrlKey, altKey, shiftKey, repeat) and numLock, the Num Lock
+  // state.
   function translateKeyDown(e) {
     var ctrl = !!e.ctrlKey, alt = !!e.altKey, code = e.code || '';
     if (code === 'PrintScreen' || (code === 'F5' && ctrl && !alt)) {

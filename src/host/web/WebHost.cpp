@@ -2,8 +2,13 @@
 // waits through the page's script (see library.js for the other side).
 #include "host/web/WebHost.h"
 
+#include <algorithm>
+
 #include "app/Readout.h"
+#include "flight/LaunchValues.h"
+#include "host/common/ReadoutText.h"
 #include "host/common/RgbImage.h"
+#include "host/common/ShortestDecimal.h"
 #include "host/web/LinkValues.h"
 #include "host/web/WebImports.h"
 
@@ -57,11 +62,34 @@ void WebHost::present(const Display& display) {
 
 void WebHost::beep() { web_beep(); }
 
-void WebHost::flightReport(const FlightReport& report) { web_readout(readoutJson(report).c_str()); }
+void WebHost::flightReport(const FlightReport& report) {
+  if (report.finished()) lastThrow_ = report;
+  web_readout(readoutTextJson(readoutText(report)).c_str());
+}
 
 void WebHost::inputContext(InputContext context) { web_input_context(static_cast<int>(context)); }
 
-void WebHost::menuValues(std::span<const Single, 5> values) { web_menu_link(linkFromValues(values).c_str()); }
+void WebHost::menuValues(std::span<const Single, 5> values) {
+  menu_.emplace();
+  std::copy(values.begin(), values.end(), menu_->begin());
+  web_menu_link(linkFromValues(values).c_str());
+  web_readout(readoutTextJson(menuReadoutText(values, lastThrow_ ? &*lastThrow_ : nullptr)).c_str());
+}
+
+std::optional<std::string> WebHost::keysForLink(std::string_view link, std::string& error) const {
+  const auto values = valuesFromLink(link, FlightParameters{}, error);
+  if (!values) return std::nullopt;
+  std::string keys;
+  if (!menu_) return keys;
+  for (std::size_t i = 0; i < kLaunchValues.size(); ++i) {
+    const Single wanted = (*values).*kLaunchValues[i].member;
+    if (wanted == (*menu_)[i]) continue;
+    keys += static_cast<char>('1' + i);
+    keys += shortestMenuDecimal(wanted);
+    keys += '\r';
+  }
+  return keys;
+}
 
 void WebHost::programEnded(const Display& display, const ProgramOutcome& outcome) {
   present(display);

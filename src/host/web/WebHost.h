@@ -4,9 +4,14 @@
 // frame of a plot), yields to the browser until the page resumes it.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/Readout.h"
 #include "console/Host.h"
 #include "host/common/RgbImage.h"
 #include "host/headless/GifRecorder.h"
@@ -20,12 +25,20 @@ class WebHost : public Host {
   void present(const Display& display) override;
   void beep() override;
   void programEnded(const Display& display, const ProgramOutcome& outcome) override;
-  // Hands the readout to the page (web_readout).
+  // Hands the readout to the page (web_readout): the flight's own while it
+  // is flown, and at the menu the menu's values over the last throw's.
   void flightReport(const FlightReport& report) override;
   void inputContext(InputContext context) override;
   void menuValues(std::span<const Single, 5> values) override;
 
- // The last picture shown, in a blink phase (the off phase is the on one
+  // The keys that set the menu to the values of a new address (over the
+  // defaults, as the address gives them when the page loads): for each value
+  // that differs from the menu's, its choice, the shortest decimal that the
+  // menu reads back as that value, and Enter. Nullopt with `error` naming the
+  // bad part; empty before the menu has been drawn.
+  std::optional<std::string> keysForLink(std::string_view link, std::string& error) const;
+
+  // The last picture shown, in a blink phase (the off phase is the on one
   // when nothing blinks).
   const RgbImage& shown(bool on) const { return on || off_.empty() ? onImage_ : offImage_; }
   // The GIF of this run's screens so far, the same as the headless
@@ -41,6 +54,8 @@ class WebHost : public Host {
   std::vector<std::uint8_t> off_;
   GifRecorder recorder_;
   bool recording_ = true;
+  std::optional<FlightReport> lastThrow_;
+  std::optional<std::array<Single, 5>> menu_;
 };
 
 // The RGBA bytes of a picture, as the page's canvas takes them.

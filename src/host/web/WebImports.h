@@ -18,9 +18,10 @@ int web_wait_key(char* key);
 // phase, or null. Waits for the next animation frame when `paced` is set.
 void web_present(const std::uint8_t* on, const std::uint8_t* off, int width, int height, int paced);
 void web_beep();
-// Hands the page the readout of a flight as JSON, {"lines":[...],
-// "verdict":"..." or null,"finished":true or false}: the page gets it as the
-// detail of a "boomerang-readout" event on its window.
+// Hands the page the readout as JSON, {"launch":[...],"heading":"..." or
+// null,"flight":[...],"verdict":"..." or null,"finished":true or false}
+// (readoutTextJson): the page gets it as the detail of a "boomerang-readout"
+// event on its window.
 void web_readout(const char* json);
 // The launch values of the page's address ("velocity=28.5&aim=20"): copies
 // at most `size` bytes of it into `text` and returns its whole length.

@@ -17,18 +17,22 @@ namespace {
 
 boomerang::WebHost* currentHost = nullptr;
 
-// The launch values the page's address gives, over the defaults; with a
-// bad one, a notice and the defaults.
-boomerang::FlightParameters startValues() {
+// The launch values of the page's address, as text ("velocity=28.5&aim=20").
+std::string linkText() {
   std::vector<char> text(256);
   int length = web_link_values(text.data(), static_cast<int>(text.size()));
   if (length >= static_cast<int>(text.size())) {  // and its terminating zero
     text.resize(static_cast<std::size_t>(length) + 1);
     length = web_link_values(text.data(), static_cast<int>(text.size()));
   }
+  return std::string(text.data(), static_cast<std::size_t>(length));
+}
+
+// The launch values the page's address gives, over the defaults; with a
+// bad one, a notice and the defaults.
+boomerang::FlightParameters startValues() {
   std::string error;
-  const auto values = boomerang::valuesFromLink(std::string_view(text.data(), static_cast<std::size_t>(length)),
-                                                boomerang::FlightParameters{}, error);
+  const auto values = boomerang::valuesFromLink(linkText(), boomerang::FlightParameters{}, error);
   if (values) return *values;
   web_link_notice(("The link's " + error + "; the menu keeps its defaults.").c_str());
   return boomerang::FlightParameters{};
@@ -73,6 +77,22 @@ const std::uint32_t* web_gif() {
   words[0] = static_cast<std::uint32_t>(bytes.size());
   words[1] = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(bytes.data()));
   return words;
+}
+
+// The address's values changed on the open page: the keys that set the menu
+// to them, as text for the page to type while the menu waits; null, with the
+// notice shown, when a value is bad (the menu then keeps its values).
+const char* web_link_keys() {
+  static std::string keys;
+  if (currentHost == nullptr) return nullptr;
+  std::string error;
+  const auto found = currentHost->keysForLink(linkText(), error);
+  if (!found) {
+    web_link_notice(("The link's " + error + "; the menu keeps its values.").c_str());
+    return nullptr;
+  }
+  keys = *found;
+  return keys.c_str();
 }
 
 }  // extern "C"

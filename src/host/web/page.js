@@ -30,6 +30,7 @@ var BoomerangPage = (function () {
   var copyLinkButton = document.getElementById('copy-link');
   var gifButton = document.getElementById('save-gif');
   var buttons = document.getElementById('buttons');
+  var readoutButton = document.getElementById('readout-toggle');
 
   var keyBuffer = [];
   var keyWaiter = null;
@@ -46,7 +47,11 @@ var BoomerangPage = (function () {
 
   // --- Keys -----------------------------------------------------------------
 
+  // The keys that set the menu to a new address's values go before any other.
+  var linkKeys = [];
+
   function takeKey() {
+    if (linkKeys.length > 0) return linkKeys.shift();
     return keyBuffer.length > 0 ? keyBuffer.shift() : null;
   }
 
@@ -54,6 +59,7 @@ var BoomerangPage = (function () {
     keyWaiter = callback;
     status.waiting = true;
     if (gifArmed && status.context === 'plot') saveGif();
+    if (linkPending !== null && status.context === 'menu') window.setTimeout(applyLink, 0);
   }
 
   // Keys reach the program one at a time, as they are typed: a waiting
@@ -146,6 +152,7 @@ var BoomerangPage = (function () {
     e.preventDefault();
     if (action.kind === 'screenshot') saveScreenshot();
     else if (action.kind === 'fullscreen') toggleFullscreen();
+    else if (action.kind === 'readout') toggleReadout();
     else deliver(action.keys);
   }
 
@@ -196,7 +203,8 @@ var BoomerangPage = (function () {
   function layout() {
     var ratio = window.devicePixelRatio || 1;
     var parts = BoomerangLayout.pageLayout(window.innerWidth, window.innerHeight,
-                                           { keys: status.touch, panel: panelShown(), insets: insets() });
+                                           { keys: status.touch, panel: panelShown(), insets: insets(),
+                                             buttons: status.touch ? 4 : 5 });
     var area = parts.picture;
     var rect = BoomerangLayout.pictureRect(Math.round(area.width * ratio), Math.round(area.height * ratio));
     [screen, screenOff].forEach(function (canvas) {
@@ -207,9 +215,8 @@ var BoomerangPage = (function () {
       canvas.style.width = rect.width / ratio + 'px';
       canvas.style.height = rect.height / ratio + 'px';
     });
-    // The buttons stay over the picture's corner, clear of the keys and the readout.
-    buttons.style.right = window.innerWidth - (area.x + area.width) + 8 + 'px';
-    buttons.style.top = area.y + 8 + 'px';
+    // The buttons have a strip of their own, clear of the picture, the keys and the readout.
+    place(buttons, parts.toolbar);
     place(touchKeys, parts.keys);
     placePanel(parts.panel);
     paint();
@@ -261,16 +268,19 @@ var BoomerangPage = (function () {
     }
     // The smooth step mixes neighbours, so a changed pixel reaches one source
     // pixel further. The whole picture is drawn again with the same geometry
-    // (so every pixel comes out as in a full drawing), clipped to what changed.
+    // (so every pixel comes out as in a full drawing), clipped to the rows
+    // that changed: across the full width, because the browser's scaling
+    // steps along a row from the clip's left edge, and a clip that starts
+    // elsewhere comes out a shade different at some sizes.
     var shown = grow(region, 1, w, h);
-    var kx = target.width / w, ky = target.height / h;
+    var ky = target.height / h;
     source.getContext('2d').putImageData(image, 0, 0, region.x, region.y, region.width, region.height);
     scaled.drawImage(source, shown.x, shown.y, shown.width, shown.height,
                      shown.x * factors.x, shown.y * factors.y, shown.width * factors.x, shown.height * factors.y);
-    var left = Math.floor(shown.x * kx), top = Math.floor(shown.y * ky);
+    var top = Math.floor(shown.y * ky);
     context.save();
     context.beginPath();
-    context.rect(left, top, Math.ceil((shown.x + shown.width) * kx) - left, Math.ceil((shown.y + shown.height) * ky) - top);
+    context.rect(0, top, target.width, Math.ceil((shown.y + shown.height) * ky) - top);
     context.clip();
     context.drawImage(scaledCanvas, 0, 0, target.width, target.height);
     context.restore();
@@ -456,17 +466,49 @@ var BoomerangPage = (function () {
 
   // --- The readout ----------------------------------------------------------
 
-  // The flight's figures as the program reports them, as text beside the
-  // picture (or below it, upright): selectable, and the verdict announced to
-  // screen readers. Where there is no room beside the picture the text stays
-  // for screen readers only.
+  // The readout as the program hands it over: the launch values (the
+  // flight's, or at the menu the menu's own), then the flight's figures and
+  // verdict, under a heading that names the last throw when they are not of
+  // the values above. Text beside the picture (or below it), selectable, the
+  // verdict announced to screen readers; where the panel cannot hold it all,
+  // the verdict comes first and the rest scrolls. Hidden (Ctrl+F6 or the
+  // button) it stays for screen readers only.
   var readout = document.getElementById('readout');
-  var readoutLines = document.getElementById('readout-lines');
+  var readoutLaunch = document.getElementById('readout-launch');
+  var readoutHeading = document.getElementById('readout-heading');
+  var readoutFlight = document.getElementById('readout-flight');
   var readoutVerdict = document.getElementById('readout-verdict');
   var readoutSeen = false;
+  var readoutWanted = true;
 
   function panelShown() {
-    return readoutSeen;
+    return readoutSeen && readoutWanted;
+  }
+
+  // A figure stays with its unit, and "7.8 m at 1.2 s" stays whole, where the line wraps.
+  function unbreakable(line) {
+    return String(line).replace(/(\d) (?=(m\/s|m|s)\b)/g, '$1\u00a0').replace(/(\d\u00a0m) at (?=\d)/g, '$1\u00a0at\u00a0');
+  }
+
+  function fillLines(element, lines) {
+    element.textContent = '';
+    (Array.isArray(lines) ? lines : []).forEach(function (line) {
+      var row = document.createElement('div');
+      row.textContent = unbreakable(line);
+      element.appendChild(row);
+    });
+  }
+
+  // The verdict first when the panel is too short for everything, and in
+  // sight when it comes or the panel becomes short; a panel scrolled by
+  // hand stays where it is otherwise.
+  function fitReadout(verdictCame) {
+    if (readout.hidden || readout.classList.contains('no-room')) return;
+    var wasShort = readout.classList.contains('short');
+    readout.classList.remove('short');
+    var short = readout.scrollHeight > readout.clientHeight + 1;
+    readout.classList.toggle('short', short);
+    if (short && (verdictCame || !wasShort)) readout.scrollTop = 0;
   }
 
   function placePanel(rect) {
@@ -476,24 +518,38 @@ var BoomerangPage = (function () {
     }
     readout.hidden = false;
     readout.classList.toggle('no-room', !rect);
-    if (rect) place(readout, rect);
+    readout.classList.toggle('columns-2', !!rect && rect.columns === 2);
+    if (rect) {
+      place(readout, rect);
+    } else {
+      ['left', 'top', 'width', 'height'].forEach(function (name) { readout.style.removeProperty(name); });
+    }
+    fitReadout();
   }
 
   function showReadout(detail) {
-    if (!detail || !Array.isArray(detail.lines)) return;
-    readoutLines.textContent = '';
-    detail.lines.forEach(function (line) {
-      var row = document.createElement('div');
-      row.textContent = String(line);
-      readoutLines.appendChild(row);
-    });
-    var verdict = typeof detail.verdict === 'string' ? detail.verdict : '';
-    if (readoutVerdict.textContent !== verdict) readoutVerdict.textContent = verdict;
+    if (!detail || !Array.isArray(detail.launch)) return;
+    fillLines(readoutLaunch, detail.launch);
+    var heading = typeof detail.heading === 'string' ? unbreakable(detail.heading) : '';
+    if (readoutHeading.textContent !== heading) readoutHeading.textContent = heading;
+    fillLines(readoutFlight, detail.flight);
+    var verdict = typeof detail.verdict === 'string' ? unbreakable(detail.verdict) : '';
+    var verdictCame = readoutVerdict.textContent !== verdict;
+    if (verdictCame) readoutVerdict.textContent = verdict;
     readout.classList.toggle('finished', !!detail.finished);
-    if (!readoutSeen) {
+    // The panel takes its room from the first flight on.
+    if (!readoutSeen && (heading || verdict || (Array.isArray(detail.flight) && detail.flight.length > 0))) {
       readoutSeen = true;
       layout();
+      return;
     }
+    fitReadout(verdictCame);
+  }
+
+  function toggleReadout() {
+    readoutWanted = !readoutWanted;
+    readoutButton.setAttribute('aria-pressed', readoutWanted ? 'true' : 'false');
+    layout();
   }
 
   window.addEventListener('boomerang-readout', function (e) { showReadout(e.detail); });
@@ -559,10 +615,15 @@ var BoomerangPage = (function () {
 
   // "#velocity=28.5&aim=20": the program starts with those values on the
   // menu, and the address follows the menu's values as they change, so that
-  // the address (or "Copy link") always gives the throw on the menu.
+  // the address (or "Copy link") always gives the throw on the menu. A new
+  // address on the open page sets the menu to its values (the others to
+  // their defaults), as loading it does: at once where the menu waits for a
+  // choice, else when it next does; meanwhile the address stays as given.
   var menuLinkText = null;
+  var linkPending = null;
 
   function linkValues() {
+    if (linkPending !== null) return linkPending;
     var text = window.location.hash.replace(/^#/, '');
     try {
       return decodeURIComponent(text);
@@ -576,13 +637,47 @@ var BoomerangPage = (function () {
     linkNoticeLine.hidden = false;
   }
 
+  function showAddress(link) {
+    if (window.location.hash === '#' + link) return;
+    try {
+      window.history.replaceState(window.history.state, '', '#' + link);
+    } catch (error) { /* an address that cannot change keeps the old one */ }
+  }
+
   function menuLink(link) {
     menuLinkText = link;
-    if (window.location.hash !== '#' + link) {
-      try {
-        window.history.replaceState(window.history.state, '', '#' + link);
-      } catch (error) { /* an address that cannot change keeps the old one */ }
+    if (linkPending === null) showAddress(link);
+  }
+
+  function onHashChange() {
+    if (menuLinkText !== null && window.location.hash === '#' + menuLinkText) return;
+    linkPending = null;
+    linkPending = linkValues();
+    applyLink();
+  }
+
+  // The menu's choice, the number and Enter for each value that changes, as
+  // though typed; the program takes them all before the page draws again.
+  function applyLink() {
+    if (linkPending === null || !ready || stopped || status.ended || !keyWaiter || status.context !== 'menu' ||
+        keyBuffer.length > 0 || linkKeys.length > 0) return;
+    var address = Module['_web_link_keys']();
+    linkPending = null;
+    if (!address) {
+      if (menuLinkText !== null) showAddress(menuLinkText);
+      return;
     }
+    linkNoticeLine.hidden = true;
+    var text = UTF8ToString(address);
+    for (var i = 0; i < text.length; ++i) linkKeys.push([text.charCodeAt(i)]);
+    if (linkKeys.length === 0) {
+      if (menuLinkText !== null) showAddress(menuLinkText);
+      return;
+    }
+    var waiter = keyWaiter;
+    keyWaiter = null;
+    status.waiting = false;
+    waiter();
   }
 
   function currentLink() {
@@ -635,6 +730,14 @@ var BoomerangPage = (function () {
     link.rel = 'manifest';
     link.href = 'data:application/manifest+json,' + encodeURIComponent(JSON.stringify(manifest));
     document.head.appendChild(link);
+  }
+
+  // Served from a web host, the page keeps itself for use offline through
+  // the service worker beside it (sw.js); from a file it needs none.
+  function keepOffline() {
+    if (!/^https?:$/.test(window.location.protocol) || !navigator.serviceWorker) return;
+    navigator.serviceWorker.register('sw.js?page=' + encodeURIComponent(window.location.pathname))
+      .catch(function () { /* a host without sw.js: the page works online */ });
   }
 
   // --- Buttons --------------------------------------------------------------
@@ -705,7 +808,8 @@ var BoomerangPage = (function () {
       return;
     }
     gifArmed = !gifArmed;
-    gifButton.textContent = gifArmed ? 'GIF at the end of the plot' : 'Save GIF';
+    gifButton.textContent = gifArmed ? 'GIF armed' : 'Save GIF';
+    gifButton.title = gifArmed ? 'The GIF is saved at the end of the plot' : '';
   }
 
   function saveScreenshot() {
@@ -775,7 +879,10 @@ var BoomerangPage = (function () {
   button(screenshotButton, saveScreenshot);
   button(copyLinkButton, copyLink);
   button(gifButton, armGif);
+  button(readoutButton, toggleReadout);
+  window.addEventListener('hashchange', onHashChange);
   installManifest();
+  keepOffline();
   if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) setTouch(true);
   layout();
   if (!status.touch) input.focus({ preventScroll: true });
@@ -797,7 +904,7 @@ var BoomerangPage = (function () {
       return { width: picture.width, height: picture.height, rgba: base64(shown.data) };
     },
     status: function () {
-      return Object.assign({}, status, { blinkOn: blinkOn, keysBuffered: keyBuffer.length,
+      return Object.assign({}, status, { blinkOn: blinkOn, keysBuffered: keyBuffer.length + linkKeys.length,
                                          audio: audio ? audio.state : 'none' });
     },
     link: currentLink,
