@@ -7,7 +7,7 @@
 #   make web     the browser page, build-web/boomerang.html
 #   make python  the Python module, build/python (PYTHONPATH=build/python)
 #   make fuzz    the fuzzers (clang), each run for FUZZ_SECONDS on its corpus
-.PHONY: all deps deps-all deps-build deps-test deps-fuzz deps-web deps-python python build run test test-release test-asan fuzz web test-web bench clean
+.PHONY: pictures all deps deps-all deps-build deps-test deps-fuzz deps-web deps-python python build run test test-release test-asan fuzz web test-web bench clean
 # One apt-get at a time; ninja and ctest run things in parallel themselves.
 .NOTPARALLEL:
 
@@ -151,6 +151,12 @@ bench: deps-test build/build.ninja
 	$(call with_part,release,build,BOOMERANG_BENCH)
 	@$(CMAKE) --build --preset release
 	@for b in build/bin/bench-*; do "$$b"; done
+
+# The README's pictures, docs/pictures/*.png, made anew from the program and
+# the page as now built (tests say when the committed ones are stale).
+pictures: build web node_modules/.package-lock.json
+	@$(CMAKE) --build --preset release --target pictures
+	@$(NODE) tests/web/phone-picture.mjs docs/pictures/page-phone.png
 
 clean:
 	rm -rf build build-debug build-asan build-fuzz build-web

@@ -1,5 +1,6 @@
-// The README's picture of the page on a phone (not a test; run it by hand,
-// after make web):   node tests/web/phone-picture.mjs [FILE]
+// The README's picture of the page on a phone (`make pictures` runs it,
+// pictures.test.mjs holds the committed one to it):
+//   node tests/web/phone-picture.mjs [FILE]
 // The built page in headless Chromium as a phone of 390 x 844 shows it,
 // after the default throw's plot reached by taps on its own keys, written
 // to FILE (build/docs/page-phone.png unless given), so that the picture
