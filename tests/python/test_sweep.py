@@ -135,3 +135,33 @@ def test_the_example_runs(tmp_path):
                              f"closest return {best['returnDistance']:.1f} m at {best['returnTime']:.1f} s\n")
     assert best["returnTime"] < best["flightTime"]
     assert (tmp_path / "return-map.png").stat().st_size > 10000
+
+
+# In a process of its own: its peak memory (the kernel's high-water mark)
+# against its memory before the sweep.
+MEASURED_SWEEP = """
+import os, resource, boomerang
+boomerang.sweep(velocity="30:31", jobs=6)  # the threads and pandas, once
+with open("/proc/self/statm") as statm:
+    before = int(statm.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
+rows = boomerang.sweep(velocity="10:50:0.08", aim="0:45:0.05", jobs=6)
+peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
+table = int(rows.memory_usage(deep=True).sum())
+print(len(rows), table, peak - before - table)
+"""
+
+
+def test_a_sweep_costs_little_memory_beyond_its_table():
+    import os
+    import subprocess
+    import sys
+
+    result = subprocess.run([sys.executable, "-c", MEASURED_SWEEP], capture_output=True, text=True, timeout=300,
+                            env=dict(os.environ, PYTHONPATH=os.pathsep.join(sys.path)))
+    assert result.returncode == 0, result.stderr
+    count, table, beyond = map(int, result.stdout.split())
+    assert count == 501 * 901
+    # The table itself: 8 bytes a number, 1 for each of the outcome and the fault.
+    assert table < 125 * count
+    # The rows' text is never all there at once, nor a second copy of the table.
+    assert beyond < 150 * count, f"{beyond / count:.0f} bytes a row beyond the table"
