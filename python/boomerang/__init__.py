@@ -239,10 +239,15 @@ def fly(
     view_angle the 3D views' viewpoint, degrees, 0 to 90 (default 30); it does not change the flight
     mode       "perspective" (start at x = 0) or "four-view" (start at x = 40, as the four-view plot)
 
-    Each value is a number or a decimal string ("28.5"), rounded to single
+    Each value is a decimal string ("28.5"), an int, a float, a numpy
+    integer or float (or a 0-d array of one) or a Decimal, rounded to single
     precision as the tools round their options (--velocity, --aim, --tilt,
-    --lay-down, --view-angle); one out of its range or not a number raises
-    ValueError naming the keyword: ``velocity=60 is out of range 0 to 50``.
+    --lay-down, --view-angle): a string and a Decimal as the decimal they
+    spell, a float as the shortest decimal Python writes for it. One out of
+    its range or not a number (a string with any character outside a
+    decimal's, nan, inf, 10**400) raises ValueError naming the keyword:
+    ``velocity=60 is out of range 0 to 50``; a bool, bytes or anything else
+    raises TypeError.
     A flight the model cannot carry on stops at the failing step and has
     its ``fault``.
     """
@@ -384,7 +389,8 @@ def sweep(
     Each of velocity, aim, tilt and lay_down (the explorer's --velocity, --aim,
     --tilt and --lay-down) is a number, a range string in the explorer's form
     ("20:40:0.5" is 20, 20.5, ... 40, worked out exactly in decimal; "20:40"
-    steps by 1), or a sequence of numbers; one left out takes the explorer's
+    steps by 1), or a sequence or 1-d array of values; each value, alone or
+    in a sequence, is read as ``fly`` reads one. One left out takes the explorer's
     default (velocity 32, aim 15, tilt 10, lay down 7). The grid is every
     combination, velocity outermost and lay down innermost: at most 100000000
     throws, and 1000000 values along each.
@@ -417,7 +423,9 @@ def sweep(
 
     A bad value raises ValueError (TypeError for what is not a number or a
     range) naming the keyword: ``aim=60 is out of range 0 to 45``.
-    Ctrl-C stops a sweep with KeyboardInterrupt.
+    Ctrl-C stops the sweep of the main thread with KeyboardInterrupt; sweeps
+    on other threads go on. The memory of a sweep is its table and about 30
+    bytes a row more while it is made.
     """
     arguments, axes, size = _arguments(velocity, aim, tilt, lay_down)
     for name, value in (("jobs", jobs), ("best", best)):
