@@ -353,7 +353,7 @@ class ColumnSink final : public RowSink {
       if (column.kind == Kind::Number) {
         array = handOver(std::move(column.numbers));
       } else if (column.kind == Kind::Count) {
-        if (column.missing.empty()) {
+        if (!column.anyMissing) {
           array = handOver(std::move(column.counts));
         } else {
           // A count left out: the column as float64, NaN there.
@@ -381,6 +381,7 @@ class ColumnSink final : public RowSink {
     std::vector<std::string> words;
     std::vector<double> numbers;
     std::vector<std::int64_t> counts;
+    bool anyMissing = false;
     std::vector<std::uint8_t> missing;  // per row once a count is left out
     std::vector<std::int8_t> codes;
   };
@@ -447,8 +448,15 @@ class ColumnSink final : public RowSink {
       if (column.kind == Kind::Number) {
         column.numbers.push_back(value);
       } else {
-        if (field.empty() && column.missing.empty()) column.missing.assign(column.counts.size(), 0);
-        if (!column.missing.empty()) column.missing.push_back(field.empty() ? 1 : 0);
+        if (!field.empty() && !(std::fabs(value) < 9.0e15 && value == std::trunc(value))) {
+          return fail("row " + std::to_string(rows_ + 1) + " has " + column.name + " \"" +
+                      cutShort(std::string(field)) + "\", not a whole number");
+        }
+        if (field.empty() && !column.anyMissing) {
+          column.anyMissing = true;
+          column.missing.assign(column.counts.size(), 0);
+        }
+        if (column.anyMissing) column.missing.push_back(field.empty() ? 1 : 0);
         column.counts.push_back(field.empty() ? 0 : static_cast<std::int64_t>(value));
       }
     }
