@@ -6,6 +6,9 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <unistd.h>
+
+#include <charconv>
 #include <csignal>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "flight/FlightParameters.h"
@@ -47,38 +51,52 @@ Single stateField(const FlightState& s, std::size_t i) {
   return values[i];
 }
 
-// A value from Python as the tools read it: text as it stands, a number as
-// the shortest decimal that Python writes for it.
-std::string decimalText(const py::handle& value) {
-  if (py::isinstance<py::str>(value)) return value.cast<std::string>();
-  if (py::isinstance<py::bool_>(value)) throw py::type_error("a launch value is a number, not a bool");
-  if (py::isinstance<py::int_>(value)) return py::str(value).cast<std::string>();
-  if (PyNumber_Check(value.ptr()) == 0) {
-    throw py::type_error("a launch value is a number or a decimal string, not " +
-                         py::type::of(value).attr("__name__").cast<std::string>());
-  }
-  const auto number = py::reinterpret_steal<py::object>(PyNumber_Float(value.ptr()));
-  if (!number) throw py::error_already_set();
-  return py::repr(number).cast<std::string>();
-}
-
-// Python's repr of a value, cut short with "..." past 40 characters.
-std::string shownValue(const py::handle& value) {
-  std::string text = py::repr(value).cast<std::string>();
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
-  return text;
-}
-
 std::string cutShort(const std::string& text) {
-  return text.size() > 40 ? text.substr(0, 37) + "..." : text;
+  if (text.size() <= 40) return text;
+  return std::string(std::string_view(text).substr(0, 37)).append("...");
 }
 
-double single(const py::handle& value) {
-  const std::string text = decimalText(value);
-  if (!isDecimal(text)) throw py::value_error("value=" + shownValue(value) + " is not a number");
+// A decimal (the package has read the Python value into one) as a single:
+// the value, or why it is none ("is not a number").
+py::object single(const std::string& text) {
+  if (!isDecimal(text)) return py::str("is not a number");
   const std::optional<Single> read = readDecimal(text);
-  if (!read) throw py::value_error("value=" + shownValue(value) + " is beyond the single-precision range");
-  return read->toDouble();
+  if (!read) return py::str("is beyond the single-precision range");
+  return py::float_(read->toDouble());
+}
+
+// Whether the interpreter is shutting down: a thread that takes the GIL back
+// then is ended on the spot.
+bool finalizing() {
+#if PY_VERSION_HEX >= 0x030D0000
+  return Py_IsFinalizing() != 0;
+#else
+  return _Py_IsFinalizing() != 0;
+#endif
+}
+
+// Runs `work` without the GIL and takes it back after, never in a
+// destructor. Once the interpreter is shutting down, taking it back would end
+// the thread with an unwinding that aborts the process as it passes C++
+// (a daemon thread's sweep or flight as the program leaves): such a thread,
+// its work done, waits for the process to end instead, touching nothing.
+template <typename Work>
+auto withoutGil(Work&& work) {
+  PyThreadState* const state = PyEval_SaveThread();
+  const auto retake = [state] {
+    if (finalizing()) {
+      for (;;) pause();
+    }
+    PyEval_RestoreThread(state);
+  };
+  try {
+    auto result = work();
+    retake();
+    return result;
+  } catch (...) {
+    retake();
+    throw;
+  }
 }
 
 const LaunchValue& launchValueOf(const std::string& field) {
@@ -109,17 +127,17 @@ std::string valueProblem(const LaunchValue& value, const std::string& text) {
 constexpr std::pair<const char*, const char*> kKeywords[] = {
     {"velocity", "velocity"}, {"aim", "aim"}, {"tilt", "tilt"}, {"layDown", "lay_down"}, {"viewAngle", "view_angle"}};
 
-FlightParameters readParameters(const py::dict& values) {
+// The launch values as decimal texts by field, checked by the package.
+FlightParameters readParameters(const std::map<std::string, std::string>& texts) {
   FlightParameters parameters;
   for (const auto& [field, keyword] : kKeywords) {
-    if (!values.contains(field)) continue;
+    const auto text = texts.find(field);
+    if (text == texts.end()) continue;
     const LaunchValue& option = launchValueOf(field);
-    const py::handle value = values[field];
-    const std::string text = decimalText(value);
-    if (const std::string problem = valueProblem(option, text); !problem.empty()) {
-      throw py::value_error(std::string(keyword) + "=" + shownValue(value) + " " + problem);
+    if (const std::string problem = valueProblem(option, text->second); !problem.empty()) {
+      throw py::value_error(std::string(keyword) + "=" + cutShort(text->second) + " " + problem);
     }
-    parameters.*(option.member) = *readDecimal(text);
+    parameters.*(option.member) = *readDecimal(text->second);
   }
   return parameters;
 }
@@ -127,7 +145,7 @@ FlightParameters readParameters(const py::dict& values) {
 PlotMode readMode(const std::string& mode) {
   if (mode == "perspective") return PlotMode::Perspective;
   if (mode == "four-view" || mode == "fourview" || mode == "four_view") return PlotMode::FourView;
-  throw py::value_error("mode=" + shownValue(py::str(mode)) + " is not a plot mode, expected 'perspective' or 'four-view'");
+  throw py::value_error("mode=" + py::repr(py::str(mode)).cast<std::string>() + " is not a plot mode, expected 'perspective' or 'four-view'");
 }
 
 // The first value of `texts` that is not a value of the launch value
@@ -176,15 +194,11 @@ py::tuple gridCount(const std::map<std::string, std::string>& ranges,
 }
 
 // One flight: the states as columns, the summary as the trace tool's JSON.
-py::dict fly(const py::dict& values, const std::string& mode) {
+py::dict fly(const std::map<std::string, std::string>& values, const std::string& mode) {
   const FlightParameters parameters = readParameters(values);
   const PlotMode plotMode = readMode(mode);
   std::vector<FlightState> path;
-  ThrowSummary summary;
-  {
-    py::gil_scoped_release release;
-    summary = flyThrow(parameters, plotMode, &path);
-  }
+  const ThrowSummary summary = withoutGil([&] { return flyThrow(parameters, plotMode, &path); });
   const auto count = static_cast<py::ssize_t>(path.size());
   py::dict columns;
   py::array_t<std::int32_t> steps(count);
@@ -231,7 +245,11 @@ using ExplicitAxes = std::map<std::string, std::vector<std::string>>;
 
 ExploreOptions readExploreArguments(const std::vector<std::string>& arguments, const ExplicitAxes& axes) {
   std::vector<std::string> words{"boomerang-explore"};
-  words.insert(words.end(), arguments.begin(), arguments.end());
+  for (const std::string& argument : arguments) {
+    // A word of a command line ends at a NUL: one inside would cut it short.
+    if (argument.find('\0') != std::string::npos) throw py::value_error(cutShort(argument) + " holds a NUL");
+    words.push_back(argument);
+  }
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -263,56 +281,205 @@ std::uint64_t gridSize(const std::vector<std::string>& arguments, const Explicit
   return readExploreArguments(arguments, axes).grid.size();
 }
 
-// The columns that hold words rather than numbers.
-bool isTextColumn(std::string_view name) { return name == "outcome" || name == "fault"; }
-
-// Splits the CSV rows into columns: text for the outcome and the fault,
-// float64 for every number, NaN where a field is empty.
-py::dict rowColumns(const std::string& rows, std::uint64_t count) {
-  std::string_view header(kCsvHeader);
-  header.remove_suffix(1);
-  std::vector<std::string> names;
-  for (std::size_t at = 0; at <= header.size();) {
-    const std::size_t comma = std::min(header.find(',', at), header.size());
-    names.emplace_back(header.substr(at, comma - at));
-    at = comma + 1;
+// The explorer's CSV read into columns as its rows come, block by block,
+// without the GIL: each column in the form the table keeps (float64 for the
+// numbers, NaN where a field is empty; int64 for the counts; for the outcome
+// and the fault the place of the word among OUTCOMES and FAULTS, -1 for an
+// empty fault), so that a sweep costs its table and the rows in flight, never
+// the text of all its rows.
+class ColumnSink final : public RowSink {
+ public:
+  // Room for `rows` rows; more are taken too.
+  explicit ColumnSink(std::uint64_t rows) {
+    std::string_view header(kCsvHeader);
+    header.remove_suffix(1);
+    for (std::size_t at = 0; at <= header.size();) {
+      const std::size_t comma = std::min(header.find(',', at), header.size());
+      Column column;
+      column.name = header.substr(at, comma - at);
+      if (column.name == "outcome") {
+        column.kind = Kind::Outcome;
+        column.words = {std::string(outcomeName(ThrowSummary::Outcome::Landed)),
+                        std::string(outcomeName(ThrowSummary::Outcome::Failed)),
+                        std::string(outcomeName(ThrowSummary::Outcome::Unfinished))};
+      } else if (column.name == "fault") {
+        column.kind = Kind::Fault;
+        column.words = {std::string(faultMessage(FaultKind::DivisionByZero)),
+                        std::string(faultMessage(FaultKind::Overflow)),
+                        std::string(faultMessage(FaultKind::IllegalFunctionCall))};
+      } else if (column.name == "steps" || column.name == "flips" ||
+                 std::string_view(column.name).ends_with("Step")) {
+        column.kind = Kind::Count;
+      }
+      columns_.push_back(std::move(column));
+      at = comma + 1;
+    }
+    for (Column& column : columns_) {
+      if (column.kind == Kind::Number) column.numbers.reserve(rows);
+      if (column.kind == Kind::Count) column.counts.reserve(rows);
+      if (column.kind == Kind::Outcome || column.kind == Kind::Fault) column.codes.reserve(rows);
+    }
   }
-  std::vector<py::array_t<double>> numbers;
-  std::vector<std::vector<std::string>> texts(names.size());
-  for (std::size_t i = 0; i < names.size(); ++i) numbers.emplace_back(static_cast<py::ssize_t>(count));
-  std::size_t at = 0;
-  for (std::uint64_t row = 0; row < count; ++row) {
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      const std::size_t end = rows.find(i + 1 == names.size() ? '\n' : ',', at);
-      const std::string field = rows.substr(at, end - at);
-      at = end + 1;
-      if (isTextColumn(names[i])) {
-        texts[i].push_back(field);
+
+  bool write(std::string_view text) override {
+    if (!error_.empty()) return false;
+    if (!carried_.empty()) {
+      // The end of a line cut between two writes.
+      const std::size_t end = text.find('\n');
+      carried_.append(text.substr(0, end == std::string_view::npos ? text.size() : end + 1));
+      if (end == std::string_view::npos) return true;
+      text.remove_prefix(end + 1);
+      const std::string line = std::move(carried_);
+      carried_.clear();
+      if (!readLines(line)) return false;
+    }
+    const std::size_t last = text.rfind('\n');
+    const std::string_view whole = last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+    carried_.assign(text.substr(whole.size()));
+    return readLines(whole);
+  }
+
+  // Whether every line came whole.
+  bool finished() {
+    if (!carried_.empty() && error_.empty()) error_ = "not the explorer's CSV: the last line has no end";
+    return error_.empty();
+  }
+
+  // The columns by name, with the GIL; the sink's memory goes to the arrays.
+  py::dict columns() {
+    py::dict result;
+    for (Column& column : columns_) {
+      py::object array;
+      if (column.kind == Kind::Number) {
+        array = handOver(std::move(column.numbers));
+      } else if (column.kind == Kind::Count) {
+        if (!column.anyMissing) {
+          array = handOver(std::move(column.counts));
+        } else {
+          // A count left out: the column as float64, NaN there.
+          std::vector<double> numbers(column.counts.begin(), column.counts.end());
+          for (std::size_t i = 0; i < column.missing.size(); ++i) {
+            if (column.missing[i] != 0) numbers[i] = std::nan("");
+          }
+          array = handOver(std::move(numbers));
+        }
       } else {
-        numbers[i].mutable_at(static_cast<py::ssize_t>(row)) =
-            field.empty() ? std::nan("") : std::strtod(field.c_str(), nullptr);
+        array = handOver(std::move(column.codes));
+      }
+      result[py::str(column.name)] = array;
+    }
+    return result;
+  }
+
+  std::uint64_t rows() const { return rows_; }
+
+ private:
+  enum class Kind { Number, Count, Outcome, Fault };
+  struct Column {
+    std::string name;
+    Kind kind = Kind::Number;
+    std::vector<std::string> words;
+    std::vector<double> numbers;
+    std::vector<std::int64_t> counts;
+    bool anyMissing = false;
+    std::vector<std::uint8_t> missing;  // per row once a count is left out
+    std::vector<std::int8_t> codes;
+  };
+
+  template <typename T>
+  static py::array_t<T> handOver(std::vector<T>&& values) {
+    values.shrink_to_fit();
+    auto* owned = new std::vector<T>(std::move(values));
+    const py::capsule owner(owned, [](void* p) { delete static_cast<std::vector<T>*>(p); });
+    return py::array_t<T>(static_cast<py::ssize_t>(owned->size()), owned->data(), owner);
+  }
+
+  bool fail(const std::string& why) {
+    error_ = "not the explorer's CSV: " + why;
+    return false;
+  }
+
+  bool readLines(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = text.find('\n', at);
+      const std::string_view line = text.substr(at, end - at);
+      at = end + 1;
+      if (!headerRead_) {
+        if (std::string(line) + '\n' != kCsvHeader) return fail("the first line is not its header");
+        headerRead_ = true;
+        continue;
+      }
+      if (!readRow(line)) return false;
+    }
+    return true;
+  }
+
+  bool readRow(std::string_view line) {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      const bool last = i + 1 == columns_.size();
+      const std::size_t comma = last ? line.size() : line.find(',', at);
+      if (comma == std::string_view::npos || (last && line.find(',', at) != std::string_view::npos)) {
+        return fail("row " + std::to_string(rows_ + 1) + " has not " + std::to_string(columns_.size()) + " fields");
+      }
+      const std::string_view field = line.substr(at, comma - at);
+      at = comma + 1;
+      Column& column = columns_[i];
+      if (column.kind == Kind::Outcome || column.kind == Kind::Fault) {
+        std::int8_t code = -1;
+        for (std::size_t w = 0; w < column.words.size(); ++w) {
+          if (field == column.words[w]) code = static_cast<std::int8_t>(w);
+        }
+        if (code < 0 && (column.kind == Kind::Outcome || !field.empty())) {
+          return fail("row " + std::to_string(rows_ + 1) + " has " + column.name + " \"" + cutShort(std::string(field)) +
+                      "\"");
+        }
+        column.codes.push_back(code);
+        continue;
+      }
+      double value = std::nan("");
+      if (!field.empty()) {
+        const auto [end, problem] = std::from_chars(field.data(), field.data() + field.size(), value);
+        if (problem != std::errc() || end != field.data() + field.size()) {
+          return fail("row " + std::to_string(rows_ + 1) + " has " + column.name + " \"" +
+                      cutShort(std::string(field)) + "\"");
+        }
+      }
+      if (column.kind == Kind::Number) {
+        column.numbers.push_back(value);
+      } else {
+        if (!field.empty() && !(std::fabs(value) < 9.0e15 && value == std::trunc(value))) {
+          return fail("row " + std::to_string(rows_ + 1) + " has " + column.name + " \"" +
+                      cutShort(std::string(field)) + "\", not a whole number");
+        }
+        if (field.empty() && !column.anyMissing) {
+          column.anyMissing = true;
+          column.missing.assign(column.counts.size(), 0);
+        }
+        if (column.anyMissing) column.missing.push_back(field.empty() ? 1 : 0);
+        column.counts.push_back(field.empty() ? 0 : static_cast<std::int64_t>(value));
       }
     }
+    ++rows_;
+    return true;
   }
-  py::dict columns;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (isTextColumn(names[i])) {
-      columns[names[i].c_str()] = py::cast(texts[i]);
-    } else {
-      columns[names[i].c_str()] = numbers[i];
-    }
-  }
-  return columns;
-}
+
+  std::vector<Column> columns_;
+  std::string carried_;
+  bool headerRead_ = false;
+  std::uint64_t rows_ = 0;
+};
 
 // The explorer's own run on throws first .. first + count of the grid, or on
 // `rows` (the explorer's CSV, as --from reads it, the grid giving --refine
-// its steps), without the GIL: its CSV, all rows or the best ones (refined)
-// exactly as --best and --refine print them; with `starts`, the throws that
-// --best keeps to rank and refine from, unrefined. Ctrl-C stops it with
-// KeyboardInterrupt; what the explorer refuses raises ValueError.
-std::string explore(const std::vector<std::string>& arguments, const ExplicitAxes& axes, std::uint64_t first,
-                    std::uint64_t count, int jobs, const std::optional<std::string>& rows, bool starts) {
+// its steps), without the GIL: its rows, all of them or the best ones
+// (refined) exactly as --best and --refine print them, as columns; with
+// `starts`, as the CSV of the throws that --best keeps to rank and refine
+// from, unrefined. A stop request (Ctrl-C, which only the main thread sees)
+// stops this run alone with KeyboardInterrupt; what the explorer refuses
+// raises ValueError.
+py::object explore(const std::vector<std::string>& arguments, const ExplicitAxes& axes, std::uint64_t first,
+                   std::uint64_t count, int jobs, const std::optional<std::string>& rows, bool starts) {
   ExploreOptions options = readExploreArguments(arguments, axes);
   if (starts && options.best) {
     // The throws that --best (and --refine) rank from, as unrefined rows.
@@ -323,18 +490,32 @@ std::string explore(const std::vector<std::string>& arguments, const ExplicitAxe
   const std::uint64_t size = options.grid.size();
   first = std::min(first, size);
   count = std::min(count, size - first);
-  RowString out;
+  std::uint64_t expected = count;
+  if (options.best) {
+    expected = std::min<std::uint64_t>(expected, static_cast<std::uint64_t>(*options.best));
+  } else if (rows) {
+    expected = static_cast<std::uint64_t>(std::count(rows->begin(), rows->end(), '\n'));
+  }
+  RowString text;
+  ColumnSink columns(starts ? 0 : expected);
   std::string complaint;
+  StopFlag stop{0};
   bool interrupted = false;
   ExplorerIo io;
-  io.rows = &out;
+  io.rows = starts ? static_cast<RowSink*>(&text) : &columns;
   io.message = [&](const std::string& line) { complaint = line; };
   io.poll = [&] {
-    if (interrupted) return;
+    if (stop.load() != 0) return;
+    if (finalizing()) {
+      // This thread cannot take the GIL again: the run ends, and its thread waits for the process to end.
+      stop.store(SIGINT);
+      return;
+    }
     py::gil_scoped_acquire acquire;
+    // Signals reach only the main thread: a sweep on another thread never stops here.
     if (PyErr_CheckSignals() != 0) {
       interrupted = true;
-      requestStop(SIGINT);
+      stop.store(SIGINT);
     }
   };
   io.slice = GridSlice{first, count};
@@ -343,25 +524,26 @@ std::string explore(const std::vector<std::string>& arguments, const ExplicitAxe
     io.fromText = *rows;
     io.gridGiven = true;
   }
-  int status = 0;
-  {
-    py::gil_scoped_release release;
-    status = runExplorer(options, io);
-  }
-  clearStopRequest();
+  const int status = withoutGil([&] {
+    const StopScope scope(&stop);
+    return runExplorer(options, io);
+  });
   if (interrupted) throw py::error_already_set();
-  if (status != 0) throw py::value_error(complaint.empty() ? "the explorer's run failed" : complaint);
-  return std::move(out.text);
+  if (status != 0) {
+    if (complaint.empty() && !columns.error().empty()) complaint = columns.error();
+    throw py::value_error(complaint.empty() ? "the explorer's run failed" : complaint);
+  }
+  if (starts) return py::str(text.text);
+  if (!columns.finished()) throw py::value_error(columns.error());
+  return columns.columns();
 }
 
 // The explorer's CSV, header and rows, as columns.
 py::dict csvColumns(const std::string& text) {
-  const std::size_t header = text.find('\n');
-  if (header == std::string::npos || std::string_view(text).substr(0, header + 1) != kCsvHeader) {
-    throw py::value_error("not the explorer's CSV");
-  }
-  const std::string rows = text.substr(header + 1);
-  return rowColumns(rows, static_cast<std::uint64_t>(std::count(rows.begin(), rows.end(), '\n')));
+  ColumnSink columns(static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n')));
+  if (text.empty()) throw py::value_error("not the explorer's CSV: it is empty");
+  if (!columns.write(text) || !columns.finished()) throw py::value_error(columns.error());
+  return columns.columns();
 }
 
 }  // namespace
@@ -370,9 +552,9 @@ py::dict csvColumns(const std::string& text) {
 PYBIND11_MODULE(_core, m) {
   using namespace boomerang;
   m.doc() = "The exact flight model of boomerang, for the boomerang package.";
-  m.def("single", &single, py::arg("value"),
-        "The nearest single-precision value to a decimal (a string as it stands, a number as Python writes it).");
-  m.def("fly", &fly, py::arg("values"), py::arg("mode"), "One throw: columns, summary JSON, fault.");
+  m.def("single", &single, py::arg("text"),
+        "The nearest single-precision value to a decimal, or why there is none.");
+  m.def("fly", &fly, py::arg("texts"), py::arg("mode"), "One throw of the launch values' texts: columns, summary JSON, fault.");
   m.def("grid_size", &gridSize, py::arg("arguments"), py::arg("axes"), "The number of throws of the explorer's grid.");
   m.def("axis_problem", &axisProblem, py::arg("field"), py::arg("texts"),
         "The first value that is not one of the launch value's, and why: (index, problem), or None.");
@@ -384,7 +566,8 @@ PYBIND11_MODULE(_core, m) {
   m.attr("__version__") = BOOMERANG_VERSION;
   m.def("explore", &explore, py::arg("arguments"), py::arg("axes"), py::arg("first"), py::arg("count"),
         py::arg("jobs") = 0, py::arg("rows") = py::none(), py::arg("starts") = false,
-        "The explorer's CSV for throws first .. first + count of its grid, or for the rows given.");
+        "The explorer's rows as columns for throws first .. first + count of its grid, or for the rows given; "
+        "with starts, the CSV of the throws --best ranks from.");
   m.def("csv_columns", &csvColumns, py::arg("text"), "The explorer's CSV as columns.");
   py::list fields;
   for (const char* field : kStateFields) fields.append(field);

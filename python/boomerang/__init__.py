@@ -43,11 +43,11 @@ in ``fault``, as null in the tools' JSON.
 
 from __future__ import annotations
 
+import itertools
 import json
-import math
-import numbers
-import os
-from typing import Any, Mapping, Sequence
+from collections.abc import Mapping, Set
+from decimal import Decimal
+from typing import Any, Sequence
 
 import numpy as np
 
@@ -86,15 +86,61 @@ METRICS: tuple = ("returnDistance", "maxHeight", "flightTime", "steps", "landing
 _MOST = {"jobs": 1024, "best": 100_000}
 
 
-def single(value: "float | int | str") -> float:
+def _shown(value: Any) -> str:
+    """Python's repr of a value, cut short for a message."""
+    try:
+        text = repr(value)
+    except ValueError:  # an integer too long for Python to write
+        text = f"<an integer of {value.bit_length()} bits>"
+    return text if len(text) <= 40 else text[:37] + "..."
+
+
+def _launch_text(name: str, value: Any) -> str:
+    """A launch value as the decimal text the tools read, the one reading of
+    fly, sweep and single: a str as it stands (the tools' syntax checks it);
+    an int (or numpy integer) exactly; a float (or numpy float) as the
+    shortest decimal Python writes for it; a Decimal exactly; a 0-d array as
+    the value it holds. Anything else (bytes, bools, complex, an array of
+    values) raises TypeError."""
+    if isinstance(value, np.ndarray):
+        if value.ndim != 0:
+            raise TypeError(f"{name}: one value, not an array of {value.size}")
+        value = value[()]
+    if isinstance(value, str):
+        return str(value)
+    if isinstance(value, (bool, np.bool_)):
+        raise TypeError(f"{name}={value!r}: a launch value is a number, not a bool")
+    if isinstance(value, (int, np.integer)):
+        number = int(value)
+        # Far beyond single precision, and too long for Python to write.
+        if number.bit_length() > 1000:
+            return "-1e400" if number < 0 else "1e400"
+        return str(number)
+    if isinstance(value, (float, np.floating)):
+        return repr(float(value))  # nan and inf are not numbers to the tools
+    if isinstance(value, Decimal):
+        if not value.is_finite():
+            return "nan"
+        sign, digits, exponent = value.as_tuple()
+        return ("-" if sign else "") + "".join(map(str, digits)) + f"e{exponent}"
+    raise TypeError(
+        f"{name}={_shown(value)}: a launch value is a number or a decimal string, not {type(value).__name__}"
+    )
+
+
+def single(value: "float | int | str | Decimal") -> float:
     """Round a value to single precision as the tools round launch values.
 
-    A string is read as the decimal it spells ("28.5", "1e-30"); a number as
-    the shortest decimal Python writes for it, so ``single(0.1)`` is the
-    single nearest to one tenth. Raises ValueError for what is not a number
-    or is beyond the single-precision range.
+    A string is read as the decimal it spells ("28.5", "1e-30"), a Decimal
+    and an int exactly, a float as the shortest decimal Python writes for
+    it, so ``single(0.1)`` is the single nearest to one tenth. Raises
+    ValueError for what is not a number or is beyond the single-precision
+    range, TypeError for what is no launch value (a bool, bytes).
     """
-    return _core.single(value)
+    result = _core.single(_launch_text("value", value))
+    if isinstance(result, str):
+        raise ValueError(f"value={_shown(value)} {result}")
+    return result
 
 
 class Fault:
@@ -193,15 +239,30 @@ def fly(
     view_angle the 3D views' viewpoint, degrees, 0 to 90 (default 30); it does not change the flight
     mode       "perspective" (start at x = 0) or "four-view" (start at x = 40, as the four-view plot)
 
-    Each value is a number or a decimal string ("28.5"), rounded to single
+    Each value is a decimal string ("28.5"), an int, a float, a numpy
+    integer or float (or a 0-d array of one) or a Decimal, rounded to single
     precision as the tools round their options (--velocity, --aim, --tilt,
-    --lay-down, --view-angle); one out of its range or not a number raises
-    ValueError naming the keyword: ``velocity=60 is out of range 0 to 50``.
+    --lay-down, --view-angle): a string and a Decimal as the decimal they
+    spell, a float as the shortest decimal Python writes for it. One out of
+    its range or not a number (a string with any character outside a
+    decimal's, nan, inf, 10**400) raises ValueError naming the keyword:
+    ``velocity=60 is out of range 0 to 50``; a bool, bytes or anything else
+    raises TypeError.
     A flight the model cannot carry on stops at the failing step and has
     its ``fault``.
     """
-    values = {"velocity": velocity, "aim": aim, "tilt": tilt, "layDown": lay_down, "viewAngle": view_angle}
-    result = _core.fly(values, mode)
+    if not isinstance(mode, str):
+        raise TypeError(f"mode={_shown(mode)}: 'perspective' or 'four-view', not {type(mode).__name__}")
+    values = (("velocity", "velocity", velocity), ("aim", "aim", aim), ("tilt", "tilt", tilt),
+              ("lay_down", "layDown", lay_down), ("view_angle", "viewAngle", view_angle))
+    texts = {}
+    for keyword, field, value in values:
+        text = _launch_text(keyword, value)
+        problem = _core.axis_problem(field, [text])
+        if problem is not None:
+            raise ValueError(f"{keyword}={_shown(value)} {problem[1]}")
+        texts[field] = text
+    result = _core.fly(texts, mode)
     fault = Fault(*result["fault"]) if result["fault"] is not None else None
     return Flight(result["columns"], json.loads(result["summary"]), fault, mode)
 
@@ -209,54 +270,50 @@ def fly(
 _MOST_AXIS_VALUES = 1_000_000
 
 
-def _shown(value: Any) -> str:
-    """Python's repr of a value, cut short for a message."""
-    text = repr(value)
-    return text if len(text) <= 40 else text[:37] + "..."
-
-
 def _axis_values(name: str, field: str, value: Any) -> "str | list":
     """A sweep value as the explorer's range text, or as a list of decimals,
-    checked: a bad one raises with the keyword (and the place in a sequence)."""
+    checked: a bad one raises with the keyword (and the place in a sequence).
+    Each value of a sequence is read as fly reads one."""
+    if isinstance(value, np.ndarray) and value.ndim == 0:
+        value = value[()]
     if isinstance(value, str):
+        if "\0" in value:
+            raise ValueError(f"{name}={_shown(value)}: a range holds no NUL")
         problem = _core.range_problem(field, value)
         if problem is not None:
             raise ValueError(f"{name}={_shown(value)}: {problem}")
         return value
-    if isinstance(value, (bool, np.bool_)):
-        raise TypeError(f"{name}={value!r}: a number, a range string or a sequence of numbers, not a bool")
-    if isinstance(value, numbers.Real):
-        items, names = [_number_text(name, value)], [name]
-    elif isinstance(value, (Sequence, np.ndarray)) or hasattr(value, "__iter__"):
-        items = []
-        for item in value:
-            items.append(_number_text(f"{name}[{len(items)}]", item))
-            if len(items) > _MOST_AXIS_VALUES:
-                raise ValueError(f"{name}: more than {_MOST_AXIS_VALUES} values")
-        if not items:
-            raise ValueError(f"{name}: an empty sequence has no values")
-        names = None
-    else:
+    if isinstance(value, (bytes, bytearray, memoryview, Mapping, Set)):
         raise TypeError(f"{name}: a number, a range string or a sequence of numbers, not {type(value).__name__}")
+    if isinstance(value, np.ndarray):
+        if value.ndim != 1:
+            raise TypeError(f"{name}: a sequence of numbers, not a {value.ndim}-d array")
+        if value.size > _MOST_AXIS_VALUES:
+            raise ValueError(f"{name}: more than {_MOST_AXIS_VALUES} values")
+        originals = value
+        if value.dtype.kind in "iu":
+            items = [str(number) for number in value.tolist()]
+        elif value.dtype.kind == "f":
+            items = [repr(number) for number in value.astype(np.float64).tolist()]
+        else:
+            items = [_launch_text(f"{name}[{i}]", item) for i, item in enumerate(value)]
+    elif hasattr(value, "__iter__"):
+        originals = list(itertools.islice(value, _MOST_AXIS_VALUES + 1))
+        if len(originals) > _MOST_AXIS_VALUES:
+            raise ValueError(f"{name}: more than {_MOST_AXIS_VALUES} values")
+        items = [_launch_text(f"{name}[{i}]", item) for i, item in enumerate(originals)]
+    else:
+        originals = None
+        items = [_launch_text(name, value)]
+    if not items:
+        raise ValueError(f"{name}: an empty sequence has no values")
     problem = _core.axis_problem(field, items)
     if problem is not None:
         index, why = problem
-        shown = names[index] if names else f"{name}[{index}]"
-        raise ValueError(f"{shown}={items[index]} {why}")
+        if originals is None:
+            raise ValueError(f"{name}={_shown(value)} {why}")
+        raise ValueError(f"{name}[{index}]={_shown(originals[index])} {why}")
     return items
-
-
-def _number_text(name: str, value: Any) -> str:
-    """A number as the decimal the tools read: an integer exactly, a float as
-    the shortest decimal Python writes for it."""
-    if isinstance(value, (bool, np.bool_)) or not isinstance(value, numbers.Real):
-        raise TypeError(f"{name}={_shown(value)} is not a number")
-    if isinstance(value, numbers.Integral):
-        return str(int(value))
-    number = float(value)
-    if not math.isfinite(number):
-        raise ValueError(f"{name}={number!r} is not a number")
-    return repr(number)
 
 
 def _arguments(velocity, aim, tilt, lay_down) -> tuple:
@@ -281,40 +338,37 @@ def _arguments(velocity, aim, tilt, lay_down) -> tuple:
 
 def _frame(columns: Mapping[str, Any]):
     """The columns as a DataFrame when pandas is there, else as numpy arrays.
-    An empty fault (a throw that did not fail) is missing: None, or NaN in
-    the DataFrame's categorical column."""
-    arrays = {}
-    for name in COLUMNS:
-        column = columns[name]
-        if name in _TEXT_COLUMNS:
-            arrays[name] = np.asarray([text if text else None for text in column], dtype=object)
-        elif name in _INTEGER_COLUMNS:
-            arrays[name] = np.asarray(column)
-        else:
-            arrays[name] = np.asarray(column, dtype=np.float64)
+    The outcome and the fault come as their places among OUTCOMES and FAULTS
+    (-1: no fault); the DataFrame takes every array as it is, no copy."""
+    words = {"outcome": list(_core.OUTCOMES), "fault": list(_core.FAULTS)}
     try:
         import pandas as pd
     except ImportError:
+        arrays = {}
+        for name in COLUMNS:
+            if name in _TEXT_COLUMNS:
+                arrays[name] = np.asarray(words[name] + [None], dtype=object)[columns[name]]
+            else:
+                arrays[name] = np.asarray(columns[name])
         return arrays
-    data = dict(arrays)
-    for name in _INTEGER_COLUMNS:
-        column = arrays[name]
-        if np.isnan(column).any():
+    data = {}
+    for name in COLUMNS:
+        column = columns[name]
+        if name in _TEXT_COLUMNS:
+            data[name] = pd.Categorical.from_codes(column, categories=words[name])
+        elif name in _INTEGER_COLUMNS and column.dtype.kind == "f":
+            # A count left out somewhere: pandas' integers with missing values.
             data[name] = pd.array(np.where(np.isnan(column), None, column), dtype="Int64")
         else:
-            data[name] = column.astype(np.int64)
-    data["outcome"] = pd.Categorical(arrays["outcome"], categories=list(_core.OUTCOMES))
-    data["fault"] = pd.Categorical(arrays["fault"], categories=list(_core.FAULTS))
-    return pd.DataFrame(data, columns=list(COLUMNS))
+            data[name] = column
+    return pd.DataFrame(data, columns=list(COLUMNS), copy=False)
 
 
 def _concatenate(parts: Sequence[Mapping[str, Any]]) -> dict:
     joined = {}
     for name in COLUMNS:
-        if name in _TEXT_COLUMNS:
-            joined[name] = [text for part in parts for text in part[name]]
-        else:
-            joined[name] = np.concatenate([np.asarray(part[name]) for part in parts]) if parts else np.empty(0)
+        empty = np.empty(0, dtype=np.int8 if name in _TEXT_COLUMNS else np.float64)
+        joined[name] = np.concatenate([np.asarray(part[name]) for part in parts]) if parts else empty
     return joined
 
 
@@ -335,7 +389,8 @@ def sweep(
     Each of velocity, aim, tilt and lay_down (the explorer's --velocity, --aim,
     --tilt and --lay-down) is a number, a range string in the explorer's form
     ("20:40:0.5" is 20, 20.5, ... 40, worked out exactly in decimal; "20:40"
-    steps by 1), or a sequence of numbers; one left out takes the explorer's
+    steps by 1), or a sequence or 1-d array of values; each value, alone or
+    in a sequence, is read as ``fly`` reads one. One left out takes the explorer's
     default (velocity 32, aim 15, tilt 10, lay down 7). The grid is every
     combination, velocity outermost and lay down innermost: at most 100000000
     throws, and 1000000 values along each.
@@ -368,13 +423,15 @@ def sweep(
 
     A bad value raises ValueError (TypeError for what is not a number or a
     range) naming the keyword: ``aim=60 is out of range 0 to 45``.
-    Ctrl-C stops a sweep with KeyboardInterrupt.
+    Ctrl-C stops the sweep of the main thread with KeyboardInterrupt; sweeps
+    on other threads go on. The memory of a sweep is its table and about 30
+    bytes a row more while it is made.
     """
     arguments, axes, size = _arguments(velocity, aim, tilt, lay_down)
     for name, value in (("jobs", jobs), ("best", best)):
         if value is None:
             continue
-        if isinstance(value, bool) or not isinstance(value, numbers.Integral) or not 1 <= value <= _MOST[name]:
+        if isinstance(value, (bool, np.bool_)) or not isinstance(value, (int, np.integer)) or not 1 <= value <= _MOST[name]:
             raise ValueError(f"{name}={_shown(value)} is not a whole number from 1 to {_MOST[name]}")
         arguments += [f"--{name}", str(int(value))]
     if metric is not None:
@@ -396,5 +453,5 @@ def sweep(
         else:
             columns = sweep_on_cluster(client, arguments, axes, size, _THROWS_PER_TASK, progress)
     else:
-        columns = _core.csv_columns(_core.explore(arguments, axes, 0, size, threads))
+        columns = _core.explore(arguments, axes, 0, size, threads)
     return _frame(columns)

@@ -1,10 +1,13 @@
+from decimal import Decimal
 from typing import Any, Literal, Sequence, Union
 
 import numpy as np
 import numpy.typing as npt
 
-Value = Union[float, int, str]
-Axis = Union[float, int, str, Sequence[float], npt.NDArray[Any], None]
+# A launch value: a decimal string, an int, a float, a numpy integer or float
+# (or a 0-d array of one), a Decimal; never a bool or bytes.
+Value = Union[str, int, float, Decimal, np.integer[Any], np.floating[Any], npt.NDArray[Any]]
+Axis = Union[Value, Sequence[Value], npt.NDArray[Any], None]
 
 __version__: str
 STATE_FIELDS: tuple[str, ...]

@@ -10,7 +10,7 @@ from . import _core
 
 def _fly_slice(arguments: Sequence[str], axes: dict, first: int, count: int) -> dict:
     # One worker thread per task: Dask runs as many tasks at once as a worker has threads.
-    return _core.csv_columns(_core.explore(list(arguments), axes, first, count, 1))
+    return _core.explore(list(arguments), axes, first, count, 1)
 
 
 def _best_of_slice(arguments: Sequence[str], axes: dict, first: int, count: int) -> str:
@@ -50,4 +50,4 @@ def best_on_cluster(
     rows = "".join(_map_slices(client, _best_of_slice, arguments, axes, size, per_task, progress))
     if not rows:
         rows = _core.CSV_HEADER
-    return _core.csv_columns(_core.explore(list(arguments), axes, 0, size, jobs, rows))
+    return _core.explore(list(arguments), axes, 0, size, jobs, rows)

@@ -32,7 +32,7 @@ import boomerang
         (lambda: boomerang.sweep(velocity="0:50:0.0001", aim="0:45:0.0001"), ValueError,
          "the grid has 225000950001 throws, more than the 100000000 of one sweep"),
         (lambda: boomerang.sweep(velocity=[]), ValueError, "velocity: an empty sequence"),
-        (lambda: boomerang.sweep(velocity=[1, "x"]), TypeError, "velocity[1]='x' is not a number"),
+        (lambda: boomerang.sweep(velocity=[1, "x"]), ValueError, "velocity[1]='x' is not a number"),
         (lambda: boomerang.sweep(velocity=[1, math.nan]), ValueError, "velocity[1]=nan is not a number"),
         (lambda: boomerang.sweep(velocity=np.arange(2_000_000)), ValueError, "more than"),
         (lambda: boomerang.sweep(aim=[10, 60.0]), ValueError, "aim[1]=60.0 is out of range 0 to 45"),
@@ -43,7 +43,7 @@ import boomerang
         (lambda: boomerang.sweep(metric="height", best=3), ValueError, "metric='height' is not one of 'returnDistance',"),
         (lambda: boomerang.sweep(metric="steps"), ValueError, "metric='steps' ranks the best throws: it needs best=N"),
         (lambda: boomerang.sweep(refine=True), ValueError, "refine=True refines the best throws: it needs best=N"),
-        (lambda: boomerang.sweep(velocity={"a": 1}), TypeError, "velocity[0]='a' is not a number"),
+        (lambda: boomerang.sweep(velocity={"a": 1}), TypeError, "not dict"),
         (lambda: boomerang.sweep(velocity=object()), TypeError, "not object"),
     ],
 )

@@ -6,6 +6,7 @@ import io
 import os
 import subprocess
 
+import numpy as np
 import pandas as pd
 import pytest
 
@@ -77,8 +78,12 @@ def test_best_rows_read_back_rank_as_the_sweep():
     # The core of a cluster sweep with best: the rows of slices, ranked here.
     arguments = ["--velocity", "0:40:2", "--aim", "0:45:5", "--tilt", "5:15:5", "--best", "5"]
     size = boomerang._core.grid_size(arguments, {})
-    slices = [boomerang._core.explore(arguments, {}, first, 37, 1) for first in range(0, size, 37)]
-    assert boomerang._core.explore(arguments, {}, 0, size, 0, "".join(slices)) == explorer(*GRID, "--best", "5")
+    slices = [boomerang._core.explore(arguments, {}, first, 37, 1, None, True) for first in range(0, size, 37)]
+    ranked = boomerang._core.explore(arguments, {}, 0, size, 0, "".join(slices))
+    expected = boomerang._core.csv_columns(explorer(*GRID, "--best", "5"))
+    assert ranked.keys() == expected.keys()
+    for name, column in expected.items():
+        np.testing.assert_array_equal(ranked[name], column, err_msg=name)
     with pytest.raises(ValueError, match="line 2"):
         boomerang._core.explore(arguments, {}, 0, size, 0, boomerang._core.CSV_HEADER + "1,2\n")
 

@@ -143,7 +143,12 @@ std::vector<RankedThrow> refineAll(const std::vector<RankedThrow>& starts, const
   // When not every thread can start, those that did, or this one alone,
   // search the rest.
   try {
-    for (int t = 0; t < count; ++t) threads.emplace_back(work);
+    for (int t = 0; t < count; ++t) {
+      threads.emplace_back([&work, flag = threadStopFlag()] {
+        const StopScope scope(flag);
+        work();
+      });
+    }
   } catch (const std::system_error&) {
     if (threads.empty()) work();
   } catch (const std::bad_alloc&) {

@@ -9,6 +9,7 @@ namespace boomerang {
 namespace {
 
 std::atomic<int> gStopSignal{0};
+thread_local StopFlag* tStopFlag = nullptr;
 static_assert(std::atomic<int>::is_always_lock_free);  // safe in a signal handler
 
 extern "C" void noteStopSignal(int signal) {
@@ -31,10 +32,15 @@ void catchStopSignals() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
-int stopSignal() { return gStopSignal.load(); }
+int stopSignal() {
+  if (const int signal = gStopSignal.load(); signal != 0) return signal;
+  return tStopFlag != nullptr ? tStopFlag->load(std::memory_order_relaxed) : 0;
+}
 
-void requestStop(int signal) { noteStopSignal(signal); }
+StopFlag* threadStopFlag() { return tStopFlag; }
 
-void clearStopRequest() { gStopSignal.store(0); }
+StopScope::StopScope(StopFlag* flag) : previous_(tStopFlag) { tStopFlag = flag; }
+
+StopScope::~StopScope() { tStopFlag = previous_; }
 
 }  // namespace boomerang

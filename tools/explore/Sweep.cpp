@@ -78,7 +78,10 @@ class OrderedSweep {
     std::string why;
     for (int i = 0; i < wanted; ++i) {
       try {
-        workers.emplace_back([this] { work(); });
+        workers.emplace_back([this, flag = threadStopFlag()] {
+          const StopScope scope(flag);
+          work();
+        });
       } catch (const std::system_error& e) {
         why = std::strerror(e.code().value());
         break;
