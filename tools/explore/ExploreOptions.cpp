@@ -109,18 +109,16 @@ std::string check(const ExploreOptions& o, bool metricGiven) {
            "--map, --plot)";
   }
   if (o.map) {
-    std::vector<std::size_t> varying;
-    for (std::size_t i = 0; i < 4; ++i) {
-      if (o.grid.axes[i].size() > 1) varying.push_back(i);
-    }
+    // A value varies when it has two distinct values or more (Grid.h).
+    const std::vector<std::size_t> varying = o.grid.varyingAxes();
     if (varying.size() != 2) {
       return "--map needs exactly two values that vary (as in --velocity 20:40 --aim 0:45), not " +
              std::to_string(varying.size());
     }
     for (const std::size_t i : varying) {
-      if (o.grid.axes[i].size() > kMostMapValues) {
-        return "--map: " + std::string(kThrowValues[i].option) + " has " + std::to_string(o.grid.axes[i].size()) +
-               " values, a map takes at most " + std::to_string(kMostMapValues) + " along each side";
+      if (o.grid.distinctCount(i) > kMostMapValues) {
+        return "--map: " + std::string(kThrowValues[i].option) + " has " + std::to_string(o.grid.distinctCount(i)) +
+               " values, a map takes at most " + std::to_string(kMostMapValues) + " distinct ones along each side";
       }
     }
   }

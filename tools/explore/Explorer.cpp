@@ -103,11 +103,21 @@ LaunchTexts menuTexts(const FlightParameters& parameters) {
   return texts;
 }
 
-// The first step of the search along each value: the spacing of the grid.
+// The first step of the search along each value: the spacing of its two
+// smallest distinct values, 1 for a value that does not vary. Rows read back
+// give the same steps as the grid that flew them.
 std::array<double, 4> firstSteps(const Grid& grid) {
   std::array<double, 4> steps{};
   for (std::size_t i = 0; i < 4; ++i) {
-    steps[i] = grid.axes[i].size() > 1 ? std::fabs(grid.axes[i][1].toDouble() - grid.axes[i][0].toDouble()) : 1.0;
+    const std::vector<Single>& axis = grid.axes[i];
+    steps[i] = 1.0;
+    if (axis.empty()) continue;
+    const Single smallest = *std::min_element(axis.begin(), axis.end());
+    std::optional<Single> next;
+    for (const Single v : axis) {
+      if (smallest < v && (!next || v < *next)) next = v;
+    }
+    if (next) steps[i] = next->toDouble() - smallest.toDouble();
   }
   return steps;
 }
