@@ -98,6 +98,7 @@ std::string check(const ExploreOptions& o, bool metricGiven) {
   }
   if (metricGiven && !o.map && !o.best) return "--metric needs --map FILE or --best N";
   if (o.linkBase && !o.best && o.throws.empty()) return "--link needs --best N, --refine or --throw V,A,T,L";
+  if (o.partial && !o.from) return "--partial goes with --from, over shards some of which are missing or cut short";
   if (o.from) {
     if (anyRange) return "--from reads throws already flown; it does not go with ranges, which choose throws to fly";
     if (o.shard) return "--shard flies a slice of a grid; --from reads rows already flown, so they do not go together";
@@ -175,6 +176,8 @@ OptionsReading parseExploreOptions(int argc, char** argv) {
       if (reader.flag()) rowsAsked = true;
     } else if (name == "--refine") {
       if (reader.flag()) o.refine = true;
+    } else if (name == "--partial") {
+      if (reader.flag()) o.partial = true;
     } else if (range != kThrowValues.end()) {
       const std::optional<std::string_view> text = reader.value("A, A:B or A:B:STEP, each " + rangeText(*range));
       if (!text) break;

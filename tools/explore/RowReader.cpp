@@ -275,11 +275,24 @@ bool RowReader::nextLine(std::string_view& line, bool& ended) {
       }
       end_of_file_ = true;
     }
+    buffer_.resize(n);
+    ++blocks_;
+    if (copy_ != nullptr && std::fwrite(buffer_.data(), 1, n, copy_) != n) {
+      return fail(std::string("cannot keep a copy of it to read it again: ") + std::strerror(errno));
+    }
     text_ = std::string_view(buffer_.data(), n);
   }
   ++line_;
+  lineStart_ = offset_;
+  offset_ += line_text_.size() + (ended ? 1 : 0);
   line = line_text_;
   return true;
+}
+
+bool RowReader::copyTo(std::FILE* copy) {
+  if (file_ == nullptr || blocks_ > 1) return false;
+  copy_ = copy;
+  return blocks_ == 0 || std::fwrite(buffer_.data(), 1, buffer_.size(), copy_) == buffer_.size();
 }
 
 std::optional<ReadRow> RowReader::next() {
@@ -303,6 +316,14 @@ std::optional<ReadRow> RowReader::next() {
     }
     if (line == header) {
       header_seen_ = true;
+      continue;
+    }
+    if (onShardLine && line.starts_with("# ")) {
+      std::string why;
+      if (!onShardLine(line, why)) {
+        fail(why);
+        return std::nullopt;
+      }
       continue;
     }
     if (!header_seen_) {
