@@ -43,7 +43,11 @@ void writeFile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string withoutHeader(const std::string& csv) { return csv.substr(csv.find('\n') + 1); }
+// A shard's CSV without its shard line and header.
+std::string withoutHeader(const std::string& csv) {
+  const std::size_t shardLine = csv.find('\n');
+  return csv.substr(csv.find('\n', shardLine + 1) + 1);
+}
 
 // The shards' outputs, each checked to be whole.
 std::vector<std::string> shards(std::uint64_t count, const std::vector<std::string>& more = {}) {
@@ -89,7 +93,10 @@ TEST(ExploreShards, PutTogetherInOrderTheyAreTheWholeRunByteForByte) {
     const std::vector<std::string> csv = shards(count, {"--jobs", std::to_string(count % 4 + 1)});
     const std::vector<std::string> json = shards(count, {"--json"});
     for (std::size_t k = 0; k < csv.size(); ++k) {
-      EXPECT_EQ(csv[k].substr(0, kCsvHeader.size()), kCsvHeader) << "every shard has the header";
+      const std::string shardLine = "# boomerang-explore grid=";
+      EXPECT_EQ(csv[k].substr(0, shardLine.size()), shardLine) << "every shard opens with its shard line";
+      EXPECT_THAT(csv[k], HasSubstr(" shard=" + std::to_string(k + 1) + "/" + std::to_string(count) + " rows="));
+      EXPECT_EQ(csv[k].substr(csv[k].find('\n') + 1, kCsvHeader.size()), kCsvHeader) << "and then the header";
       joined += withoutHeader(csv[k]);
       joinedJson += json[k];
     }

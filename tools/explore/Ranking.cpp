@@ -89,9 +89,12 @@ void BestThrows::offer(std::uint64_t index, const ThrowSummary& summary,
                        const std::optional<FlightParameters>& parameters) {
   const std::optional<double> score = rankScore(metric_, summary);
   if (!score || count_ == 0) return;
-  if (heap_.size() == count_ && !(*score < heap_.top().score)) return;  // ties: the earlier stays
+  RankedStart candidate{index, *score, summary, parameters};
+  // Ties go by the index, whatever the order of the offers: the shards of a
+  // grid read back in another order rank as the grid does.
+  if (heap_.size() == count_ && !ranksBefore(candidate, heap_.top())) return;
   if (heap_.size() == count_) heap_.pop();
-  heap_.push(RankedStart{index, *score, summary, parameters});
+  heap_.push(std::move(candidate));
 }
 
 std::vector<RankedStart> BestThrows::bestFirst() {
