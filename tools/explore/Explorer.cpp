@@ -338,17 +338,32 @@ int printShards(const ExploreOptions& o, const ExplorerIo& io, RowSource& source
       rows += summaryRow(RowFormat::Json, row->launch, row->summary);
     }
     rows += '\n';
-    if (++count % kRowsPerPoll == 0 && io.poll) io.poll();
+    if (rows.size() >= kRowsPerWrite) {
+      if (!io.rows->write(rows)) return false;
+      rows.clear();
+    }
+    if (++count % kRowsPerPoll == 0) {
+      if (io.poll) io.poll();
+      if (stopSignal() != 0) return false;
+    }
     return true;
   };
   const std::vector<ShardCheck::Part> parts = shards.inGridOrder();
+  const auto failedTake = [&] {
+    if (stopSignal() != 0) {
+      io.rows->write(rows);  // whole rows only
+      return stoppedStatus();
+    }
+    if (!io.rows->error().empty()) return complain(io, "cannot write the output: " + io.rows->error(), kFailure);
+    return complain(io, "--from: the input changed while it was read", 2);
+  };
   for (const ShardCheck::Part& part : parts) {
     std::string_view text;
     if (source.text) {
       text = source.text->substr(part.begin, part.end - part.begin);
       for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = std::min(text.find('\n', at), text.size());
-        if (!take(text.substr(at, end - at))) return complain(io, "--from: the input changed while read", 2);
+        if (!take(text.substr(at, end - at))) return failedTake();
         at = end + 1;
       }
     } else {
@@ -359,23 +374,22 @@ int printShards(const ExploreOptions& o, const ExplorerIo& io, RowSource& source
       for (std::uint64_t left = part.end - part.begin; left > 0;) {
         block.resize(static_cast<std::size_t>(std::min<std::uint64_t>(left, kRowsPerWrite)));
         const std::size_t n = std::fread(block.data(), 1, block.size(), again);
-        if (n == 0) return complain(io, "--from: the input changed while read", 2);
+        if (n == 0) return complain(io, "--from: the input changed while it was read", 2);
         left -= n;
         std::string_view chunk(block.data(), n);
         for (std::size_t end; (end = chunk.find('\n')) != chunk.npos; chunk.remove_prefix(end + 1)) {
           pending.append(chunk.substr(0, end));
-          if (!take(pending)) return complain(io, "--from: the input changed while read", 2);
+          if (!take(pending)) return failedTake();
           pending.clear();
         }
         pending.append(chunk);
       }
-      if (!pending.empty() && !take(pending)) return complain(io, "--from: the input changed while read", 2);
+      if (!pending.empty() && !take(pending)) return failedTake();
     }
-    if (rows.size() >= kRowsPerWrite) {
-      if (!io.rows->write(rows)) return complain(io, "cannot write the output: " + io.rows->error(), kFailure);
-      rows.clear();
+    if (stopSignal() != 0) {
+      io.rows->write(rows);  // whole rows only
+      return stoppedStatus();
     }
-    if (stopSignal() != 0) return stoppedStatus();
   }
   if (!io.rows->write(rows)) return complain(io, "cannot write the output: " + io.rows->error(), kFailure);
   return 0;
