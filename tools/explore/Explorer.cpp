@@ -374,7 +374,13 @@ int printShards(const ExploreOptions& o, const ExplorerIo& io, RowSource& source
       for (std::uint64_t left = part.end - part.begin; left > 0;) {
         block.resize(static_cast<std::size_t>(std::min<std::uint64_t>(left, kRowsPerWrite)));
         const std::size_t n = std::fread(block.data(), 1, block.size(), again);
-        if (n == 0) return complain(io, "--from: the input changed while it was read", 2);
+        if (n == 0) {
+          if (source.copy != nullptr) {
+            return complain(io, "--from: the copy of the rows kept in a temporary file is short (is "
+                                "the temporary folder full?)", kFailure);
+          }
+          return complain(io, "--from: the input changed while it was read", 2);
+        }
         left -= n;
         std::string_view chunk(block.data(), n);
         for (std::size_t end; (end = chunk.find('\n')) != chunk.npos; chunk.remove_prefix(end + 1)) {
@@ -435,9 +441,14 @@ int readRows(const ExploreOptions& o, const ExplorerIo& io, bool allRows, std::o
       if (allRows && !source.text && !source.seekable) {
         // The shards are printed in grid order once checked, from a copy.
         source.copy = std::tmpfile();
-        if (source.copy == nullptr || !reader.copyTo(source.copy)) {
+        if (source.copy == nullptr) {
           why = std::string("cannot keep a copy of the rows to print them in the shards' order: ") +
                 std::strerror(errno);
+          return false;
+        }
+        if (!reader.copyTo(source.copy)) {
+          why = at + ": the first shard line comes after more than " + std::to_string(kReadBlock / 1024) +
+                " KiB of header lines";
           return false;
         }
       }

@@ -17,7 +17,6 @@ namespace boomerang {
 
 namespace {
 
-constexpr std::size_t kReadBlock = 1 << 16;
 constexpr std::size_t kRowFields = 17;
 
 // The fields of a row, or nullopt with their number when there are not 17.
@@ -292,7 +291,9 @@ bool RowReader::nextLine(std::string_view& line, bool& ended) {
 bool RowReader::copyTo(std::FILE* copy) {
   if (file_ == nullptr || blocks_ > 1) return false;
   copy_ = copy;
-  return blocks_ == 0 || std::fwrite(buffer_.data(), 1, buffer_.size(), copy_) == buffer_.size();
+  // A copy that could not be written whole is found short when read back.
+  if (blocks_ == 1) std::fwrite(buffer_.data(), 1, buffer_.size(), copy_);
+  return true;
 }
 
 std::optional<ReadRow> RowReader::next() {

@@ -17,6 +17,9 @@
 
 namespace boomerang {
 
+// The block that a file is read in.
+inline constexpr std::size_t kReadBlock = 1 << 16;
+
 // The longest line taken; a row is under 300 characters.
 inline constexpr std::size_t kLongestRowLine = 4096;
 
