@@ -39,11 +39,14 @@ def test_gnu_parallel_shards_put_together_are_the_whole_run(tmp_path):
     # Each shard a process of its own, with its own jobs, into a file of its own.
     command = f"'{EXPLORER}' {' '.join(GRID)} --jobs {{= $_ = $_ % 3 + 1 =}} --shard {{}}/7 > '{tmp_path}'/shard-{{}}.csv"
     parallel(tmp_path, "-j", "4", command, ":::", *shards)
-    parts = [(tmp_path / f"shard-{k}.csv").read_text() for k in shards]
+    outputs = [(tmp_path / f"shard-{k}.csv").read_text() for k in shards]
+    # Each opens with its shard line, then the header.
+    assert all(output.startswith("# boomerang-explore grid=") for output in outputs)
+    parts = [output.split("\n", 1)[1] for output in outputs]
     header = boomerang._core.CSV_HEADER
     assert all(part.startswith(header) for part in parts)
     assert header + "".join(part[len(header):] for part in parts) == whole
-    merged = "".join(parts)
+    merged = "".join(outputs)
     assert explorer("--from", "-", stdin=merged) == whole
     for options in (["--best", "5"], ["--best", "3", "--refine"], ["--json"]):
         assert explorer("--from", "-", *options, stdin=merged) == explorer(*GRID, *options), options

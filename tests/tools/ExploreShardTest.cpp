@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <limits>
@@ -22,6 +23,7 @@ namespace {
 
 using ::testing::HasSubstr;
 using testing::runTool;
+using testing::splitText;
 using testing::TemporaryFolder;
 using testing::ToolRun;
 
@@ -43,7 +45,11 @@ void writeFile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string withoutHeader(const std::string& csv) { return csv.substr(csv.find('\n') + 1); }
+// A shard's CSV without its shard line and header.
+std::string withoutHeader(const std::string& csv) {
+  const std::size_t shardLine = csv.find('\n');
+  return csv.substr(csv.find('\n', shardLine + 1) + 1);
+}
 
 // The shards' outputs, each checked to be whole.
 std::vector<std::string> shards(std::uint64_t count, const std::vector<std::string>& more = {}) {
@@ -89,7 +95,10 @@ TEST(ExploreShards, PutTogetherInOrderTheyAreTheWholeRunByteForByte) {
     const std::vector<std::string> csv = shards(count, {"--jobs", std::to_string(count % 4 + 1)});
     const std::vector<std::string> json = shards(count, {"--json"});
     for (std::size_t k = 0; k < csv.size(); ++k) {
-      EXPECT_EQ(csv[k].substr(0, kCsvHeader.size()), kCsvHeader) << "every shard has the header";
+      const std::string shardLine = "# boomerang-explore grid=";
+      EXPECT_EQ(csv[k].substr(0, shardLine.size()), shardLine) << "every shard opens with its shard line";
+      EXPECT_THAT(csv[k], HasSubstr(" shard=" + std::to_string(k + 1) + "/" + std::to_string(count) + " rows="));
+      EXPECT_EQ(csv[k].substr(csv[k].find('\n') + 1, kCsvHeader.size()), kCsvHeader) << "and then the header";
       joined += withoutHeader(csv[k]);
       joinedJson += json[k];
     }
@@ -197,6 +206,13 @@ TEST_F(ExploreFrom, RefusesWhatIsNotTheExplorersCsvNamingTheLine) {
       {header + "60" + row.substr(row.find(',')) + "\n", "line 2: the velocity \"60\" is not"},
       {header + row.substr(0, row.size() - 1) + "x\n", "line 2: the returnTime"},
       {header + std::string(5000, '7') + "\n", "line 2 is longer than any row"},
+      // Launch values as no run of the explorer writes them.
+      {header + "+2e1" + row.substr(row.find(',')) + "\n", "line 2: the velocity \"+2e1\" is not written as the explorer writes it"},
+      {header + "020" + row.substr(row.find(',')) + "\n", "line 2: the velocity \"020\" is not written as"},
+      {header + row + "\n" + row.substr(0, row.find(',')) + ",-0" + row.substr(row.find(',', row.find(',') + 1)) + "\n",
+       "line 3: the aim \"-0\" is not written as the explorer writes it (0)"},
+      {header + row.substr(0, row.find(',')) + ",1e-50" + row.substr(row.find(',', row.find(',') + 1)) + "\n",
+       "line 2: the aim \"1e-50\" is not written as the explorer writes it (0)"},
   };
   for (const Case& c : cases) {
     writeFile(folder.file("bad.csv"), c.text);
@@ -209,6 +225,213 @@ TEST_F(ExploreFrom, RefusesWhatIsNotTheExplorersCsvNamingTheLine) {
   const ToolRun missing = runTool(BOOMERANG_EXPLORE, {"--from", folder.file("none.csv")});
   EXPECT_EQ(missing.status, 2);
   EXPECT_THAT(missing.err, HasSubstr("cannot open"));
+}
+
+// The shards' outputs of kGrid in N, as files shard-K.csv of `folder`.
+std::vector<std::string> shardFiles(const TemporaryFolder& folder, std::uint64_t count) {
+  std::vector<std::string> files;
+  const std::vector<std::string> outputs = shards(count);
+  for (std::size_t k = 0; k < outputs.size(); ++k) {
+    files.push_back(folder.file("shard-" + std::to_string(k + 1) + ".csv"));
+    writeFile(files.back(), outputs[k]);
+  }
+  return files;
+}
+
+std::string joined(const std::vector<std::string>& files, const std::vector<std::size_t>& order) {
+  std::string text;
+  for (const std::size_t k : order) text += testing::readWholeFile(files[k - 1]);
+  return text;
+}
+
+// Runs through /bin/sh, for pipelines and other programs; `script` sees the
+// explorer as $E and the folder as $D.
+ToolRun shell(const TemporaryFolder& folder, const std::string& script) {
+  testing::ChildSetup setup;
+  setup.stdoutPath = folder.file("sh.out");
+  setup.stderrPath = folder.file("sh.err");
+  setup.set = {{"LC_ALL", "C"}, {"E", BOOMERANG_EXPLORE}, {"D", folder.path()}, {"HOME", folder.path()}};
+  return testing::runChild("/bin/sh", {"-c", script}, setup);
+}
+
+TEST(ExploreShardSet, EveryShardOnceInAnyOrderIsTheWholeRun) {
+  const TemporaryFolder folder;
+  const std::vector<std::string> files = shardFiles(folder, 12);
+  // In order, backwards, and as a shell's * sorts shard-1 .. shard-12.
+  const std::vector<std::vector<std::size_t>> orders = {
+      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1},
+      {1, 10, 11, 12, 2, 3, 4, 5, 6, 7, 8, 9}};
+  for (const std::vector<std::size_t>& order : orders) {
+    writeFile(folder.file("all.csv"), joined(files, order));
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{}, {"--json"}, {"--best", "5", "--metric", "flightTime"}, {"--refine"}}) {
+      std::vector<std::string> arguments = {"--from", folder.file("all.csv")};
+      arguments.insert(arguments.end(), options.begin(), options.end());
+      const ToolRun run = runTool(BOOMERANG_EXPLORE, arguments);
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(run.out, wholeRun(options)) << ::testing::PrintToString(options) << " in the order "
+                                            << ::testing::PrintToString(order);
+    }
+  }
+  // Through a pipe, read once: the same rows in the grid's order.
+  const ToolRun piped = shell(folder, "cat \"$D\"/shard-*.csv | \"$E\" --from -");
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, wholeRun());
+}
+
+TEST(ExploreShardSet, AMissingRepeatedOrCutShortShardIsRefusedInOneLineNamingIt) {
+  const TemporaryFolder folder;
+  const std::vector<std::string> files = shardFiles(folder, 7);
+  const std::string sixth = testing::readWholeFile(files[5]);
+  const std::string sixthShort = sixth.substr(0, sixth.rfind('\n', sixth.size() - 2) + 1);  // its last row gone
+  const std::string other = runTool(BOOMERANG_EXPLORE, {"--velocity", "0:40:5", "--shard", "3/7"}).out;
+  const std::string all = joined(files, {1, 2, 3, 4, 5, 6, 7});
+  const std::string firstRow = splitText(testing::readWholeFile(files[0]), '\n')[2];
+  struct Case {
+    std::string text;
+    std::string message;
+    // Plain rows are printed as they come, up to a line that is not one.
+    bool beforeAnyRow = true;
+  };
+  const std::vector<Case> cases = {
+      {joined(files, {1, 2, 4, 5, 6, 7}), "shard 3/7 is missing (grid="},
+      {joined(files, {7, 5, 4, 3, 1}), "shards 2/7 and 6/7 are missing"},
+      {joined(files, {1}), "shards 2/7, 3/7, 4/7, 5/7 and 2 more are missing"},
+      {joined(files, {1, 2, 3, 4, 4, 5, 6, 7}), "shard 4/7 comes a second time (first at line"},
+      {joined(files, {1, 2, 3, 4, 5}) + sixthShort + joined(files, {7}), "shard 6/7 (line "},
+      {all.substr(0, all.size() - 1), "is cut short: the input ends inside it"},
+      {joined(files, {1, 2}) + other, "shard 3/7 is of another grid"},
+      {joined(files, {1, 2}) + firstRow + "\n" + joined(files, {3, 4, 5, 6, 7}), "has more rows than the"},
+      {kCsvHeader + firstRow + "\n" + all, "line 3: a shard line after rows of no shard", false},
+      {"# boomerang-explore grid=0 throws=64 shard=1/7 rows=10\n", "is not a shard line as --shard writes it"},
+      {"# a comment\n" + all, "line 1 is not a shard line"},
+  };
+  for (const Case& c : cases) {
+    writeFile(folder.file("given.csv"), c.text);
+    for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"--best", "2"}, {"--json"}}) {
+      std::vector<std::string> arguments = {"--from", folder.file("given.csv")};
+      arguments.insert(arguments.end(), options.begin(), options.end());
+      const ToolRun run = runTool(BOOMERANG_EXPLORE, arguments);
+      EXPECT_EQ(run.status, 2) << c.message;
+      EXPECT_THAT(run.err, HasSubstr(c.message));
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+      if (c.beforeAnyRow) {
+        EXPECT_EQ(run.out, "") << c.message << ": refused before any row";
+      }
+    }
+  }
+  EXPECT_EQ(runTool(BOOMERANG_EXPLORE, {"--from", folder.file("given.csv"), "--partial"}).status, 2)
+      << "--partial takes no shard line it cannot read";
+}
+
+TEST(ExploreShardSet, PartialRanksWhatThereIsAndSaysWhatIsMissing) {
+  const TemporaryFolder folder;
+  const std::vector<std::string> files = shardFiles(folder, 7);
+  const std::string sixth = testing::readWholeFile(files[5]);
+  const std::string given =
+      joined(files, {7, 1, 2, 4, 5}) + sixth.substr(0, sixth.rfind('\n', sixth.size() - 2) + 1);
+  writeFile(folder.file("given.csv"), given);
+  // The same rows without their shard lines, in the grid's order.
+  std::string plain = kCsvHeader;
+  for (const std::string& part : {joined(files, {1, 2, 4, 5}) + sixth.substr(0, sixth.rfind('\n', sixth.size() - 2) + 1),
+                                  joined(files, {7})}) {
+    for (const std::string& line : splitText(part, '\n')) {
+      if (line.rfind("# ", 0) != 0 && line + "\n" != kCsvHeader) plain += line + "\n";
+    }
+  }
+  writeFile(folder.file("plain.csv"), plain);
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{}, {"--best", "3"}, {"--best", "2", "--refine", "--metric", "maxHeight"}}) {
+    std::vector<std::string> partial = {"--from", folder.file("given.csv"), "--partial"};
+    std::vector<std::string> rows = {"--from", folder.file("plain.csv")};
+    partial.insert(partial.end(), options.begin(), options.end());
+    rows.insert(rows.end(), options.begin(), options.end());
+    const ToolRun run = runTool(BOOMERANG_EXPLORE, partial);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err,
+              "boomerang-explore: --partial: shard 3/7 is missing; shard 6/7 lacks 1 of its 10 rows; what follows "
+              "is from the rest (6 of 7 shards)\n");
+    EXPECT_EQ(run.out, runTool(BOOMERANG_EXPLORE, rows).out) << ::testing::PrintToString(options);
+  }
+  const ToolRun alone = runTool(BOOMERANG_EXPLORE, {"--partial", "--best", "2"});
+  EXPECT_EQ(alone.status, 2);
+  EXPECT_THAT(alone.err, HasSubstr("--partial goes with --from"));
+}
+
+TEST(ExploreShardSet, AShardStoppedBySigtermIsCaught) {
+  const TemporaryFolder folder;
+  // Shard 2 of 2 of a grid of about a million throws on one thread: a few
+  // seconds, stopped once its first rows are out.
+  const std::string grid = "--velocity 0:50:0.1 --aim 0:45 --tilt 0:45";
+  const ToolRun killed = shell(folder,
+                               ": > \"$D\"/killed.csv\n"
+                               "\"$E\" " + grid + " --shard 2/2 --jobs 1 > \"$D\"/killed.csv & pid=$!\n"
+                               "i=0; while [ $(wc -c < \"$D\"/killed.csv) -lt 100000 ] && [ $i -lt 3000 ]; do "
+                               "sleep 0.01; i=$((i+1)); done\n"
+                               "kill -TERM $pid; wait $pid; echo $?");
+  ASSERT_EQ(killed.out, "143\n") << killed.err;
+  const std::string text = testing::readWholeFile(folder.file("killed.csv"));
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\n') << "whole rows only";
+  const std::uint64_t rows = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n')) - 2;
+  const ToolRun run = runTool(BOOMERANG_EXPLORE, {"--from", folder.file("killed.csv"), "--best", "1"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_THAT(run.err, HasSubstr("shard 2/2 (line 1) is cut short: " + std::to_string(rows) + " of its 530058 rows"));
+  // Its rows are good: --partial ranks them, saying what is missing.
+  const ToolRun partial = runTool(BOOMERANG_EXPLORE, {"--from", folder.file("killed.csv"), "--best", "1", "--partial"});
+  EXPECT_EQ(partial.status, 0) << partial.err;
+  EXPECT_THAT(partial.err, HasSubstr("shard 1/2 is missing; shard 2/2 lacks " + std::to_string(530058 - rows)));
+}
+
+TEST(ExploreShardSet, GnuParallelsOutputsPassTheCheck) {
+  const TemporaryFolder folder;
+  if (shell(folder, "command -v parallel").status != 0) GTEST_SKIP() << "GNU parallel is not installed";
+  std::string gridWords;
+  for (const std::string& word : kGrid) gridWords += " " + word;
+  const std::string run = "parallel --will-cite -k -j 3 \"$E\"" + gridWords + " --shard {}/5 ::: ";
+  struct Case {
+    std::string shards;
+    int status;
+    std::string message;
+  };
+  for (const Case& c : {Case{"1 2 3 4 5", 0, ""}, Case{"1 2 4 5", 2, "shard 3/5 is missing"},
+                        Case{"1 2 3 3 4 5", 2, "shard 3/5 comes a second time"}}) {
+    const ToolRun merged = shell(folder, run + c.shards + " | \"$E\" --from - --best 4");
+    EXPECT_EQ(merged.status, c.status) << c.shards << ": " << merged.err;
+    EXPECT_EQ(merged.out, c.status == 0 ? wholeRun({"--best", "4"}) : "") << c.shards;
+    if (c.status != 0) {
+      EXPECT_THAT(merged.err, HasSubstr(c.message));
+    }
+  }
+  // Each shard into a file of its own, then put together as a batch job would.
+  const ToolRun files = shell(folder, "parallel --will-cite -j 4 \"$E\"" + gridWords +
+                                          " --shard {}/5 '>' \"$D\"/part-{}.csv ::: 1 2 3 4 5 && "
+                                          "cat \"$D\"/part-*.csv | \"$E\" --from -");
+  EXPECT_EQ(files.status, 0) << files.err;
+  EXPECT_EQ(files.out, wholeRun());
+}
+
+TEST(ExploreShardSet, RefusalsComeBeforeTheFirstRow) {
+  const TemporaryFolder folder;
+  // Three values vary, the third only from the last rows on: no map, and no row printed.
+  const std::string rows = runTool(BOOMERANG_EXPLORE, {"--velocity", "20:30:5", "--aim", "10:20:5", "--tilt",
+                                                       "5:10:5"}).out;
+  writeFile(folder.file("rows.csv"), rows);
+  // One value varies: no map either.
+  writeFile(folder.file("one.csv"), runTool(BOOMERANG_EXPLORE, {"--aim", "0:45:5"}).out);
+  for (const std::string input : {"rows.csv", "one.csv"}) {
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"--rows"}, {"--json"}}) {
+      std::vector<std::string> arguments = {"--from", folder.file(input), "--map", folder.file("map.png")};
+      arguments.insert(arguments.end(), options.begin(), options.end());
+      const ToolRun run = runTool(BOOMERANG_EXPLORE, arguments);
+      EXPECT_EQ(run.status, 2) << input;
+      EXPECT_THAT(run.err, HasSubstr("--map needs exactly two values that vary"));
+      EXPECT_EQ(run.out, "") << input << " " << ::testing::PrintToString(options);
+    }
+  }
 }
 
 TEST(ExploreShardOptions, RefusesWhatDoesNotGoTogether) {

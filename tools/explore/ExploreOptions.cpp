@@ -98,6 +98,7 @@ std::string check(const ExploreOptions& o, bool metricGiven) {
   }
   if (metricGiven && !o.map && !o.best) return "--metric needs --map FILE or --best N";
   if (o.linkBase && !o.best && o.throws.empty()) return "--link needs --best N, --refine or --throw V,A,T,L";
+  if (o.partial && !o.from) return "--partial goes with --from, over shards some of which are missing or cut short";
   if (o.from) {
     if (anyRange) return "--from reads throws already flown; it does not go with ranges, which choose throws to fly";
     if (o.shard) return "--shard flies a slice of a grid; --from reads rows already flown, so they do not go together";
@@ -109,18 +110,16 @@ std::string check(const ExploreOptions& o, bool metricGiven) {
            "--map, --plot)";
   }
   if (o.map) {
-    std::vector<std::size_t> varying;
-    for (std::size_t i = 0; i < 4; ++i) {
-      if (o.grid.axes[i].size() > 1) varying.push_back(i);
-    }
+    // A value varies when it has two distinct values or more (Grid.h).
+    const std::vector<std::size_t> varying = o.grid.varyingAxes();
     if (varying.size() != 2) {
       return "--map needs exactly two values that vary (as in --velocity 20:40 --aim 0:45), not " +
              std::to_string(varying.size());
     }
     for (const std::size_t i : varying) {
-      if (o.grid.axes[i].size() > kMostMapValues) {
-        return "--map: " + std::string(kThrowValues[i].option) + " has " + std::to_string(o.grid.axes[i].size()) +
-               " values, a map takes at most " + std::to_string(kMostMapValues) + " along each side";
+      if (o.grid.distinctCount(i) > kMostMapValues) {
+        return "--map: " + std::string(kThrowValues[i].option) + " has " + std::to_string(o.grid.distinctCount(i)) +
+               " values, a map takes at most " + std::to_string(kMostMapValues) + " distinct ones along each side";
       }
     }
   }
@@ -177,6 +176,8 @@ OptionsReading parseExploreOptions(int argc, char** argv) {
       if (reader.flag()) rowsAsked = true;
     } else if (name == "--refine") {
       if (reader.flag()) o.refine = true;
+    } else if (name == "--partial") {
+      if (reader.flag()) o.partial = true;
     } else if (range != kThrowValues.end()) {
       const std::optional<std::string_view> text = reader.value("A, A:B or A:B:STEP, each " + rangeText(*range));
       if (!text) break;
@@ -279,7 +280,8 @@ std::string exploreHelp() {
                 "Limits: at most %llu throws in one run (the whole integer-degree grid has\n"
                 "5,503,716) and %llu values in one range, whose numbers have at most %llu\n"
                 "digits each written out without an exponent (1e-401 has 401; a single value\n"
-                "may have any number); a map takes at most %llu values along each side.\n"
+                "may have any number); a map takes at most %llu distinct values along each\n"
+                "side.\n"
                 "Memory does not grow with the number of throws: a few megabytes, and 8\n"
                 "bytes more for each range value and 16 for each map cell (about 150 for each\n"
                 "row of a map read back with --from).\n"
@@ -333,7 +335,11 @@ std::string exploreHelp() {
              "  --map FILE    draw a heat map (PNG, or SVG when FILE ends in .svg) over the\n"
              "                two values that vary (exactly two must vary), with the fixed\n"
              "                values named, its colour scale, failed throws in red and the\n"
-             "                best throw by its metric marked\n"
+             "                best throw by its metric marked. A value varies when its\n"
+             "                range holds two distinct values or more once rounded to\n"
+             "                single precision (32:32.000001:0.0000001 is 11 throws of\n"
+             "                velocity 32 and does not vary); the map, its limit and the\n"
+             "                first steps of --refine go by the distinct values\n"
              "  --metric M    what the map shows and --best ranks by: returnDistance\n"
              "                (default), maxHeight, flightTime, steps or landingDistance,\n"
              "                the fields of the rows that bear those names\n"
@@ -349,11 +355,15 @@ std::string exploreHelp() {
              "\n"
              "Slices and rows read back:\n"
              "  --shard K/N   fly only the K-th (from 1) of N contiguous slices of the\n"
-             "                grid's rows, and print them with the header: the shards 1\n"
-             "                to N, in order and with the headers after the first left\n"
-             "                out, are the rows of the whole run, byte for byte, whatever\n"
-             "                the jobs of each. The limit of throws in one run is that of\n"
-             "                each shard. --best, --refine, --map and --plot go with\n"
+             "                grid's rows, and print them after a shard line and the\n"
+             "                header. The shard line, which the one run never writes,\n"
+             "                names the grid by its values, the shard and its rows:\n"
+             "                # boomerang-explore grid=G throws=T shard=K/N rows=R\n"
+             "                The shards 1 to N, in order and without their shard lines\n"
+             "                and the headers after the first, are the rows of the whole\n"
+             "                run, byte for byte, whatever the jobs of each (JSON shards\n"
+             "                have no shard line). The limit of throws in one run is that\n"
+             "                of each shard. --best, --refine, --map and --plot go with\n"
              "                --from over the shards put together, not with --shard.\n"
              "  --from FILE   read rows printed before (the explorer's CSV, - for standard\n"
              "                input; its header may come again, as where the shards'\n"
@@ -362,7 +372,15 @@ std::string exploreHelp() {
              "                output as the one run that flew them all. --refine takes\n"
              "                its first steps from the spacing of the values read. A line\n"
              "                that is neither the header nor a row as the explorer writes\n"
-             "                it is refused, naming the line; --from goes without ranges.\n"
+             "                it (a launch value too: 20, not +2e1, 020 or 20.0) is\n"
+             "                refused, naming the line; --from goes without ranges.\n"
+             "                Shards (their outputs in any order, as cat shard-*.csv\n"
+             "                gives them) must be every shard of one grid, each once and\n"
+             "                whole; one missing, repeated, cut short or of another grid\n"
+             "                is refused, naming it, before any row is printed, and their\n"
+             "                rows are printed in the grid's order.\n"
+             "  --partial     with --from, take shards some of which are missing or cut\n"
+             "                short, saying on stderr what is missing\n"
              "\n"
              "  --help        show this text\n"
              "  --version     show the version\n"
@@ -378,8 +396,8 @@ std::string exploreHelp() {
          "ends it quietly, as it ends cat.\n"
          "Exit status: 0 when done, 1 when the output or a picture cannot be written or\n"
          "memory runs out, 2 for bad options (a picture file that cannot be written among\n"
-         "them) or rows that --from cannot read, 128 + N after signal N (130 after\n"
-         "Ctrl-C).\n";
+         "them), rows that --from cannot read or shards that are not whole, 128 + N\n"
+         "after signal N (130 after Ctrl-C).\n";
 }
 
 }  // namespace boomerang

@@ -64,6 +64,7 @@ struct ExploreOptions {
   std::vector<FlightParameters> throws;  // --throw
   std::optional<Shard> shard;
   std::optional<std::string> from;  // a file of rows to read instead of flying; "-": standard input
+  bool partial = false;  // --partial: shards missing or cut short are said, not refused
   std::optional<std::string> linkBase;   // --link BASE: each printed throw's link
   // Whether rows go to standard output: always without --map and --plot,
   // with them only when asked for by --rows, --json or --link.

@@ -1,6 +1,7 @@
 // The runs of the explorer, from the options to the rows and the pictures.
 #include "tools/explore/Explorer.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "tools/explore/Ranking.h"
 #include "tools/explore/Refine.h"
 #include "tools/explore/RowReader.h"
+#include "tools/explore/ShardCheck.h"
 #include "host/common/ShortestDecimal.h"
 #include "tools/explore/Sweep.h"
 #include "tools/explore/ThrowLink.h"
@@ -103,11 +105,21 @@ LaunchTexts menuTexts(const FlightParameters& parameters) {
   return texts;
 }
 
-// The first step of the search along each value: the spacing of the grid.
+// The first step of the search along each value: the spacing of its two
+// smallest distinct values, 1 for a value that does not vary. Rows read back
+// give the same steps as the grid that flew them.
 std::array<double, 4> firstSteps(const Grid& grid) {
   std::array<double, 4> steps{};
   for (std::size_t i = 0; i < 4; ++i) {
-    steps[i] = grid.axes[i].size() > 1 ? std::fabs(grid.axes[i][1].toDouble() - grid.axes[i][0].toDouble()) : 1.0;
+    const std::vector<Single>& axis = grid.axes[i];
+    steps[i] = 1.0;
+    if (axis.empty()) continue;
+    const Single smallest = *std::min_element(axis.begin(), axis.end());
+    std::optional<Single> next;
+    for (const Single v : axis) {
+      if (smallest < v && (!next || v < *next)) next = v;
+    }
+    if (next) steps[i] = next->toDouble() - smallest.toDouble();
   }
   return steps;
 }
@@ -266,59 +278,219 @@ class ValuesSeen {
 constexpr std::size_t kRowsPerWrite = 1 << 16;  // bytes of rows gathered before a write
 constexpr std::uint64_t kRowsPerPoll = 4096;
 
-// --from: the rows read back in place of a sweep. Every row is printed again
-// when all rows are asked for (CSV as read, or JSON); the best throws and
-// the map come from the rows as they would from the sweep that printed them.
-// `readGrid` gets the values seen, which the map is drawn over.
-int readRows(const ExploreOptions& o, const ExplorerIo& io, bool allRows, std::optional<BestThrows>& best,
-             std::optional<MapRecorder>& map, std::array<double, 4>& steps, Grid& readGrid) {
-  std::FILE* file = nullptr;
+// Where --from reads its rows: the text given, standard input or a file.
+struct RowSource {
   std::optional<RowReader> reader;
+  std::FILE* file = nullptr;  // the file opened here, if any
+  std::FILE* read = nullptr;  // the file read, if any
+  std::optional<std::string_view> text;
+  bool seekable = false;      // the file can be read again
+  std::FILE* copy = nullptr;  // otherwise a copy of it, once shards need one
+  ~RowSource() {
+    if (file != nullptr) std::fclose(file);
+    if (copy != nullptr) std::fclose(copy);
+  }
+};
+
+bool regularFile(std::FILE* file) {
+  struct stat status {};
+  return fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) && ftello(file) == 0;
+}
+
+int openRows(const ExploreOptions& o, const ExplorerIo& io, RowSource& source) {
   if (io.fromText) {
-    reader.emplace(*io.fromText, "--from");
-  } else if (*o.from == "-") {
+    source.text = io.fromText;
+    source.reader.emplace(*io.fromText, "--from");
+    return 0;
+  }
+  if (*o.from == "-") {
     if (isatty(STDIN_FILENO) == 1) {
       return complain(io, "--from -: standard input is a terminal; send the rows through a pipe or name a file", 2);
     }
-    reader.emplace(stdin, "--from: standard input");
+    source.read = stdin;
+    source.reader.emplace(stdin, "--from: standard input");
   } else {
-    file = std::fopen(o.from->c_str(), "rb");
-    if (file == nullptr) {
+    source.file = std::fopen(o.from->c_str(), "rb");
+    if (source.file == nullptr) {
       return complain(io, "--from: cannot open " + quotedText(*o.from, kShownPathLength) + ": " + std::strerror(errno), 2);
     }
-    reader.emplace(file, "--from: " + quotedText(*o.from, kShownPathLength));
+    source.read = source.file;
+    source.reader.emplace(source.file, "--from: " + quotedText(*o.from, kShownPathLength));
   }
-  struct Closer {
-    std::FILE* file;
-    ~Closer() {
-      if (file != nullptr) std::fclose(file);
+  source.seekable = regularFile(source.read);
+  return 0;
+}
+
+// Copies the rows of the shards, in the order of the grid, from the input
+// read once already: every line but the shard lines and the headers, as CSV
+// or as JSON lines. False with the reason when a write or a read fails.
+int printShards(const ExploreOptions& o, const ExplorerIo& io, RowSource& source, const ShardCheck& shards) {
+  std::string header(kCsvHeader);
+  header.pop_back();
+  std::string rows = o.format == RowFormat::Csv ? kCsvHeader : "";
+  std::string block;
+  std::string pending;  // a line across two blocks
+  std::FILE* again = source.seekable ? source.read : source.copy;
+  std::uint64_t count = 0;
+  const auto take = [&](std::string_view line) {
+    if (line.starts_with(kShardLineStart) || line == header) return true;
+    if (o.format == RowFormat::Csv) {
+      rows.append(line);
+    } else {
+      std::string why;
+      const std::optional<ReadRow> row = readRow(line, why);
+      if (!row) return false;  // read once already, so never
+      rows += summaryRow(RowFormat::Json, row->launch, row->summary);
     }
-  } closer{file};
+    rows += '\n';
+    if (rows.size() >= kRowsPerWrite) {
+      if (!io.rows->write(rows)) return false;
+      rows.clear();
+    }
+    if (++count % kRowsPerPoll == 0) {
+      if (io.poll) io.poll();
+      if (stopSignal() != 0) return false;
+    }
+    return true;
+  };
+  const std::vector<ShardCheck::Part> parts = shards.inGridOrder();
+  const auto failedTake = [&] {
+    if (stopSignal() != 0) {
+      io.rows->write(rows);  // whole rows only
+      return stoppedStatus();
+    }
+    if (!io.rows->error().empty()) return complain(io, "cannot write the output: " + io.rows->error(), kFailure);
+    return complain(io, "--from: the input changed while it was read", 2);
+  };
+  for (const ShardCheck::Part& part : parts) {
+    std::string_view text;
+    if (source.text) {
+      text = source.text->substr(part.begin, part.end - part.begin);
+      for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        if (!take(text.substr(at, end - at))) return failedTake();
+        at = end + 1;
+      }
+    } else {
+      if (fseeko(again, static_cast<off_t>(part.begin), SEEK_SET) != 0) {
+        return complain(io, std::string("--from: cannot read the input again: ") + std::strerror(errno), kFailure);
+      }
+      pending.clear();
+      for (std::uint64_t left = part.end - part.begin; left > 0;) {
+        block.resize(static_cast<std::size_t>(std::min<std::uint64_t>(left, kRowsPerWrite)));
+        const std::size_t n = std::fread(block.data(), 1, block.size(), again);
+        if (n == 0) {
+          if (source.copy != nullptr) {
+            return complain(io, "--from: the copy of the rows kept in a temporary file is short (is "
+                                "the temporary folder full?)", kFailure);
+          }
+          return complain(io, "--from: the input changed while it was read", 2);
+        }
+        left -= n;
+        std::string_view chunk(block.data(), n);
+        for (std::size_t end; (end = chunk.find('\n')) != chunk.npos; chunk.remove_prefix(end + 1)) {
+          pending.append(chunk.substr(0, end));
+          if (!take(pending)) return failedTake();
+          pending.clear();
+        }
+        pending.append(chunk);
+      }
+      if (!pending.empty() && !take(pending)) return failedTake();
+    }
+    if (stopSignal() != 0) {
+      io.rows->write(rows);  // whole rows only
+      return stoppedStatus();
+    }
+  }
+  if (!io.rows->write(rows)) return complain(io, "cannot write the output: " + io.rows->error(), kFailure);
+  return 0;
+}
+
+// --from: the rows read back in place of a sweep. Every row is printed again
+// when all rows are asked for (CSV as read, or JSON); the best throws and
+// the map come from the rows as they would from the sweep that printed them.
+// Rows of shards (each opened by its shard line) must be every shard of one
+// grid, each once and whole: they are ranked in the grid's order and printed
+// in it, whatever the order they come in. Every check that can refuse the
+// rows runs before the first row is printed, but for a line that is not a row
+// among rows printed as they come. `readGrid` gets the values seen, which
+// the map is drawn over.
+int readRows(const ExploreOptions& o, const ExplorerIo& io, bool allRows, std::optional<BestThrows>& best,
+             std::optional<MapRecorder>& map, std::array<double, 4>& steps, Grid& readGrid) {
+  RowSource source;
+  if (const int status = openRows(o, io, source); status != 0) return status;
+  RowReader& reader = *source.reader;
 
   ValuesSeen seen(o.map.has_value(), o.map ? static_cast<std::size_t>(kMostMapValues) : 2);
   std::vector<std::pair<FlightParameters, ThrowSummary>> mapped;
-  std::string rows = allRows && o.format == RowFormat::Csv ? kCsvHeader : "";
+  // Plain rows without a map are printed as they come; shards and maps wait
+  // for their checks.
+  bool streaming = allRows && !o.map;
+  std::string rows = streaming && o.format == RowFormat::Csv ? kCsvHeader : "";
   std::uint64_t count = 0;
-  for (std::optional<ReadRow> row; (row = reader->next());) {
+  ShardCheck shards;
+  reader.onShardLine = [&](std::string_view text, std::string& why) {
+    const std::string at = "line " + std::to_string(reader.lineNumber());
+    const std::optional<ShardLine> line = readShardLine(text, why);
+    if (!line) {
+      why = at + " " + why;
+      return false;
+    }
+    if (!shards.active()) {
+      if (count > 0) {
+        why = at + ": a shard line after rows of no shard; give the shards' outputs whole, each from its shard line";
+        return false;
+      }
+      streaming = false;
+      rows.clear();
+      if (allRows && !source.text && !source.seekable) {
+        // The shards are printed in grid order once checked, from a copy.
+        source.copy = std::tmpfile();
+        if (source.copy == nullptr) {
+          why = std::string("cannot keep a copy of the rows to print them in the shards' order: ") +
+                std::strerror(errno);
+          return false;
+        }
+        if (!reader.copyTo(source.copy)) {
+          why = at + ": the first shard line comes after more than " + std::to_string(kReadBlock / 1024) +
+                " KiB of header lines";
+          return false;
+        }
+      }
+    }
+    return shards.begin(*line, reader.lineNumber(), reader.lineStart(), o.partial, why);
+  };
+  for (std::optional<ReadRow> row; (row = reader.next());) {
+    std::uint64_t index = count;
+    if (shards.active()) {
+      std::string why;
+      if (!shards.row(reader.lineNumber(), why)) return complain(io, reader.name() + ": " + why, 2);
+      index = shards.gridIndex();
+    }
     if (!seen.add(row->parameters)) {
-      return complain(io, "--map: line " + std::to_string(reader->lineNumber()) + " brings a value beyond the " +
+      return complain(io, "--map: line " + std::to_string(reader.lineNumber()) + " brings a value beyond the " +
                               std::to_string(kMostMapValues) + " that a map takes along each side", 2);
     }
     if (o.map) {
       if (seen.varying().size() > 2) {
-        return complain(io, "--map needs exactly two values that vary; line " + std::to_string(reader->lineNumber()) +
+        return complain(io, "--map needs exactly two values that vary; line " + std::to_string(reader.lineNumber()) +
                                 " brings a third", 2);
       }
       if (mapped.size() == kMostMapValues * kMostMapValues) {
-        return complain(io, "--map: line " + std::to_string(reader->lineNumber()) + " is one row more than the " +
+        return complain(io, "--map: line " + std::to_string(reader.lineNumber()) + " is one row more than the " +
                                 std::to_string(kMostMapValues * kMostMapValues) +
                                 " cells of the largest map (are some rows there twice?)", 2);
       }
       mapped.emplace_back(row->parameters, row->summary);
     }
-    if (best) best->offer(count, row->summary, row->parameters);
-    if (allRows) {
-      rows += summaryRow(o.format, row->launch, row->summary);
+    if (best) best->offer(index, row->summary, row->parameters);
+    if (streaming) {
+      // A CSV row read is as the explorer writes it, to the byte.
+      if (o.format == RowFormat::Csv) {
+        rows.append(reader.lastLine());
+      } else {
+        rows += summaryRow(o.format, row->launch, row->summary);
+      }
       rows += '\n';
       if (rows.size() >= kRowsPerWrite) {
         if (!io.rows->write(rows)) return complain(io, "cannot write the output: " + io.rows->error(), kFailure);
@@ -331,14 +503,15 @@ int readRows(const ExploreOptions& o, const ExplorerIo& io, bool allRows, std::o
     }
   }
   if (stopSignal() != 0) {
-    io.rows->write(rows);  // whole rows only
+    if (streaming) io.rows->write(rows);  // whole rows only
     return stoppedStatus();
   }
-  if (!reader->error().empty()) {
-    if (count > 0) io.rows->write(rows);  // the rows before the line refused
-    return complain(io, reader->error(), 2);
+  if (!reader.error().empty()) {
+    if (streaming && count > 0) io.rows->write(rows);  // the rows before the line refused
+    return complain(io, reader.error(), 2);
   }
-  if (allRows && !io.rows->write(rows)) return complain(io, "cannot write the output: " + io.rows->error(), kFailure);
+  std::string why, warning;
+  if (!shards.finish(reader.offset(), o.partial, why, warning)) return complain(io, reader.name() + ": " + why, 2);
   steps = firstSteps(io.gridGiven ? o.grid : seen.grid());
   if (o.map) {
     const std::size_t varying = seen.varying().size();
@@ -346,6 +519,28 @@ int readRows(const ExploreOptions& o, const ExplorerIo& io, bool allRows, std::o
       return complain(io, "--map needs exactly two values that vary among the rows read, not " +
                               std::to_string(varying), 2);
     }
+  }
+  if (!warning.empty()) io.message(warning);
+  if (streaming) {
+    if (!io.rows->write(rows)) return complain(io, "cannot write the output: " + io.rows->error(), kFailure);
+  } else if (allRows && shards.active()) {
+    if (const int status = printShards(o, io, source, shards); status != 0) return status;
+  } else if (allRows) {
+    // The rows of a map, in the order read, as they were written.
+    if (o.format == RowFormat::Csv) rows = kCsvHeader;
+    for (std::size_t i = 0; i < mapped.size(); ++i) {
+      rows += summaryRow(o.format, launchTexts(mapped[i].first), mapped[i].second);
+      rows += '\n';
+      if (rows.size() >= kRowsPerWrite || i + 1 == mapped.size()) {
+        if (!io.rows->write(rows)) return complain(io, "cannot write the output: " + io.rows->error(), kFailure);
+        rows.clear();
+      }
+    }
+    if (mapped.empty() && !io.rows->write(rows)) {
+      return complain(io, "cannot write the output: " + io.rows->error(), kFailure);
+    }
+  }
+  if (o.map) {
     // In grid order, as the sweep records them.
     std::vector<std::pair<std::uint64_t, std::size_t>> order;
     order.reserve(mapped.size());
@@ -394,9 +589,15 @@ int runExplorer(const ExploreOptions& o, const ExplorerIo& io) {
   const Grid& grid = o.grid;
   RowSink& out = *io.rows;
   const bool allRows = !o.best && o.printRows;
-  // Rows read back get their header once the first line has been read.
-  if (allRows && o.format == RowFormat::Csv && !o.from && !out.write(rowsHeader(o))) {
-    return complain(io, "cannot write the output: " + out.error(), kFailure);
+  // Rows read back get their header once the first line has been read. A
+  // shard's CSV begins with its shard line (ShardCheck.h).
+  if (allRows && o.format == RowFormat::Csv && !o.from) {
+    std::string header = rowsHeader(o);
+    if (o.shard && !io.slice) {
+      header.insert(0, shardLineText(ShardLine{grid.fingerprint(), grid.size(), *o.shard,
+                                               shardSlice(grid.size(), *o.shard).count}));
+    }
+    if (!out.write(header)) return complain(io, "cannot write the output: " + out.error(), kFailure);
   }
   // With --refine, more starts than rows, for the places of starts that end
   // on a throw already found.

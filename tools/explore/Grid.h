@@ -43,6 +43,22 @@ struct Grid {
   }
 
   FlightParameters at(std::uint64_t index) const;
+
+  // The distinct values of one axis, smallest first. A launch value varies
+  // when its range holds more than one distinct value once each is rounded
+  // to single precision: 32:32.000001:0.0000001 is 11 throws of velocity 32,
+  // and it does not vary. The maps, their limits and the first steps of
+  // --refine all go by the distinct values, so that rows read back, which
+  // only bring the values, give what the grid gives.
+  std::vector<Single> distinctValues(std::size_t axis) const;
+  std::size_t distinctCount(std::size_t axis) const;
+  // The axes that vary, in order.
+  std::vector<std::size_t> varyingAxes() const;
+
+  // Names the grid by its values (not by how its ranges were written): 16
+  // hexadecimal digits, the same for every grid of the same values in the
+  // same order, as the shard line of --shard gives it.
+  std::string fingerprint() const;
 };
 
 }  // namespace boomerang

@@ -89,9 +89,12 @@ void BestThrows::offer(std::uint64_t index, const ThrowSummary& summary,
                        const std::optional<FlightParameters>& parameters) {
   const std::optional<double> score = rankScore(metric_, summary);
   if (!score || count_ == 0) return;
-  if (heap_.size() == count_ && !(*score < heap_.top().score)) return;  // ties: the earlier stays
+  RankedStart candidate{index, *score, summary, parameters};
+  // Ties go by the index, whatever the order of the offers: the shards of a
+  // grid read back in another order rank as the grid does.
+  if (heap_.size() == count_ && !ranksBefore(candidate, heap_.top())) return;
   if (heap_.size() == count_) heap_.pop();
-  heap_.push(RankedStart{index, *score, summary, parameters});
+  heap_.push(std::move(candidate));
 }
 
 std::vector<RankedStart> BestThrows::bestFirst() {
@@ -103,7 +106,9 @@ std::vector<RankedStart> BestThrows::bestFirst() {
 
 MapRecorder::MapRecorder(const Grid& grid, Metric metric) : grid_(grid), metric_(metric) {
   std::vector<std::size_t> fixed;
-  for (std::size_t i = 0; i < 4; ++i) (grid.axes[i].size() > 1 ? axes_ : fixed).push_back(i);
+  for (std::size_t i = 0; i < 4; ++i) (grid.distinctCount(i) > 1 ? axes_ : fixed).push_back(i);
+  // Throws of the same launch values share their cell.
+  for (std::size_t side = 0; side < 2; ++side) sides_[side] = grid.distinctValues(axes_[side]);
   map_.title = metricTitle(metric);
   map_.decimals = metricDecimals(metric);
   map_.xLabel = valueLabel(axes_[0]);
@@ -112,8 +117,8 @@ MapRecorder::MapRecorder(const Grid& grid, Metric metric) : grid_(grid), metric_
     if (!map_.fixedLabel.empty()) map_.fixedLabel += ", ";
     map_.fixedLabel += fixedValueText(i, grid.axes[i].front());
   }
-  for (const Single v : grid.axes[axes_[0]]) map_.xValues.push_back(v.toDouble());
-  for (const Single v : grid.axes[axes_[1]]) map_.yValues.push_back(v.toDouble());
+  for (const Single v : sides_[0]) map_.xValues.push_back(v.toDouble());
+  for (const Single v : sides_[1]) map_.yValues.push_back(v.toDouble());
   map_.cells.assign(map_.xValues.size() * map_.yValues.size(), HeatMap::Cell::NoValue);
   map_.values.assign(map_.cells.size(), 0);
   map_.bestLabel = metric == Metric::ReturnDistance ? "no best throw: none lands and comes back"
@@ -122,7 +127,13 @@ MapRecorder::MapRecorder(const Grid& grid, Metric metric) : grid_(grid), metric_
 
 void MapRecorder::record(std::uint64_t index, const ThrowSummary& summary) {
   const auto where = grid_.position(index);
-  const std::size_t cell = where[axes_[1]] * map_.xValues.size() + where[axes_[0]];
+  std::array<std::size_t, 2> at{};
+  for (std::size_t side = 0; side < 2; ++side) {
+    const std::vector<Single>& values = sides_[side];
+    const Single value = grid_.axes[axes_[side]][where[axes_[side]]];
+    at[side] = static_cast<std::size_t>(std::lower_bound(values.begin(), values.end(), value) - values.begin());
+  }
+  const std::size_t cell = at[1] * map_.xValues.size() + at[0];
   const std::optional<double> value = metricOf(metric_, summary);
   if (summary.outcome == ThrowSummary::Outcome::Failed) {
     map_.cells[cell] = HeatMap::Cell::Failed;
@@ -136,8 +147,8 @@ void MapRecorder::record(std::uint64_t index, const ThrowSummary& summary) {
   if (best_ && !ranksBefore(candidate, *best_)) return;
   best_ = candidate;
   map_.best = cell;
-  map_.bestLabel = "best: " + valueName(axes_[0]) + " " + shortestMenuDecimal(grid_.axes[axes_[0]][where[axes_[0]]]) +
-                   ", " + valueName(axes_[1]) + " " + shortestMenuDecimal(grid_.axes[axes_[1]][where[axes_[1]]]) + ", " +
+  map_.bestLabel = "best: " + valueName(axes_[0]) + " " + shortestMenuDecimal(sides_[0][at[0]]) + ", " +
+                   valueName(axes_[1]) + " " + shortestMenuDecimal(sides_[1][at[1]]) + ", " +
                    metricCaption(metric_, *value);
 }
 

@@ -4,6 +4,7 @@
 // ranked; a figure a throw does not have leaves it out.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <queue>
@@ -78,6 +79,7 @@ class MapRecorder {
   const Grid& grid_;
   Metric metric_;
   std::vector<std::size_t> axes_;
+  std::array<std::vector<Single>, 2> sides_;  // the distinct values along x and y
   HeatMap map_;
   std::optional<RankedStart> best_;
 };

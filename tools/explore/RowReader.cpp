@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -16,30 +17,61 @@ namespace boomerang {
 
 namespace {
 
-constexpr std::size_t kReadBlock = 1 << 16;
 constexpr std::size_t kRowFields = 17;
 
-std::vector<std::string_view> fieldsOf(std::string_view line) {
-  std::vector<std::string_view> fields;
+// The fields of a row, or nullopt with their number when there are not 17.
+std::optional<std::array<std::string_view, kRowFields>> fieldsOf(std::string_view line, std::size_t& count) {
+  std::array<std::string_view, kRowFields> fields;
+  count = 0;
   for (std::size_t start = 0;;) {
     const std::size_t comma = line.find(',', start);
-    fields.push_back(line.substr(start, comma == line.npos ? line.npos : comma - start));
-    if (comma == line.npos) return fields;
+    if (count < kRowFields) fields[count] = line.substr(start, comma == line.npos ? line.npos : comma - start);
+    ++count;
+    if (comma == line.npos) break;
     start = comma + 1;
   }
+  if (count != kRowFields) return std::nullopt;
+  return fields;
 }
 
-std::optional<double> number(std::string_view text) {
-  double value = 0;
+// `value` as the rows print their figures (printf's %.9g, which to_chars
+// gives to the byte).
+std::string_view printedText(double value, char (&text)[32]) {
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 9);
+  return error == std::errc() ? std::string_view(text, static_cast<std::size_t>(end - text)) : std::string_view();
+}
+
+// A figure of a row: a finite number written as the explorer writes it.
+enum class Figure { Fine, NotANumber, OtherDigits };
+Figure figure(std::string_view text, double& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return Figure::NotANumber;
+  char printed[32];
+  return printedText(value, printed) == text ? Figure::Fine : Figure::OtherDigits;
 }
 
 std::optional<int> count(std::string_view text) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+  return value;
+}
+
+// A launch value as the explorer writes it: the 9 significant digits of a
+// single-precision value ("32", "0.100000001"), not "+2e1", "020", "-0" or
+// "1e-50", which another tool would read as the same value.
+std::optional<Single> launchValue(std::string_view text) {
+  if (text.empty() || text.size() > 20) return std::nullopt;
+  float wide = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), wide);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(wide)) return std::nullopt;
+  // Below 2^-125 the program's single precision rounds as readDecimal does.
+  const std::optional<Single> value = std::fabs(wide) >= 0x1p-125F || wide == 0
+                                         ? std::optional(Single::fromDouble(wide + 0.0F))  // 0 for -0
+                                         : readDecimal(text);
+  if (!value) return std::nullopt;
+  char printed[32];
+  if (printedText(value->toDouble(), printed) != text) return std::nullopt;
   return value;
 }
 
@@ -87,16 +119,30 @@ void roundRankedFigure(ThrowSummary& s, Metric metric) {
 }
 
 std::optional<ReadRow> readRow(std::string_view line, std::string& error) {
-  const std::vector<std::string_view> fields = fieldsOf(line);
-  if (fields.size() != kRowFields) {
-    error = "has " + std::to_string(fields.size()) + " fields, a row has " + std::to_string(kRowFields);
+  std::size_t fieldCount = 0;
+  const std::optional<std::array<std::string_view, kRowFields>> read = fieldsOf(line, fieldCount);
+  if (!read) {
+    error = "has " + std::to_string(fieldCount) + " fields, a row has " + std::to_string(kRowFields);
     return std::nullopt;
   }
+  const std::array<std::string_view, kRowFields>& fields = *read;
   ReadRow row;
   for (std::size_t i = 0; i < 4; ++i) {
     const LaunchValue& launch = kThrowValues[i];
-    const std::optional<Single> value = isDecimal(fields[i]) ? readDecimal(fields[i]) : std::nullopt;
-    if (!value || !inRange(launch, *value)) {
+    const std::optional<Single> value = launchValue(fields[i]);
+    if (!value) {
+      const std::optional<Single> other = isDecimal(fields[i]) ? readDecimal(fields[i]) : std::nullopt;
+      if (other && inRange(launch, *other)) {
+        char printed[32];
+        error = "the " + std::string(launch.field) + " " + quotedText(fields[i]) +
+                " is not written as the explorer writes it (" + std::string(printedText(other->toDouble(), printed)) +
+                ")";
+      } else {
+        error = "the " + std::string(launch.field) + " " + quotedText(fields[i]) + " is not " + rangeText(launch);
+      }
+      return std::nullopt;
+    }
+    if (!inRange(launch, *value)) {
       error = "the " + std::string(launch.field) + " " + quotedText(fields[i]) + " is not " + rangeText(launch);
       return std::nullopt;
     }
@@ -115,12 +161,14 @@ std::optional<ReadRow> readRow(std::string_view line, std::string& error) {
     error = "the outcome " + quotedText(outcome) + " is not landed, failed or unfinished";
     return std::nullopt;
   }
-  for (const FaultKind kind : {FaultKind::DivisionByZero, FaultKind::Overflow, FaultKind::IllegalFunctionCall}) {
-    if (fields[5] == faultMessage(kind)) s.fault = kind;
-  }
-  if (!fields[5].empty() && !s.fault) {
-    error = "the fault " + quotedText(fields[5]) + " is not one of the flight's faults";
-    return std::nullopt;
+  if (!fields[5].empty()) {
+    for (const FaultKind kind : {FaultKind::DivisionByZero, FaultKind::Overflow, FaultKind::IllegalFunctionCall}) {
+      if (fields[5] == faultMessage(kind)) s.fault = kind;
+    }
+    if (!s.fault) {
+      error = "the fault " + quotedText(fields[5]) + " is not one of the flight's faults";
+      return std::nullopt;
+    }
   }
   if (s.fault.has_value() != (s.outcome == ThrowSummary::Outcome::Failed)) {
     error = s.fault ? "has a fault but did not fail" : "failed without a fault";
@@ -133,6 +181,7 @@ std::optional<ReadRow> readRow(std::string_view line, std::string& error) {
             " is not a whole number";
     return std::nullopt;
   }
+  bool otherDigits = std::to_string(*steps) != fields[6] || std::to_string(*flips) != fields[7];
   s.steps = *steps;
   s.flips = *flips;
   // The figures from maxHeight on: three always there, then the landing's
@@ -152,12 +201,12 @@ std::optional<ReadRow> readRow(std::string_view line, std::string& error) {
       }
       continue;
     }
-    const std::optional<double> value = number(text);
-    if (!value) {
+    const Figure read = figure(text, figures[i]);
+    if (read == Figure::NotANumber) {
       error = "the " + std::string(kNames[i]) + " " + quotedText(text) + " is not a number";
       return std::nullopt;
     }
-    figures[i] = *value;
+    otherDigits = otherDigits || read == Figure::OtherDigits;
   }
   s.maxHeight = figures[0];
   s.maxHeightTime = figures[1];
@@ -175,7 +224,8 @@ std::optional<ReadRow> readRow(std::string_view line, std::string& error) {
   }
   if (landing) s.landing = TouchDown{figures[3], figures[4], figures[5], figures[6]};
   if (present[7]) s.closestReturn = ClosestReturn{figures[7], figures[8]};
-  if (summaryRow(RowFormat::Csv, row.launch, s) != line) {
+  // Each field as the explorer prints it, so the row prints as the line read.
+  if (otherDigits) {
     error = "is not written as the explorer writes its rows (a figure with other digits or signs)";
     return std::nullopt;
   }
@@ -224,10 +274,25 @@ bool RowReader::nextLine(std::string_view& line, bool& ended) {
       }
       end_of_file_ = true;
     }
+    buffer_.resize(n);
+    ++blocks_;
+    if (copy_ != nullptr && std::fwrite(buffer_.data(), 1, n, copy_) != n) {
+      return fail(std::string("cannot keep a copy of it to read it again: ") + std::strerror(errno));
+    }
     text_ = std::string_view(buffer_.data(), n);
   }
   ++line_;
+  lineStart_ = offset_;
+  offset_ += line_text_.size() + (ended ? 1 : 0);
   line = line_text_;
+  return true;
+}
+
+bool RowReader::copyTo(std::FILE* copy) {
+  if (file_ == nullptr || blocks_ > 1) return false;
+  copy_ = copy;
+  // A copy that could not be written whole is found short when read back.
+  if (blocks_ == 1) std::fwrite(buffer_.data(), 1, buffer_.size(), copy_);
   return true;
 }
 
@@ -252,6 +317,14 @@ std::optional<ReadRow> RowReader::next() {
     }
     if (line == header) {
       header_seen_ = true;
+      continue;
+    }
+    if (onShardLine && line.starts_with("# ")) {
+      std::string why;
+      if (!onShardLine(line, why)) {
+        fail(why);
+        return std::nullopt;
+      }
       continue;
     }
     if (!header_seen_) {

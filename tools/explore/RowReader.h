@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@
 #include "tools/explore/ExploreOptions.h"
 
 namespace boomerang {
+
+// The block that a file is read in.
+inline constexpr std::size_t kReadBlock = 1 << 16;
 
 // The longest line taken; a row is under 300 characters.
 inline constexpr std::size_t kLongestRowLine = 4096;
@@ -37,8 +41,26 @@ class RowReader {
   // (then `error()` gives the one-line reason, naming the line).
   std::optional<ReadRow> next();
   const std::string& error() const { return error_; }
+  // How messages call the input: "--from: rows.csv".
+  const std::string& name() const { return name_; }
+  // The last line read, without its end.
+  std::string_view lastLine() const { return line_text_; }
   // The number of the last line read, from 1.
   std::uint64_t lineNumber() const { return line_; }
+  // The byte where the last line read begins, and the byte after it (after
+  // its line end); at the end of the input, both its size.
+  std::uint64_t lineStart() const { return lineStart_; }
+  std::uint64_t offset() const { return offset_; }
+
+  // Called for each shard line (kShardLineStart, ShardCheck.h), which is
+  // passed over as a header line is; false stops the reading, with its
+  // reason given by the call as the error. Without it a shard line is
+  // refused as any line that is not a row.
+  std::function<bool(std::string_view line, std::string& error)> onShardLine;
+  // From now on, and from the first byte, every byte of the file read is
+  // also written to `copy` (a file to read the input again from, when it
+  // cannot be read twice); only while in the file's first block.
+  bool copyTo(std::FILE* copy);
 
  private:
   bool nextLine(std::string_view& line, bool& ended);
@@ -52,6 +74,10 @@ class RowReader {
   bool end_of_file_ = false;
   bool header_seen_ = false;
   std::uint64_t line_ = 0;
+  std::uint64_t lineStart_ = 0;
+  std::uint64_t offset_ = 0;
+  std::uint64_t blocks_ = 0;
+  std::FILE* copy_ = nullptr;
   std::string error_;
 };
 
