@@ -134,10 +134,17 @@ web: deps-web build-web/build.ninja
 # comes first on PATH.
 NODE = $(if $(wildcard /usr/bin/node),/usr/bin/node,node)
 NPM = $(if $(wildcard /usr/bin/npm),/usr/bin/npm,npm)
-# npm keeps its download cache beside the page, not in the user's home.
+# npm keeps its download cache beside the page, not in the user's home. It
+# trusts the system's certificate authorities, as apt and curl do (a proxy's
+# own among them, where the machine's administrator added one), unless the
+# user has given npm a cafile of their own.
+SYSTEM_CAS = /etc/ssl/certs/ca-certificates.crt
 node_modules/.package-lock.json: package.json package-lock.json
 	@test -x /usr/bin/npm || command -v npm >/dev/null || $(INSTALL_DEPS) npm
-	@PUPPETEER_SKIP_DOWNLOAD=1 npm_config_cache="$(CURDIR)/build-web/npm-cache" $(NPM) ci --no-audit --no-fund --no-update-notifier --loglevel=error
+	@cafile=$$($(NPM) config get cafile 2>/dev/null || true); \
+	if { [ -z "$$cafile" ] || [ "$$cafile" = null ] || [ "$$cafile" = undefined ]; } && \
+	   [ -f $(SYSTEM_CAS) ]; then export npm_config_cafile=$(SYSTEM_CAS); fi; \
+	PUPPETEER_SKIP_DOWNLOAD=1 npm_config_cache="$(CURDIR)/build-web/npm-cache" $(NPM) ci --no-audit --no-fund --no-update-notifier --loglevel=error
 
 # A browser test skips itself when what it needs is missing; here, where
 # everything it needs has been installed, a skipped test fails the run.
