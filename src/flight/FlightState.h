@@ -83,6 +83,19 @@ inline constexpr std::array<StateField<N>, 15> kStateFieldsOf{{
 inline constexpr const auto& kStateFields = kStateFieldsOf<Single>;
 inline constexpr std::size_t kStateFieldCount = kStateFields.size();
 
+// Every member of the state is in the table, once, under a name of its own.
+static_assert(sizeof(FlightState) == kStateFieldCount * sizeof(Single), "a field of FlightState is not in its table");
+static_assert([] {
+  for (std::size_t i = 0; i < kStateFieldCount; ++i) {
+    for (std::size_t j = i + 1; j < kStateFieldCount; ++j) {
+      if (kStateFields[i].member == kStateFields[j].member || kStateFields[i].name == kStateFields[j].name) {
+        return false;
+      }
+    }
+  }
+  return true;
+}(), "a field of FlightState is in its table twice");
+
 // The place of a field in kStateFields.
 template <class N>
 constexpr std::size_t fieldIndex(N FlightStateOf<N>::*member) {
