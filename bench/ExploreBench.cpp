@@ -19,6 +19,7 @@
 #include <vector>
 
 #ifdef BOOMERANG_HAVE_LANES
+#include "lanes/LaneTargetChoice.h"
 #include "lanes/Lanes.h"
 #endif
 

@@ -42,9 +42,8 @@ using FastState = FlightStateOf<FastSingle>;
 
 // Each operation inlined, once for the base instruction set and, on x86-64,
 // once each for AVX2 and AVX-512, whose three-operand forms and (for
-// AVX-512) 32 registers spare the step many copies and spills: the AVX2
-// form runs about a fifth fewer instructions. The operations are the same
-// scalar ones in every form, and none is fused.
+// AVX-512) 32 registers spare the step many copies and spills. The
+// operations are the same scalar ones in every form, and none is fused.
 [[gnu::flatten]] bool fastStepBase(FlightState& s) { return fastStepOf(s); }
 
 #if defined(__x86_64__) && defined(__GNUC__)

@@ -297,9 +297,9 @@ HWY_INLINE VF arctangentOf(Check& c, VF a) {
 
 // Several vectors of lanes side by side: each operation is done on all of
 // them before the next one starts, so that the long chains of dependent
-// operations of the step overlap in the processor. As measured, two fly
-// fastest with AVX-512 and AVX2 alike (one about as fast with AVX-512, three
-// slower, the registers running out).
+// operations of the step overlap in the processor. Two, with AVX-512 and
+// AVX2 alike; more run out of registers (bench-explore's Kernels compares
+// the choices).
 constexpr std::size_t kVectors = 2;
 
 struct Checks {
@@ -913,11 +913,6 @@ bool lanesOutrunScalar() {
 }
 
 std::size_t laneWidth() { return HWY_DYNAMIC_DISPATCH(Width)(); }
-
-void useLaneTarget(std::int64_t target) {
-  hwy::SetSupportedTargetsForTest(target);
-  hwy::GetChosenTarget().Update(hwy::SupportedTargets());
-}
 
 }  // namespace boomerang::lanes
 #endif
