@@ -62,7 +62,7 @@ struct StateField {
 // are the flown fields in this order, and the fast steps and the lanes copy
 // each field by this table.
 template <class N>
-inline constexpr std::array<StateField<N>, 15> kStateFieldsOf{{
+inline constexpr auto kStateFieldsOf = std::to_array<StateField<N>>({
     {"x", &FlightStateOf<N>::x, "m", FieldUse::Flown},
     {"y", &FlightStateOf<N>::y, "m", FieldUse::Flown},
     {"z", &FlightStateOf<N>::z, "m", FieldUse::Flown},
@@ -78,7 +78,7 @@ inline constexpr std::array<StateField<N>, 15> kStateFieldsOf{{
     {"discInclination", &FlightStateOf<N>::discInclination, "rad", FieldUse::Flown},
     {"layDownAngle", &FlightStateOf<N>::layDownAngle, "rad", FieldUse::Launch},
     {"viewAngleRad", &FlightStateOf<N>::viewAngleRad, "rad", FieldUse::View},
-}};
+});
 
 inline constexpr const auto& kStateFields = kStateFieldsOf<Single>;
 inline constexpr std::size_t kStateFieldCount = kStateFields.size();
