@@ -19,6 +19,7 @@
 #include <vector>
 
 #ifdef BOOMERANG_HAVE_LANES
+#include "lanes/LaneTargetChoice.h"
 #include "lanes/Lanes.h"
 #endif
 
@@ -84,11 +85,8 @@ ThrowSummary floatSummary(const FlightParameters& parameters) {
   FlightState state = launch;
   for (int step = 0; s.z > 0.0F && step < kStepLimit; ++step) {
     bench::floatStep(s);
-    const float fields[15] = {s.speed, s.aimAngle, s.tiltAngle, s.layDownAngle, 0.0F, s.spinPhase, s.headingPhi,
-                              s.headingPsi, s.phiOffset, s.psiOffset, s.orientation, s.discInclination,
-                              s.x, s.y, s.z};
-    Single* field = &state.speed;
-    for (int f = 0; f < 15; ++f) field[f] = std::isfinite(fields[f]) ? Single(fields[f]) : Single(0);
+    forEachField([](auto, Single& field, float value) { field = std::isfinite(value) ? Single(value) : Single(0); },
+                 state, s);
     summarizer.add(state);
   }
   return summarizer.finish(std::nullopt);

@@ -6,13 +6,12 @@
 #include <cmath>
 
 #include "flight/FlightParameters.h"
+#include "flight/FlightState.h"
 
 namespace boomerang::bench {
 
-struct FloatState {
-  float speed, aimAngle, tiltAngle, layDownAngle, spinPhase, headingPhi, headingPsi;
-  float phiOffset, psiOffset, orientation, discInclination, x, y, z;
-};
+// The state's fields in host floats.
+using FloatState = FlightStateOf<float>;
 
 inline FloatState floatLaunch(const FlightParameters& p) {
   const float pi = 3.14F;

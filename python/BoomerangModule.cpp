@@ -39,18 +39,6 @@ namespace py = pybind11;
 namespace boomerang {
 namespace {
 
-// The trace tool's columns, in its order.
-constexpr const char* kStateFields[] = {"x",         "y",          "z",          "speed",     "aimAngle",
-                                        "tiltAngle", "spinPhase",  "headingPhi", "headingPsi", "phiOffset",
-                                        "psiOffset", "orientation", "discInclination"};
-
-Single stateField(const FlightState& s, std::size_t i) {
-  const Single values[] = {s.x,          s.y,         s.z,         s.speed,     s.aimAngle,
-                           s.tiltAngle,  s.spinPhase, s.headingPhi, s.headingPsi, s.phiOffset,
-                           s.psiOffset,  s.orientation, s.discInclination};
-  return values[i];
-}
-
 std::string cutShort(const std::string& text) {
   if (text.size() <= 40) return text;
   return std::string(std::string_view(text).substr(0, 37)).append("...");
@@ -209,12 +197,14 @@ py::dict fly(const std::map<std::string, std::string>& values, const std::string
   }
   columns["step"] = steps;
   columns["time"] = time;
-  for (std::size_t f = 0; f < std::size(kStateFields); ++f) {
+  // The trace tool's columns, in its order.
+  for (const StateField<Single>& field : kStateFields) {
+    if (!field.traced()) continue;
     py::array_t<float> column(count);
     for (py::ssize_t i = 0; i < count; ++i) {
-      column.mutable_at(i) = static_cast<float>(stateField(path[static_cast<std::size_t>(i)], f).toDouble());
+      column.mutable_at(i) = static_cast<float>((path[static_cast<std::size_t>(i)].*field.member).toDouble());
     }
-    columns[kStateFields[f]] = column;
+    columns[py::str(field.name.data(), field.name.size())] = column;
   }
   py::dict result;
   result["columns"] = columns;
@@ -570,7 +560,9 @@ PYBIND11_MODULE(_core, m) {
         "with starts, the CSV of the throws --best ranks from.");
   m.def("csv_columns", &csvColumns, py::arg("text"), "The explorer's CSV as columns.");
   py::list fields;
-  for (const char* field : kStateFields) fields.append(field);
+  for (const StateField<Single>& field : kStateFields) {
+    if (field.traced()) fields.append(py::str(field.name.data(), field.name.size()));
+  }
   m.attr("STATE_FIELDS") = fields;
   m.attr("CSV_HEADER") = std::string(kCsvHeader);
   m.attr("TEXT_COLUMNS") = py::make_tuple("outcome", "fault");

@@ -8,29 +8,8 @@ namespace boomerang {
 
 namespace {
 
-struct FastState {
-  FastSingle speed, aimAngle, tiltAngle, layDownAngle, spinPhase, headingPhi, headingPsi;
-  FastSingle phiOffset, psiOffset, orientation, discInclination, x, y, z;
-};
-
-// The fields the step reads and writes, side by side.
-template <class S, class F, class Each>
-void eachField(S& s, F& f, Each each) {
-  each(s.speed, f.speed);
-  each(s.aimAngle, f.aimAngle);
-  each(s.tiltAngle, f.tiltAngle);
-  each(s.layDownAngle, f.layDownAngle);
-  each(s.spinPhase, f.spinPhase);
-  each(s.headingPhi, f.headingPhi);
-  each(s.headingPsi, f.headingPsi);
-  each(s.phiOffset, f.phiOffset);
-  each(s.psiOffset, f.psiOffset);
-  each(s.orientation, f.orientation);
-  each(s.discInclination, f.discInclination);
-  each(s.x, f.x);
-  each(s.y, f.y);
-  each(s.z, f.z);
-}
+// The fields the step reads and writes, in host floats.
+using FastState = FlightStateOf<FastSingle>;
 
 // The step in host floats, kept where its check passes: then every result is
 // the one the step in Single gives, and nothing faulted. Otherwise the state
@@ -45,25 +24,26 @@ void eachField(S& s, F& f, Each each) {
   }
   FastState f;
   bool floats = true;
-  eachField(s, f, [&floats](Single single, FastSingle& fast) {
-    fast.v = static_cast<float>(single.toDouble());
-    floats = floats && static_cast<double>(fast.v) == single.toDouble();
-  });
+  forEachField<FieldSet::Stepped>(
+      [&floats](auto, Single single, FastSingle& fast) {
+        fast.v = static_cast<float>(single.toDouble());
+        floats = floats && static_cast<double>(fast.v) == single.toDouble();
+      },
+      s, f);
   if (!floats) return false;
   fastCheck.reset();
   flightStatements(f);
   if (!fastCheck.clear()) return false;
-  eachField(s, f, [](Single& single, FastSingle fast) {
-    single = detail::SingleAccess::make(static_cast<double>(fast.v));
-  });
+  forEachField<FieldSet::Stepped>(
+      [](auto, Single& single, FastSingle fast) { single = detail::SingleAccess::make(static_cast<double>(fast.v)); },
+      s, f);
   return true;
 }
 
 // Each operation inlined, once for the base instruction set and, on x86-64,
 // once each for AVX2 and AVX-512, whose three-operand forms and (for
-// AVX-512) 32 registers spare the step many copies and spills: the AVX2
-// form runs about a fifth fewer instructions. The operations are the same
-// scalar ones in every form, and none is fused.
+// AVX-512) 32 registers spare the step many copies and spills. The
+// operations are the same scalar ones in every form, and none is fused.
 [[gnu::flatten]] bool fastStepBase(FlightState& s) { return fastStepOf(s); }
 
 #if defined(__x86_64__) && defined(__GNUC__)

@@ -1,7 +1,6 @@
 // The one definition of a throw's summary.
 #include "flight/ThrowSummary.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -11,87 +10,52 @@ namespace boomerang {
 
 namespace {
 
-Position pointOf(const FlightState& state) { return {state.x.toDouble(), state.y.toDouble(), state.z.toDouble()}; }
-
-double distance(const Position& a, const Position& b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
-
-// The parameter in [0, 1] of the point of segment a-b nearest to p.
-double nearestOnSegment(const Position& a, const Position& b, const Position& p) {
-  const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
-  const double length2 = dx * dx + dy * dy + dz * dz;
-  if (length2 == 0) return 0;
-  const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy + (p.z - a.z) * dz) / length2;
-  return std::clamp(t, 0.0, 1.0);
-}
-
-Position along(const Position& a, const Position& b, double t) {
-  return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)};
+Position pointOf(const FlightState& state) {
+  return {state.x.toDouble(), state.y.toDouble(), state.z.toDouble()};
 }
 
 }  // namespace
 
 ThrowSummarizer::ThrowSummarizer(const FlightState& launch)
-    : launch_(pointOf(launch)), last_(launch_), lastOrientation_(launch.orientation), maxHeight_(launch_.z) {}
-
-double ThrowSummarizer::distanceFromLaunch(const Position& p) const { return distance(p, launch_); }
+    : track_(summary::startTrack(pointOf(launch), launch.orientation.toDouble())) {}
 
 void ThrowSummarizer::add(const FlightState& state) {
-  ++steps_;
-  if (!(state.orientation == lastOrientation_)) ++flips_;
-  lastOrientation_ = state.orientation;
-  Position end = pointOf(state);
-  if (end.z > maxHeight_) {
-    maxHeight_ = end.z;
-    maxHeightStep_ = steps_;
-  }
-  // The segment from the last state to this one, cut at the ground. A flight
-  // ends at its first state on or below the ground, so this is its last
-  // segment; anything added after it is below the ground and not counted.
-  if (grounded_) return;
-  double reach = 1;  // how much of the segment is above the ground
-  if (!(state.z > Single(0))) {
+  // A flight ends at its first state on or below the ground, so the segment
+  // to it is its last; anything added after it is below the ground and not
+  // counted but for its step, flip and height.
+  if (grounded_) {
+    summary::noteState(track_, state.z.toDouble(), state.orientation.toDouble());
+  } else if (!(state.z > Single(0))) {
     grounded_ = true;
-    reach = last_.z > end.z ? last_.z / (last_.z - end.z) : 1;
-    end = along(last_, end, reach);
-    end.z = 0;
-    const double time = (steps_ - 1 + reach) * kStepSeconds;
-    touchDown_ = TouchDown{end.x, end.y, time, std::hypot(end.x - launch_.x, end.y - launch_.y)};
-  }
-  // The closest return counts only the path after its farthest point, the
-  // first of equals winning in both. The distance along a segment is convex,
-  // so the farthest point of the path is one of its corners.
-  const double endDistance = distanceFromLaunch(end);
-  if (endDistance > farthest_) {
-    farthest_ = endDistance;
-    closest_.reset();
+    touchDown_ = summary::addLastState(track_, pointOf(state), state.orientation.toDouble());
   } else {
-    const double t = nearestOnSegment(last_, end, launch_);
-    const double nearest = distanceFromLaunch(along(last_, end, t));
-    if (!closest_ || nearest < closest_->distance) {
-      closest_ = ClosestReturn{nearest, (steps_ - 1 + t * reach) * kStepSeconds};
-    }
+    summary::addAboveGround(track_, pointOf(state), state.orientation.toDouble());
   }
-  last_ = end;
 }
 
-ThrowSummary ThrowSummarizer::finish(std::optional<FaultKind> fault) const {
+ThrowSummary summaryOf(const summary::Track<double>& track, std::optional<FaultKind> fault,
+                       const std::optional<TouchDown>& touchDown) {
   ThrowSummary summary;
   summary.fault = fault;
-  summary.steps = steps_;
-  summary.flips = flips_;
-  summary.maxHeight = maxHeight_;
-  summary.maxHeightTime = maxHeightStep_ * kStepSeconds;
-  summary.flightTime = steps_ * kStepSeconds;
-  summary.closestReturn = closest_;
+  summary.steps = static_cast<int>(track.steps);
+  summary.flips = static_cast<int>(track.flips);
+  summary.maxHeight = track.maxHeight;
+  summary.maxHeightTime = track.maxHeightStep * kStepSeconds;
+  summary.flightTime = track.steps * kStepSeconds;
+  if (track.hasClosest != 0) summary.closestReturn = ClosestReturn{track.closestDistance, track.closestTime};
   if (fault) {
     summary.outcome = ThrowSummary::Outcome::Failed;
-  } else if (!touchDown_) {
+  } else if (!touchDown) {
     summary.outcome = ThrowSummary::Outcome::Unfinished;
   } else {
     summary.outcome = ThrowSummary::Outcome::Landed;
-    summary.landing = touchDown_;
+    summary.landing = touchDown;
   }
   return summary;
+}
+
+ThrowSummary ThrowSummarizer::finish(std::optional<FaultKind> fault) const {
+  return summaryOf(track_, fault, touchDown_);
 }
 
 ThrowSummary ThrowSummarizer::abandon() const {
@@ -128,28 +92,40 @@ LaunchTexts launchTexts(const FlightParameters& parameters) {
           formatValue(parameters.tilt.toDouble()), formatValue(parameters.layDown.toDouble())};
 }
 
-const char* const kSummaryFieldsHelp =
-    "  velocity, aim, tilt, layDown  the launch values\n"
-    "  outcome          landed; failed (the flight model cannot carry the throw\n"
-    "                   on); or unfinished (in the air after 10000 steps)\n"
-    "  fault            why a failed throw stopped: Division by zero, Overflow or\n"
-    "                   Illegal function call\n"
-    "  steps            the states after the launch, one every 0.1 s\n"
-    "  flips            how many steps flipped the orientation\n"
-    "  maxHeight, maxHeightTime  the highest state and when it is reached\n"
-    "  flightTime       the time of the last state: steps times 0.1 s\n"
-    "  landingX, landingY, landingTime  the touch-down: where the last segment\n"
-    "                   of the path (straight from the last state above the\n"
-    "                   ground to the first one on or below it) reaches z = 0\n"
-    "  landingDistance  on the ground, from below the launch point to the\n"
-    "                   touch-down\n"
-    "  returnDistance, returnTime  the closest return: the nearest the path\n"
-    "                   (straight segments between states, ending at the\n"
-    "                   touch-down) comes to the launch point after the point\n"
-    "                   of the path farthest from it, the time interpolated on\n"
-    "                   its segment; none if nothing follows that point\n"
-    "  Distances in metres, times in seconds; 9 significant digits. What a throw\n"
-    "  never reached is null in JSON and empty in CSV.\n";
+namespace {
+
+const std::string& summaryFieldsHelp() {
+  static const std::string text = [] {
+    const std::string limit = std::to_string(kStepLimit);
+    const std::string step = formatValue(kStepSeconds) + " s";
+    return "  velocity, aim, tilt, layDown  the launch values\n"
+           "  outcome          landed; failed (the flight model cannot carry the throw\n"
+           "                   on); or unfinished (in the air after " + limit + " steps)\n"
+           "  fault            why a failed throw stopped: Division by zero, Overflow or\n"
+           "                   Illegal function call\n"
+           "  steps            the states after the launch, one every " + step + "\n"
+           "  flips            how many steps flipped the orientation\n"
+           "  maxHeight, maxHeightTime  the highest state and when it is reached\n"
+           "  flightTime       the time of the last state: steps times " + step + "\n"
+           "  landingX, landingY, landingTime  the touch-down: where the last segment\n"
+           "                   of the path (straight from the last state above the\n"
+           "                   ground to the first one on or below it) reaches z = 0\n"
+           "  landingDistance  on the ground, from below the launch point to the\n"
+           "                   touch-down\n"
+           "  returnDistance, returnTime  the closest return: the nearest the path\n"
+           "                   (straight segments between states, ending at the\n"
+           "                   touch-down) comes to the launch point after the point\n"
+           "                   of the path farthest from it, the time interpolated on\n"
+           "                   its segment; none if nothing follows that point\n"
+           "  Distances in metres, times in seconds; 9 significant digits. What a throw\n"
+           "  never reached is null in JSON and empty in CSV.\n";
+  }();
+  return text;
+}
+
+}  // namespace
+
+const char* const kSummaryFieldsHelp = summaryFieldsHelp().c_str();
 
 std::string_view outcomeName(ThrowSummary::Outcome outcome) {
   switch (outcome) {

@@ -23,29 +23,21 @@
 #include "console/FaultKind.h"
 #include "flight/FlightParameters.h"
 #include "flight/FlightState.h"
+#include "flight/SummaryGeometry.h"
 
 namespace boomerang {
 
 // A throw still in the air after this many steps is left unfinished.
 inline constexpr int kStepLimit = 10000;
 
-// Seconds per step of the flight.
-inline constexpr double kStepSeconds = 0.1;
-
-struct Position {
-  double x = 0, y = 0, z = 0;
-};
-
 struct ClosestReturn {
   double distance = 0;  // metres from the launch point
   double time = 0;      // seconds
 };
 
-struct TouchDown {
-  double x = 0, y = 0;  // metres, z being 0
-  double time = 0;      // seconds
-  double distance = 0;  // metres on the ground from below the launch point
-};
+using Position = summary::Point<double>;
+
+using TouchDown = summary::TouchDownOf<double>;
 
 struct ThrowSummary {
   // Abandoned: the program's run ended by a key while still in the air.
@@ -72,22 +64,18 @@ class ThrowSummarizer {
   // The flight was ended by a key while in the air.
   ThrowSummary abandon() const;
 
-  int steps() const { return steps_; }
+  int steps() const { return static_cast<int>(track_.steps); }
 
  private:
-  double distanceFromLaunch(const Position& p) const;
-  Position launch_;
-  Position last_;
-  Single lastOrientation_;
+  summary::Track<double> track_;
   bool grounded_ = false;
-  int steps_ = 0;
-  int flips_ = 0;
-  double maxHeight_;
-  int maxHeightStep_ = 0;
-  double farthest_ = 0;
-  std::optional<ClosestReturn> closest_;
   std::optional<TouchDown> touchDown_;
 };
+
+// The summary of a followed path: stopped by `fault`, landed at `touchDown`,
+// or neither and unfinished.
+ThrowSummary summaryOf(const summary::Track<double>& track, std::optional<FaultKind> fault,
+                       const std::optional<TouchDown>& touchDown);
 
 // Flies the throw as the flight run does, while the height is above 0, up to
 // kStepLimit steps. `path`, when given, receives every state, the launch first.

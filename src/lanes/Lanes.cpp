@@ -35,7 +35,7 @@ inline const std::array<double, boomerang::detail::kAtanCentres>& atanOfCentres(
 // floats: a lane's row holds its state exactly unless the lane is held (see
 // FlyThrowsInto), every value the lanes compute being a float in the host's
 // normal range or 0.
-constexpr std::size_t kFields = 15;
+constexpr std::size_t kFields = kStateFieldCount;
 constexpr std::size_t kMaxLanes = 64;
 struct alignas(64) LaneRows {
   float row[kFields][kMaxLanes];
@@ -44,24 +44,28 @@ struct alignas(64) LaneRows {
 // Puts a state into a lane's row; false where a value is not a float (one
 // of the single values below the host float's normal range).
 inline bool toRows(const FlightState& s, LaneRows& rows, std::size_t lane) {
-  const Single* field = &s.speed;
   bool exact = true;
-  for (std::size_t f = 0; f < kFields; ++f) {
-    const double value = field[f].toDouble();
-    rows.row[f][lane] = static_cast<float>(value);
-    exact = exact && static_cast<double>(rows.row[f][lane]) == value;
-  }
+  forEachField(
+      [&](auto f, Single field) {
+        const double value = field.toDouble();
+        rows.row[f][lane] = static_cast<float>(value);
+        exact = exact && static_cast<double>(rows.row[f][lane]) == value;
+      },
+      s);
   return exact;
 }
 
 inline FlightState fromRows(const LaneRows& rows, std::size_t lane) {
   FlightState s;
-  Single* field = &s.speed;
-  for (std::size_t f = 0; f < kFields; ++f) {
-    field[f] = boomerang::detail::SingleAccess::make(static_cast<double>(rows.row[f][lane]));
-  }
+  forEachField(
+      [&](auto f, Single& field) {
+        field = boomerang::detail::SingleAccess::make(static_cast<double>(rows.row[f][lane]));
+      },
+      s);
   return s;
 }
+
+constexpr std::size_t kRowOfZ = fieldIndex(&FlightState::z);
 
 }  // namespace boomerang::lanes::detail
 #endif
@@ -293,9 +297,9 @@ HWY_INLINE VF arctangentOf(Check& c, VF a) {
 
 // Several vectors of lanes side by side: each operation is done on all of
 // them before the next one starts, so that the long chains of dependent
-// operations of the step overlap in the processor. As measured, two fly
-// fastest with AVX-512 and AVX2 alike (one about as fast with AVX-512, three
-// slower, the registers running out).
+// operations of the step overlap in the processor. Two, with AVX-512 and
+// AVX2 alike; more run out of registers (bench-explore's Kernels compares
+// the choices).
 constexpr std::size_t kVectors = 2;
 
 struct Checks {
@@ -481,10 +485,7 @@ HWY_INLINE std::uint64_t bitsOf(MF m, std::size_t offset) {
 // The flight step's statements, compiled here for this instruction set.
 #include "flight/FlightStatementsBody.h"  // IWYU pragma: keep
 
-struct LaneState {
-  Num speed, aimAngle, tiltAngle, layDownAngle, viewAngleRad, spinPhase, headingPhi, headingPsi;
-  Num phiOffset, psiOffset, orientation, discInclination, x, y, z;
-};
+using LaneState = FlightStateOf<Num>;
 
 // The sine and cosine of each lane's lay-down angle, which no statement
 // changes: taken once a throw, in Single, they are the values the step's
@@ -524,25 +525,26 @@ HWY_NOINLINE BOOMERANG_LANES_FLATTEN std::uint64_t stepLanes(const detail::LaneR
   Checks checks;
   for (Check& c : checks.part) reset(c);
   LaneState s;
-  Num* field = &s.speed;
-  for (std::size_t f = 0; f < detail::kFields; ++f) {
-    field[f].check = &checks;
-    for (std::size_t k = 0; k < kVectors; ++k) field[f].part[k] = hn::Load(df, before.row[f] + k * vector);
-  }
+  forEachField(
+      [&](auto f, Num& field) {
+        field.check = &checks;
+        for (std::size_t k = 0; k < kVectors; ++k) field.part[k] = hn::Load(df, before.row[f] + k * vector);
+      },
+      s);
   SineCosineParts layDownParts;
   for (std::size_t k = 0; k < kVectors; ++k) {
     layDownParts.sine[k] = hn::Load(df, layDown.sine + k * vector);
     layDownParts.cosine[k] = hn::Load(df, layDown.cosine + k * vector);
   }
   s.layDownAngle.known = &layDownParts;
-  flightStatements(s);
+  HWY_NAMESPACE::flightStatements(s);  // this instruction set's, not the scalar step's
   std::uint64_t failed = 0;
   tips = 0;
   for (std::size_t k = 0; k < kVectors; ++k) {
-    for (std::size_t f = 0; f < detail::kFields; ++f) {
-      // x + 0 is x, and -0 + 0 is +0.
-      hn::Store(hn::Add(field[f].part[k], hn::Zero(df)), df, after.row[f] + k * vector);
-    }
+    // x + 0 is x, and -0 + 0 is +0.
+    forEachField(
+        [&](auto f, const Num& field) { hn::Store(hn::Add(field.part[k], hn::Zero(df)), df, after.row[f] + k * vector); },
+        s);
     failed |= bitsOf(hn::Not(clear(checks.part[k])), k * vector);
     tips |= bitsOf(tipped(checks.part[k]), k * vector);
   }
@@ -559,7 +561,7 @@ HWY_INLINE std::uint64_t aboveGround(const detail::LaneRows& rows, std::size_t w
   const DF df;
   std::uint64_t above = 0;
   for (std::size_t c = 0; c < width; c += hn::Lanes(df)) {
-    above |= bitsOf(hn::Gt(hn::Load(df, rows.row[14] + c), hn::Zero(df)), c);
+    above |= bitsOf(hn::Gt(hn::Load(df, rows.row[detail::kRowOfZ] + c), hn::Zero(df)), c);
   }
   return above;
 }
@@ -573,7 +575,7 @@ struct LaneStates {
   bool isHeld(std::size_t l) const { return ((heldLanes >> l) & 1U) != 0; }
   FlightState state(std::size_t l) const { return isHeld(l) ? (*held)[l] : detail::fromRows(*rows, l); }
   double value(std::size_t f, std::size_t l) const {
-    return isHeld(l) ? (&(*held)[l].speed)[f].toDouble() : static_cast<double>(rows->row[f][l]);
+    return isHeld(l) ? ((*held)[l].*kStateFields[f].member).toDouble() : static_cast<double>(rows->row[f][l]);
   }
 };
 
@@ -595,134 +597,95 @@ struct SinkOutput {
   void end(std::size_t /*lane*/, std::size_t i, const FlightState& last) { sink->end(i, std::nullopt, last); }
 };
 
+// A double in every lane of a vector, and a condition on each: the number
+// type of the summary's geometry in lanes.
+struct LaneDouble {
+  V v;
+  LaneDouble() = default;
+  explicit LaneDouble(V value) : v(value) {}
+  explicit LaneDouble(double value) : v(hn::Set(D(), value)) {}
+};
+
+struct LaneCondition {
+  M m;
+};
+
+HWY_INLINE LaneDouble operator+(LaneDouble a, LaneDouble b) { return LaneDouble(hn::Add(a.v, b.v)); }
+HWY_INLINE LaneDouble operator-(LaneDouble a, LaneDouble b) { return LaneDouble(hn::Sub(a.v, b.v)); }
+HWY_INLINE LaneDouble operator*(LaneDouble a, LaneDouble b) { return LaneDouble(hn::Mul(a.v, b.v)); }
+HWY_INLINE LaneDouble operator/(LaneDouble a, LaneDouble b) { return LaneDouble(hn::Div(a.v, b.v)); }
+HWY_INLINE LaneCondition operator>(LaneDouble a, LaneDouble b) { return {hn::Gt(a.v, b.v)}; }
+HWY_INLINE LaneCondition operator<(LaneDouble a, LaneDouble b) { return {hn::Lt(a.v, b.v)}; }
+HWY_INLINE LaneCondition operator==(LaneDouble a, LaneDouble b) { return {hn::Eq(a.v, b.v)}; }
+HWY_INLINE LaneCondition operator!(LaneCondition a) { return {hn::Not(a.m)}; }
+// Both sides are evaluated, as conditions on lanes are.
+HWY_INLINE LaneCondition operator&&(LaneCondition a, LaneCondition b) { return {hn::And(a.m, b.m)}; }
+HWY_INLINE LaneCondition operator||(LaneCondition a, LaneCondition b) { return {hn::Or(a.m, b.m)}; }
+HWY_INLINE LaneDouble choose(LaneCondition c, LaneDouble a, LaneDouble b) { return LaneDouble(hn::IfThenElse(c.m, a.v, b.v)); }
+HWY_INLINE bool allOf(LaneCondition c) { return hn::AllTrue(D(), c.m); }
+
+// hypot(x, y, z) as the standard library has it, to the bit: the largest
+// magnitude times the root of the sum of the squares of the three over it.
+HWY_INLINE LaneDouble hypot3(LaneDouble x, LaneDouble y, LaneDouble z) {
+  const D d;
+  const V ax = hn::Abs(x.v);
+  const V ay = hn::Abs(y.v);
+  const V az = hn::Abs(z.v);
+  const V largest = hn::Max(hn::Max(ax, ay), az);
+  const M zero = hn::Eq(largest, hn::Zero(d));
+  const V a = hn::IfThenElse(zero, hn::Set(d, 1.0), largest);
+  const V qx = hn::Div(ax, a);
+  const V qy = hn::Div(ay, a);
+  const V qz = hn::Div(az, a);
+  const V sum = hn::Add(hn::Add(hn::Mul(qx, qx), hn::Mul(qy, qy)), hn::Mul(qz, qz));
+  return LaneDouble(hn::IfThenZeroElse(zero, hn::Mul(largest, hn::Sqrt(sum))));
+}
+
+// The summary's geometry, compiled here for this instruction set.
+#include "flight/SummaryGeometryBody.h"  // IWYU pragma: keep
+
+// One field of the summary's track for every lane.
+struct alignas(64) TrackColumn {
+  double lane[detail::kMaxLanes];
+};
+
 // The summary of each throw, gathered in lanes from the rows of states as
-// a summarizer gathers it from the states one by one, to the same bits: the
-// flips, the highest point, the point farthest from the launch and the
-// closest return after it, in vectors for every step that stays above the
-// ground; the step that reaches the ground, one in a flight, lane by lane.
+// a summarizer gathers it from the states one by one, by the same geometry
+// to the same bits: every step that stays above the ground in vectors, the
+// step that reaches the ground, one in a flight, lane by lane.
 struct SummaryOutput {
-  enum Field : std::size_t {
-    kLaunchX, kLaunchY, kLaunchZ, kLastX, kLastY, kLastZ, kLastOrientation, kSteps, kFlips,
-    kMaxHeight, kMaxHeightStep, kFarthest, kClosestDistance, kClosestTime, kHasClosest, kCount
-  };
-  struct alignas(64) Rows {
-    double row[kCount][detail::kMaxLanes];
-  };
-  struct Landing {
-    bool landed = false;
-    TouchDown touchDown;
-  };
-
   ThrowSummary* summaries;
-  Rows rows{};
-  std::array<Landing, detail::kMaxLanes> landings{};
+  boomerang::summary::Track<TrackColumn> rows{};
+  std::array<std::optional<TouchDown>, detail::kMaxLanes> touchDowns{};
 
-  static constexpr std::size_t kOrientation = 10, kX = 12, kY = 13, kZ = 14;
-
-  void launch(std::size_t l, std::size_t /*i*/, const FlightState& s) {
-    double* r[kCount];
-    for (std::size_t f = 0; f < kCount; ++f) r[f] = &rows.row[f][l];
-    *r[kLaunchX] = *r[kLastX] = s.x.toDouble();
-    *r[kLaunchY] = *r[kLastY] = s.y.toDouble();
-    *r[kLaunchZ] = *r[kLastZ] = *r[kMaxHeight] = s.z.toDouble();
-    *r[kLastOrientation] = s.orientation.toDouble();
-    *r[kSteps] = *r[kFlips] = *r[kMaxHeightStep] = *r[kFarthest] = 0;
-    *r[kClosestDistance] = *r[kClosestTime] = *r[kHasClosest] = 0;
-    landings[l] = Landing{};
+  boomerang::summary::Track<double> trackOf(std::size_t l) const {
+    boomerang::summary::Track<double> track;
+    summary::eachTrackField(track, rows, [l](double& value, const TrackColumn& column) { value = column.lane[l]; });
+    return track;
   }
 
-  ThrowSummary finish(std::size_t l, std::optional<FaultKind> fault) const {
-    const auto at = [&](std::size_t f) { return rows.row[f][l]; };
-    ThrowSummary summary;
-    summary.fault = fault;
-    summary.steps = static_cast<int>(at(kSteps));
-    summary.flips = static_cast<int>(at(kFlips));
-    summary.maxHeight = at(kMaxHeight);
-    summary.maxHeightTime = static_cast<int>(at(kMaxHeightStep)) * kStepSeconds;
-    summary.flightTime = summary.steps * kStepSeconds;
-    if (at(kHasClosest) != 0) summary.closestReturn = ClosestReturn{at(kClosestDistance), at(kClosestTime)};
-    if (fault) {
-      summary.outcome = ThrowSummary::Outcome::Failed;
-    } else if (!landings[l].landed) {
-      summary.outcome = ThrowSummary::Outcome::Unfinished;
-    } else {
-      summary.outcome = ThrowSummary::Outcome::Landed;
-      summary.landing = landings[l].touchDown;
-    }
-    return summary;
+  void setTrack(std::size_t l, const boomerang::summary::Track<double>& track) {
+    summary::eachTrackField(rows, track, [l](TrackColumn& column, double value) { column.lane[l] = value; });
+  }
+
+  void launch(std::size_t l, std::size_t /*i*/, const FlightState& s) {
+    setTrack(l, boomerang::summary::startTrack<double>({s.x.toDouble(), s.y.toDouble(), s.z.toDouble()},
+                                                       s.orientation.toDouble()));
+    touchDowns[l].reset();
   }
 
   void fault(std::size_t l, std::size_t i, const Fault& f, const FlightState& /*stopped*/) {
-    summaries[i] = finish(l, f.kind);
+    summaries[i] = summaryOf(trackOf(l), f.kind, touchDowns[l]);
   }
   void end(std::size_t l, std::size_t i, const FlightState& /*last*/) {
-    summaries[i] = finish(l, std::nullopt);
+    summaries[i] = summaryOf(trackOf(l), std::nullopt, touchDowns[l]);
   }
 
-  static double hypot3(double x, double y, double z) { return std::hypot(x, y, z); }
-
-  // hypot(x, y, z) as the standard library has it, to the bit: the largest
-  // magnitude times the root of the sum of the squares of the three over it.
-  static V hypot3(V x, V y, V z) {
-    const D d;
-    x = hn::Abs(x);
-    y = hn::Abs(y);
-    z = hn::Abs(z);
-    const V largest = hn::Max(hn::Max(x, y), z);
-    const M zero = hn::Eq(largest, hn::Zero(d));
-    const V a = hn::IfThenElse(zero, hn::Set(d, 1.0), largest);
-    const V qx = hn::Div(x, a);
-    const V qy = hn::Div(y, a);
-    const V qz = hn::Div(z, a);
-    const V sum = hn::Add(hn::Add(hn::Mul(qx, qx), hn::Mul(qy, qy)), hn::Mul(qz, qz));
-    return hn::IfThenZeroElse(zero, hn::Mul(largest, hn::Sqrt(sum)));
-  }
-
-  // The step of one lane onto the ground: the summarizer's whole step, its
-  // last segment cut where it reaches z = 0.
+  // The step of one lane onto the ground.
   void ground(std::size_t l, double x, double y, double z, double orientation) {
-    double* r[kCount];
-    for (std::size_t f = 0; f < kCount; ++f) r[f] = &rows.row[f][l];
-    const int steps = static_cast<int>(*r[kSteps]) + 1;
-    *r[kSteps] = steps;
-    if (!(orientation == *r[kLastOrientation])) *r[kFlips] += 1;
-    *r[kLastOrientation] = orientation;
-    if (z > *r[kMaxHeight]) {
-      *r[kMaxHeight] = z;
-      *r[kMaxHeightStep] = steps;
-    }
-    const double lastX = *r[kLastX], lastY = *r[kLastY], lastZ = *r[kLastZ];
-    const double reach = lastZ > z ? lastZ / (lastZ - z) : 1;
-    const double endX = lastX + reach * (x - lastX);
-    const double endY = lastY + reach * (y - lastY);
-    const double endZ = 0;
-    landings[l].landed = true;
-    landings[l].touchDown = TouchDown{endX, endY, (steps - 1 + reach) * kStepSeconds,
-                                      std::hypot(endX - *r[kLaunchX], endY - *r[kLaunchY])};
-    const double endDistance = hypot3(endX - *r[kLaunchX], endY - *r[kLaunchY], endZ - *r[kLaunchZ]);
-    if (endDistance > *r[kFarthest]) {
-      *r[kFarthest] = endDistance;
-      *r[kHasClosest] = 0;
-    } else {
-      const double dx = endX - lastX, dy = endY - lastY, dz = endZ - lastZ;
-      const double length2 = dx * dx + dy * dy + dz * dz;
-      double t = 0;
-      if (length2 != 0) {
-        t = ((*r[kLaunchX] - lastX) * dx + (*r[kLaunchY] - lastY) * dy + (*r[kLaunchZ] - lastZ) * dz) / length2;
-        t = std::clamp(t, 0.0, 1.0);
-      }
-      const double nearest = hypot3((lastX + t * (endX - lastX)) - *r[kLaunchX],
-                                    (lastY + t * (endY - lastY)) - *r[kLaunchY],
-                                    (lastZ + t * (endZ - lastZ)) - *r[kLaunchZ]);
-      if (*r[kHasClosest] == 0 || nearest < *r[kClosestDistance]) {
-        *r[kHasClosest] = 1;
-        *r[kClosestDistance] = nearest;
-        *r[kClosestTime] = (steps - 1 + t * reach) * kStepSeconds;
-      }
-    }
-    *r[kLastX] = endX;
-    *r[kLastY] = endY;
-    *r[kLastZ] = endZ;
+    boomerang::summary::Track<double> track = trackOf(l);
+    touchDowns[l] = boomerang::summary::addLastState(track, {x, y, z}, orientation);
+    setTrack(l, track);
   }
 
   // The fields the summary reads, in doubles: the rows' floats, and the
@@ -737,7 +700,9 @@ struct SummaryOutput {
     const D d;
     const hn::Rebind<float, D> dfloats;
     const std::size_t vector = hn::Lanes(d);
-    constexpr std::size_t kFieldOf[kStagedCount] = {kX, kY, kZ, kOrientation};
+    constexpr std::size_t kFieldOf[kStagedCount] = {fieldIndex(&FlightState::x), fieldIndex(&FlightState::y),
+                                                    fieldIndex(&FlightState::z),
+                                                    fieldIndex(&FlightState::orientation)};
     Staged staged;
     for (std::size_t j = 0; j < kStagedCount; ++j) {
       for (std::size_t c = 0; c < width; c += vector) {
@@ -773,49 +738,17 @@ struct SummaryOutput {
     HWY_ALIGN double flags[detail::kMaxLanes];
     for (std::size_t l = 0; l < hn::Lanes(d); ++l) flags[l] = ((bits >> l) & 1U) != 0 ? 1.0 : 0.0;
     const M stepped = hn::Ne(hn::Load(d, flags), hn::Zero(d));
-    const auto load = [&](std::size_t f) { return hn::Load(d, rows.row[f] + offset); };
-    const auto store = [&](std::size_t f, V v) { hn::Store(hn::IfThenElse(stepped, v, load(f)), d, rows.row[f] + offset); };
-    const V x = hn::Load(d, states.row[kStagedX] + offset);
-    const V y = hn::Load(d, states.row[kStagedY] + offset);
-    const V z = hn::Load(d, states.row[kStagedZ] + offset);
-    const V orientation = hn::Load(d, states.row[kStagedOrientation] + offset);
-    const V steps = hn::Add(load(kSteps), hn::Set(d, 1.0));
-    store(kSteps, steps);
-    const M flipped = hn::Not(hn::Eq(orientation, load(kLastOrientation)));
-    store(kFlips, hn::Add(load(kFlips), hn::IfThenElseZero(flipped, hn::Set(d, 1.0))));
-    store(kLastOrientation, orientation);
-    const M higher = hn::Gt(z, load(kMaxHeight));
-    store(kMaxHeight, hn::IfThenElse(higher, z, load(kMaxHeight)));
-    store(kMaxHeightStep, hn::IfThenElse(higher, steps, load(kMaxHeightStep)));
-    const V launchX = load(kLaunchX), launchY = load(kLaunchY), launchZ = load(kLaunchZ);
-    const V lastX = load(kLastX), lastY = load(kLastY), lastZ = load(kLastZ);
-    const V endDistance = hypot3(hn::Sub(x, launchX), hn::Sub(y, launchY), hn::Sub(z, launchZ));
-    const M farther = hn::Gt(endDistance, load(kFarthest));
-    store(kFarthest, hn::IfThenElse(farther, endDistance, load(kFarthest)));
-    // The nearest point of the segment from the last state to this one.
-    const V dx = hn::Sub(x, lastX), dy = hn::Sub(y, lastY), dz = hn::Sub(z, lastZ);
-    const V length2 = hn::Add(hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy)), hn::Mul(dz, dz));
-    const M point = hn::Eq(length2, hn::Zero(d));
-    const V towards = hn::Add(hn::Add(hn::Mul(hn::Sub(launchX, lastX), dx), hn::Mul(hn::Sub(launchY, lastY), dy)),
-                              hn::Mul(hn::Sub(launchZ, lastZ), dz));
-    V t = hn::Div(towards, hn::IfThenElse(point, hn::Set(d, 1.0), length2));
-    t = hn::IfThenElse(hn::Lt(t, hn::Zero(d)), hn::Zero(d), hn::IfThenElse(hn::Lt(hn::Set(d, 1.0), t), hn::Set(d, 1.0), t));
-    t = hn::IfThenZeroElse(point, t);
-    const V nearest = hypot3(hn::Sub(hn::Add(lastX, hn::Mul(t, dx)), launchX),
-                             hn::Sub(hn::Add(lastY, hn::Mul(t, dy)), launchY),
-                             hn::Sub(hn::Add(lastZ, hn::Mul(t, dz)), launchZ));
-    const M hadClosest = hn::Ne(load(kHasClosest), hn::Zero(d));
-    const M closer = hn::AndNot(farther, hn::Or(hn::Not(hadClosest), hn::Lt(nearest, load(kClosestDistance))));
-    store(kClosestDistance, hn::IfThenElse(closer, nearest, load(kClosestDistance)));
-    store(kClosestTime, hn::IfThenElse(closer, hn::Mul(hn::Add(hn::Sub(steps, hn::Set(d, 1.0)), t), hn::Set(d, kStepSeconds)),
-                                       load(kClosestTime)));
-    store(kHasClosest, hn::IfThenElse(farther, hn::Zero(d), hn::IfThenElse(closer, hn::Set(d, 1.0), load(kHasClosest))));
-    store(kLastX, x);
-    store(kLastY, y);
-    store(kLastZ, z);
+    const auto at = [&](const double* row) { return LaneDouble(hn::Load(d, row + offset)); };
+    summary::Track<LaneDouble> track;
+    summary::eachTrackField(track, rows, [&](LaneDouble& value, const TrackColumn& column) { value = at(column.lane); });
+    const summary::Point<LaneDouble> point{at(states.row[kStagedX]), at(states.row[kStagedY]), at(states.row[kStagedZ])};
+    summary::addAboveGround(track, point, at(states.row[kStagedOrientation]));
+    summary::eachTrackField(rows, track, [&](TrackColumn& column, const LaneDouble& value) {
+      double* row = column.lane + offset;
+      hn::Store(hn::IfThenElse(stepped, value.v, hn::Load(d, row)), d, row);
+    });
   }
 };
-
 
 template <class Output>
 void FlyThrowsInto(const LaneThrow* throws, std::size_t count, int stepLimit, Output& output, LaneCounts* counts) {
@@ -980,11 +913,6 @@ bool lanesOutrunScalar() {
 }
 
 std::size_t laneWidth() { return HWY_DYNAMIC_DISPATCH(Width)(); }
-
-void useLaneTarget(std::int64_t target) {
-  hwy::SetSupportedTargetsForTest(target);
-  hwy::GetChosenTarget().Update(hwy::SupportedTargets());
-}
 
 }  // namespace boomerang::lanes
 #endif

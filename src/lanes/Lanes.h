@@ -9,8 +9,8 @@
 // lane takes the next throw.
 //
 // The lane width is chosen for the CPU at run time (AVX-512, AVX2, SSE4,
-// SSSE3, or a portable form); a narrower instruction set can be forced for
-// tests and measurements.
+// SSSE3, or a portable form); tests and measurements can force a narrower
+// instruction set through LaneTargetChoice.h, which the tools do not link.
 #pragma once
 
 #include <cstddef>
@@ -67,11 +67,8 @@ std::string laneTargetName(std::int64_t target);
 // The target flyThrows uses now, and how many throws it flies at once.
 std::int64_t currentLaneTarget();
 std::size_t laneWidth();
-// Whether the current target flies throws faster than the scalar step: as
-// measured, AVX-512, AVX2, SSE4 and SSSE3 do; the portable form does not.
+// Whether the current target flies throws faster than the scalar step: the
+// vector forms do (see bench/); the portable form does not.
 bool lanesOutrunScalar();
-// Makes flyThrows use `target` (one of laneTargets()), or the widest again
-// for 0. Not to be called while another thread flies throws.
-void useLaneTarget(std::int64_t target);
 
 }  // namespace boomerang::lanes

@@ -18,13 +18,15 @@ void drawFourViewFrame(Console& console, const FlightParameters& parameters) {
   }
 }
 
-// The trace's scale is kFourViewScale from its start (startViewTrace).
+ViewTrace startFourViewTrace() { return ViewTrace{kFourViewScale, kFourViewPathStartX, kFourViewPathStartY}; }
+
+// The trace's scale is kFourViewScale from its start (startFourViewTrace).
 void drawFourViewPoint(GraphicsScreen& screen, const FlightState& state, ViewTrace& trace) {
   const Single s = kFourViewScale;
   screen.setPixel(roundCoordinate(s * state.x - Single(20)), roundCoordinate(Single(95) - s * state.y), 3);
   screen.setPixel(roundCoordinate(s * state.x - Single(20)), roundCoordinate(Single(185) - s * state.z), 3);
   screen.setPixel(roundCoordinate(Single(295) - s * state.z), roundCoordinate(Single(95) - s * state.y), 3);
-  drawPerspectivePoint(screen, state, trace, 140, 185);
+  drawPerspectivePoint(screen, state, trace, kFourViewPerspectiveOriginX, kFourViewPerspectiveGroundLineY);
 }
 
 }  // namespace boomerang

@@ -1,19 +1,16 @@
 // The perspective view.
 #include "views/PerspectiveView.h"
 
-#include "views/FourViewLayout.h"
-
 namespace boomerang {
 
-ViewTrace startViewTrace(PlotMode plotMode, const FlightState& launchState) {
-  if (plotMode == PlotMode::FourView) return ViewTrace{kFourViewScale, kFourViewPathStartX, kFourViewPathStartY};
+ViewTrace startPerspectiveTrace(const FlightState& launchState) {
   ViewTrace trace;
   const Single e = launchState.viewAngleRad;
   trace.viewScale = Single(6) - (sin(e) * Single(2));
-  trace.lastScreenX = 160;
+  trace.lastScreenX = kPerspectiveOriginX;
   // The launch point's ground point, by the same operations as a drawing, so
   // that the first path segment covers the launch stalk exactly.
-  trace.lastScreenY = Single(175) - (sin(e) * trace.viewScale) * launchState.z;
+  trace.lastScreenY = kPerspectiveGroundLineY - (sin(e) * trace.viewScale) * launchState.z;
   return trace;
 }
 

@@ -189,7 +189,8 @@ TEST(FlightStepTest, FlipsTurnTheOffsetsByTwiceTheFlipShift) {
 }
 
 // Over a spread of accepted throws: the orientation is +1 or -1, psiOffset -
-// phiOffset is 0 or kPi with it, the fixed angles stay and the spin only grows.
+// phiOffset is 0 or kPi with it, the fields the state's table does not call
+// flown keep their launch values and the spin only grows.
 TEST(FlightStepTest, StateInvariantsHoldThroughFlips) {
   for (const FlightParameters& parameters :
        {FlightParameters{}, throwOf(32, 15, 10, 50), throwOf(32, 45, 45, 50), throwOf(35, 15, 10, 10),
@@ -201,9 +202,29 @@ TEST(FlightStepTest, StateInvariantsHoldThroughFlips) {
       ASSERT_TRUE(state.orientation == Single(1) || state.orientation == Single(-1));
       const double gap = state.psiOffset.toDouble() - state.phiOffset.toDouble();
       EXPECT_NEAR(gap, state.orientation == Single(1) ? 0.0 : kPi.toDouble(), 1e-5) << i;
-      EXPECT_EQ(state.layDownAngle, launch.layDownAngle);
-      EXPECT_EQ(state.viewAngleRad, launch.viewAngleRad);
+      for (const StateField<Single>& field : kStateFields) {
+        if (field.use != FieldUse::Flown) {
+          EXPECT_EQ(state.*field.member, launch.*field.member) << field.name << i;
+        }
+      }
       EXPECT_GE(state.spinPhase, flight.states[i - 1].spinPhase);
+    }
+  }
+}
+
+// The step reads no view field: another view angle flies the same throw.
+TEST(FlightStepTest, ViewFieldsLeaveTheFlightAlone) {
+  FlightParameters low = throwOf(32, 45, 45, 50);
+  FlightParameters high = low;
+  low.viewAngle = 0;
+  high.viewAngle = 90;
+  const Flight a = fly(low);
+  const Flight b = fly(high);
+  ASSERT_EQ(a.steps(), b.steps());
+  for (int i = 0; i <= a.steps(); ++i) {
+    for (const StateField<Single>& field : kStateFields) {
+      if (field.use == FieldUse::View) continue;
+      EXPECT_EQ(a.states[i].*field.member, b.states[i].*field.member) << field.name << " in state " << i;
     }
   }
 }
@@ -228,13 +249,9 @@ TEST(FlightStepTest, OffsetsMoveOnlyTheHorizontalPosition) {
 }
 
 bool isFinite(const FlightState& state) {
-  for (const Single value : {state.speed, state.aimAngle, state.tiltAngle, state.layDownAngle,
-                             state.viewAngleRad, state.spinPhase, state.headingPhi, state.headingPsi,
-                             state.phiOffset, state.psiOffset, state.orientation, state.discInclination,
-                             state.x, state.y, state.z}) {
-    if (!std::isfinite(value.toDouble())) return false;
-  }
-  return true;
+  bool finite = true;
+  forEachField([&finite](auto, Single value) { finite = finite && std::isfinite(value.toDouble()); }, state);
+  return finite;
 }
 
 TEST(FlightStepTest, VelocityZeroStopsAtTheClimbAngle) {

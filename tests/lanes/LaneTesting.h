@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "lanes/LaneTargetChoice.h"
 #include "lanes/Lanes.h"
 
 namespace boomerang::lanes {

@@ -46,14 +46,15 @@ Flight scalarFlight(const LaneThrow& t, int stepLimit) {
 }
 
 bool sameBits(const FlightState& a, const FlightState& b) {
-  const Single* fa = &a.speed;
-  const Single* fb = &b.speed;
-  for (int f = 0; f < 15; ++f) {
-    const double x = fa[f].toDouble();
-    const double y = fb[f].toDouble();
-    if (std::memcmp(&x, &y, sizeof x) != 0) return false;
-  }
-  return true;
+  bool same = true;
+  forEachField(
+      [&same](auto, Single fa, Single fb) {
+        const double x = fa.toDouble();
+        const double y = fb.toDouble();
+        same = same && std::memcmp(&x, &y, sizeof x) == 0;
+      },
+      a, b);
+  return same;
 }
 
 std::string describe(const LaneThrow& t) {

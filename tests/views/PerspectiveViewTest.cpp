@@ -52,7 +52,7 @@ TEST_F(PerspectiveViewTest, TheFirstSegmentCoversTheLaunchStalkInPathColour) {
     console.display.pixels.fill(0);
     const FlightState state = launch(c.viewAngle);
     ViewTrace trace = startViewTrace(PlotMode::Perspective, state);
-    drawPerspectivePoint(console.graphics, state, trace, 160, 175);
+    drawPerspectivePoint(console.graphics, state, trace, kPerspectiveOriginX, kPerspectiveGroundLineY);
     for (int y = c.pointY; y <= c.groundY; ++y) EXPECT_EQ(pixel(160, y), kPathColour) << c.viewAngle << " " << y;
     EXPECT_EQ(litCount(), c.groundY - c.pointY + 1) << c.viewAngle;
   }
@@ -61,16 +61,16 @@ TEST_F(PerspectiveViewTest, TheFirstSegmentCoversTheLaunchStalkInPathColour) {
 TEST_F(PerspectiveViewTest, ARepeatedDrawingRepaintsTheStalkAndKeepsThePoint) {
   FlightState state = launch(30);
   ViewTrace trace = startViewTrace(PlotMode::Perspective, state);
-  drawPerspectivePoint(console.graphics, state, trace, 160, 175);
+  drawPerspectivePoint(console.graphics, state, trace, kPerspectiveOriginX, kPerspectiveGroundLineY);
   stepFlight(state);
-  drawPerspectivePoint(console.graphics, state, trace, 160, 175);
-  const int x = roundCoordinate(trace.viewScale * state.x + Single(160));
+  drawPerspectivePoint(console.graphics, state, trace, kPerspectiveOriginX, kPerspectiveGroundLineY);
+  const int x = roundCoordinate(trace.viewScale * state.x + kPerspectiveOriginX);
   const int pointY = roundCoordinate(trace.lastScreenY);
   EXPECT_EQ(pixel(x, pointY), kPathColour);
-  drawPerspectivePoint(console.graphics, state, trace, 160, 175);
+  drawPerspectivePoint(console.graphics, state, trace, kPerspectiveOriginX, kPerspectiveGroundLineY);
   EXPECT_EQ(pixel(x, pointY), kPathColour);
   // Below the point the whole stalk is magenta again, incoming path or not.
-  const int groundY = roundCoordinate(Single(175) - (sin(state.viewAngleRad) * trace.viewScale) * state.y);
+  const int groundY = roundCoordinate(kPerspectiveGroundLineY - (sin(state.viewAngleRad) * trace.viewScale) * state.y);
   for (int y = pointY + 1; y <= groundY; ++y) EXPECT_EQ(pixel(x, y), kStalkColour) << y;
 }
 
@@ -80,9 +80,9 @@ TEST_F(PerspectiveViewTest, AViewAngleOf90ShrinksStalksToAPixelOrTwo) {
   EXPECT_NEAR(trace.viewScale.toDouble(), 4.0, 1e-5);
   for (int i = 0; i < 10; ++i) stepFlight(state);
   console.display.pixels.fill(0);
-  trace.lastScreenX = trace.viewScale * state.x + Single(160);  // draw the stalk alone
+  trace.lastScreenX = trace.viewScale * state.x + kPerspectiveOriginX;  // draw the stalk alone
   trace.lastScreenY = Single(0);
-  drawPerspectivePoint(console.graphics, state, trace, 160, 175);
+  drawPerspectivePoint(console.graphics, state, trace, kPerspectiveOriginX, kPerspectiveGroundLineY);
   int stalk = 0;
   for (const auto p : console.display.pixels) stalk += p == kStalkColour ? 1 : 0;
   EXPECT_LE(stalk, 2);
@@ -92,7 +92,7 @@ TEST_F(PerspectiveViewTest, PositionsOffTheScreenRunAlongTheEdge) {
   FlightState state = launch(30);
   ViewTrace trace = startViewTrace(PlotMode::Perspective, state);
   state.x = 100;  // 660 pixels to the right
-  drawPerspectivePoint(console.graphics, state, trace, 160, 175);
+  drawPerspectivePoint(console.graphics, state, trace, kPerspectiveOriginX, kPerspectiveGroundLineY);
   int onEdge = 0;
   for (int y = 0; y < kGraphicsHeight; ++y) onEdge += pixel(319, y) != 0 ? 1 : 0;
   EXPECT_GT(onEdge, 0);

@@ -5,18 +5,22 @@
 namespace boomerang {
 
 std::string traceCsvHeader() {
-  return "step,x,y,z,speed,aimAngle,tiltAngle,spinPhase,headingPhi,headingPsi,phiOffset,psiOffset,"
-         "orientation,discInclination\n";
+  std::string header = "step";
+  for (const StateField<Single>& field : kStateFields) {
+    if (field.traced()) (header += ',') += field.name;
+  }
+  return header + '\n';
 }
 
 std::string traceCsvRow(int step, const FlightState& s) {
   std::string row = std::to_string(step);
   char field[32];
-  for (const Single value : {s.x, s.y, s.z, s.speed, s.aimAngle, s.tiltAngle, s.spinPhase, s.headingPhi,
-                             s.headingPsi, s.phiOffset, s.psiOffset, s.orientation, s.discInclination}) {
-    std::snprintf(field, sizeof field, ",%.9g", value.toDouble());
-    row += field;
-  }
+  forEachField<FieldSet::Traced>(
+      [&](auto, Single value) {
+        std::snprintf(field, sizeof field, ",%.9g", value.toDouble());
+        row += field;
+      },
+      s);
   row += '\n';
   return row;
 }

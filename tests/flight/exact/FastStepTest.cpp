@@ -23,11 +23,7 @@ struct Tally {
   long wrong = 0;
 };
 
-bool sameBits(const FlightState& a, const FlightState& b) {
-  const PlainState x = plainOf(a);
-  const PlainState y = plainOf(b);
-  return std::memcmp(x.data(), y.data(), sizeof x) == 0;
-}
+bool sameBits(const FlightState& a, const FlightState& b) { return testing::sameBits(plainOf(a), plainOf(b)); }
 
 // Flies the throw in Single and tries the form on the state before each step.
 void tryEveryStep(const detail::FastStepForm& form, const golden::GoldenThrow& t, Tally& tally) {

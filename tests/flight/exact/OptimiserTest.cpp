@@ -33,17 +33,11 @@ PlainFlight flyShipped(const PlainThrow& t) {
   return flight;
 }
 
-constexpr const char* kFieldNames[] = {"speed",      "aimAngle",   "tiltAngle",   "layDownAngle",    "viewAngleRad",
-                                       "spinPhase",  "headingPhi", "headingPsi",  "phiOffset",       "psiOffset",
-                                       "orientation", "discInclination", "x", "y", "z"};
-
 std::string exactText(double value) {
   char text[40];
   std::snprintf(text, sizeof text, "%.17g", value);
   return text;
 }
-
-bool sameBits(const PlainState& a, const PlainState& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
 
 // Empty when the flights agree to the bit, else where they first part.
 std::string difference(const PlainFlight& shipped, const PlainFlight& unoptimised) {
@@ -52,7 +46,7 @@ std::string difference(const PlainFlight& shipped, const PlainFlight& unoptimise
     for (std::size_t field = 0; field < shipped.states[step].size(); ++field) {
       if (std::bit_cast<std::uint64_t>(shipped.states[step][field]) !=
           std::bit_cast<std::uint64_t>(unoptimised.states[step][field])) {
-        return "step " + std::to_string(step) + ", " + kFieldNames[field] + ": " +
+        return "step " + std::to_string(step) + ", " + std::string(kStateFields[field].name) + ": " +
                exactText(shipped.states[step][field]) + " instead of " + exactText(unoptimised.states[step][field]);
       }
     }

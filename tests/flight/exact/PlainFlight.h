@@ -4,22 +4,28 @@
 // on both sides.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace boomerang::testing {
 
-// The fields of a FlightState in declaration order, each the exact value.
-using PlainState = std::array<double, 15>;
+// The fields of a FlightState in the order of its table, each the exact
+// value.
+using PlainState = std::vector<double>;
 
-// A flight state of either core as plain numbers.
+// A flight state of either core as plain numbers: forEachField is the state's
+// own core's, found by argument-dependent lookup.
 template <class State>
 PlainState plainOf(const State& s) {
-  return {s.speed.toDouble(),        s.aimAngle.toDouble(),   s.tiltAngle.toDouble(),  s.layDownAngle.toDouble(),
-          s.viewAngleRad.toDouble(), s.spinPhase.toDouble(),  s.headingPhi.toDouble(), s.headingPsi.toDouble(),
-          s.phiOffset.toDouble(),    s.psiOffset.toDouble(),  s.orientation.toDouble(), s.discInclination.toDouble(),
-          s.x.toDouble(),            s.y.toDouble(),          s.z.toDouble()};
+  PlainState plain;
+  forEachField([&plain](auto, const auto& field) { plain.push_back(field.toDouble()); }, s);
+  return plain;
+}
+
+// Whether two states are the same to the bit.
+inline bool sameBits(const PlainState& a, const PlainState& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
 struct PlainThrow {
