@@ -17,7 +17,7 @@ namespace {
 // Draws the current point and polls; true when a key ended the run.
 bool drawAndPoll(Console& console, PlotMode plotMode, const FlightState& state, ViewTrace& trace) {
   if (plotMode == PlotMode::Perspective) {
-    drawPerspectivePoint(console.graphics, state, trace, 160, 175);
+    drawPerspectivePoint(console.graphics, state, trace, kPerspectiveOriginX, kPerspectiveGroundLineY);
   } else {
     drawFourViewPoint(console.graphics, state, trace);
   }
