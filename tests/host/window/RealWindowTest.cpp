@@ -86,7 +86,14 @@ class RealWindow : public ::testing::Test {
     std::istringstream ids(*found);
     ids >> window_;
     ASSERT_FALSE(window_.empty());
-    ASSERT_TRUE(xdotool({"windowfocus", window_}, 10s));
+    // Focus is refused (BadMatch) while the window is between being mapped
+    // and being viewable, which a loaded machine can stretch: ask again
+    // until it is taken.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!xdotool({"windowfocus", "--sync", window_}, 5s)) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the window never took the focus: " << output();
+      std::this_thread::sleep_for(100ms);
+    }
   }
 
   std::optional<std::string> xdotool(std::vector<std::string> args, std::chrono::milliseconds timeout = 10s) const {
