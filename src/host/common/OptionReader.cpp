@@ -59,13 +59,6 @@ const LaunchValue* OptionTable::findLaunchValue(std::string_view name) const {
   return nullptr;
 }
 
-const OptionEntry& OptionTable::entry(int id) const {
-  for (const OptionEntry& entry : entries) {
-    if (entry.id == id) return entry;
-  }
-  return entries.front();  // every id a program asks for is in its table
-}
-
 std::string usageLines(std::span<const OptionEntry> entries, std::size_t column,
                        const std::function<std::string(const OptionEntry&)>& after) {
   std::string text;

@@ -84,7 +84,6 @@ struct OptionTable {
   // By its name or its second spelling.
   const OptionEntry* find(std::string_view name) const;
   const LaunchValue* findLaunchValue(std::string_view name) const;
-  const OptionEntry& entry(int id) const;
 };
 
 // The words of `list`, split at spaces.

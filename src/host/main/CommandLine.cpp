@@ -1,14 +1,16 @@
 // Option parsing for the executable, through the option reader that the tools
 // share: every option with a value takes it either as --name=VALUE or as the
 // next argument; a next argument that starts with "--" is taken for the next
-// option, not for a value.
+// option, not for a value. Each option is one entry of kOptions, which the
+// reading, the checks of which front-end an option is for and the usage text
+// all go by.
 #include "host/main/CommandLine.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -191,7 +193,8 @@ class Reader {
   void fail(const std::string& message) { reader_.fail(message); }
   bool given(std::string_view option) const { return reader_.given(option); }
 
-  // Reads one option; false when the reading ends here (--help, --version).
+  // Reads one option; false when the reading ends here (--help, --version,
+  // --list-options).
   bool option() {
     HostOptions& o = line_.options;
     if (const LaunchValue* launch = kTable.findLaunchValue(reader_.name())) {
