@@ -108,7 +108,11 @@ built_executables() {
   return 0
 }
 
-# options_of EXECUTABLE: the long options that its --help names.
+# options_of EXECUTABLE: every spelling of every option, from the table that
+# its parser and its --help are made from (the hidden --list-options), one a
+# line: NAME, KIND, FRONT-END and VALUES between tabs (OptionReader.h).
 options_of() {
-  "$1" --help | grep -o -- '--[a-z][a-z0-9-]*' | sort -u
+  local list
+  list=$("$1" --list-options) && [ -n "$list" ] || { echo "FAIL: $1 --list-options gives nothing" >&2; exit 1; }
+  printf '%s\n' "$list"
 }

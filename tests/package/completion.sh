@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # The bash completion, driven as bash drives it: COMP_WORDS and COMP_CWORD set,
-# the completion function called, COMPREPLY read. Every option that a
-# program's --help names is offered, the choices of an option are offered
-# after it (also after "--option="), and file options offer files.
+# the completion function called, COMPREPLY read, against the options of each
+# program as its own table lists them (--list-options).
 #   completion.sh BUILD_DIR SOURCE_DIR
 build=$(realpath "$1") source=$(realpath "$2")
 . "$source/tests/package/common.sh"
@@ -38,42 +37,63 @@ offers() {
   [ "$got" = "$want" ] || fail "completing \"$line\" offers \"$got\", expected \"$want\""
 }
 
+# The completion of every option of every program, as its table says
+# (options_of): each one is offered after "--"; a flag is followed by more
+# options; a choice offers its choices, after a space as after "="; a whole
+# number of at most 10 values offers them all, other numbers and texts
+# nothing; a file offers the files with its endings (any file without) and
+# folders, and "-" where it may be standard input or output; a folder
+# offers folders. The files are those of a folder of known content.
+mkdir -p "$scratch/files/shots" && touch "$scratch/files/plot.png" "$scratch/files/map.svg" "$scratch/files/keys.txt" \
+  "$scratch/files/anim.gif"
+cd "$scratch/files"
+all_files="anim.gif keys.txt map.svg plot.png shots"
 read -ra exes <<<"$(built_executables "$build" | tr '\n' ' ')"
 for exe in "${exes[@]}"; do
   offered=$(complete_line "$exe --")
-  while read -r option; do
-    grep -qx -- "$option" <<<"$offered" || fail "\"$exe --<Tab>\" does not offer $option, which $exe --help names"
+  after_flag=$(complete_line "$exe --version --" | tr '\n' ' ')
+  while IFS=$'\t' read -r option kind _ values; do
+    [[ $option == --* ]] || continue  # -h: a short spelling is not completed
+    grep -qx -- "$option" <<<"$offered" || fail "\"$exe --<Tab>\" does not offer $option"
+    read -ra words <<<"$values"
+    expected=()
+    case $kind in
+      flag)
+        got=$(complete_line "$exe $option --" | tr '\n' ' ')
+        [ "$got" = "$after_flag" ] || fail "\"$exe $option --<Tab>\" offers \"$got\", not the options"
+        continue
+        ;;
+      choice) expected=("${words[@]}") ;;
+      number)
+        low=${values%..*} high=${values#*..}
+        ((high - low < 10)) && expected=($(seq "$low" "$high"))
+        ;;
+      file)
+        endings=() stream=
+        for word in "${words[@]}"; do
+          if [ "$word" = - ]; then stream=-; else endings+=("$word"); fi
+        done
+        for file in $all_files; do
+          matched=$(( ${#endings[@]} == 0 ))
+          for ending in "${endings[@]}"; do [[ $file == *."$ending" ]] && matched=1; done
+          [[ $file == shots || $matched == 1 ]] && expected+=("$file")
+        done
+        [ -n "$stream" ] && expected+=(-)
+        ;;
+      folder) expected=(shots) ;;
+    esac
+    offers "$exe $option " "${expected[@]}"
+    [ "$kind" = choice ] && offers "$exe $option=" "${expected[@]}"
   done < <(options_of "$build/bin/$exe")
 done
 
+# What the table does not show: a choice from what is typed of it, a second
+# spelling, an option after an option without a value, and options kept to
+# their own program.
 offers "boomerang --fr" --frontend
-offers "boomerang --frontend " window terminal headless
-offers "boomerang --frontend=" window terminal headless
 offers "boomerang --frontend=te" terminal
-offers "boomerang --speed " paced instant
-offers "boomerang --colour " auto truecolor 16
 offers "boomerang --color=t" truecolor
-offers "boomerang --scale " sharp integer
-offers "boomerang --pixels " auto blocks quadrants sextants braille
-offers "boomerang --png-size " source display
-offers "boomerang --gif-size=" source display
-offers "boomerang-explore --metric " returnDistance maxHeight flightTime steps landingDistance
-# An option without a value is followed by more options, not by values.
 offers "boomerang --fullscreen --sp" --speed
-# Numbers and key scripts get no guesses.
-offers "boomerang --velocity "
-offers "boomerang-trace --aim "
-# The simulator's options are not the trace tool's.
 offers "boomerang-trace --fr"
-
-# File and folder options, in a folder of known content.
-mkdir -p "$scratch/files/shots" && touch "$scratch/files/plot.png" "$scratch/files/map.svg" "$scratch/files/keys.txt"
-cd "$scratch/files"
-offers "boomerang --png " plot.png shots
-offers "boomerang --dump " keys.txt map.svg plot.png shots
-offers "boomerang --keys-file " keys.txt map.svg plot.png shots -
-offers "boomerang --screenshot-dir " shots
-offers "boomerang-explore --map " map.svg plot.png shots
-offers "boomerang-explore --plot=" map.svg plot.png shots
 
 finish

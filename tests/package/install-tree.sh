@@ -56,7 +56,7 @@ diff -u "$scratch/listed-expected" "$scratch/listed" >&2 || fail "the install ma
 bin=$stage/$prefix/bin
 cd "$scratch"
 for exe in "${exes[@]}"; do
-  if options_of "$bin/$exe" | grep -qx -- --version; then
+  if options_of "$bin/$exe" | cut -f1 | grep -qx -- --version; then
     out=$("$bin/$exe" --version) || fail "$exe --version failed"
     case $out in
       "$exe $version"*) ;;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every man page renders without a single warning, through groff and through
 # man from the compressed file that is installed, has the sections a reader
-# looks for, and names every option that its program's --help names.
+# looks for, and names every option of its program, with every choice of
+# the options that have choices.
 #   man-pages.sh BUILD_DIR SOURCE_DIR
 build=$(realpath "$1") source=$(realpath "$2")
 . "$source/tests/package/common.sh"
@@ -28,8 +29,12 @@ for exe in "${exes[@]}"; do
 
   # The rendered page shows each option whole: --view alone would not do for
   # --view-angle.
-  while read -r option; do
-    grep -qE -e "$option([^a-z-]|\$)" <<<"$text" || fail "$name does not document $option, which $exe --help names"
+  while IFS=$'\t' read -r option kind _ values; do
+    grep -qE -e "(^|[^a-z-])$option([^a-z-]|\$)" <<<"$text" || fail "$name does not document $option, an option of $exe"
+    [ "$kind" = choice ] || continue
+    for choice in $values; do
+      grep -qw -e "$choice" <<<"$text" || fail "$name does not name $choice, a choice of $option"
+    done
   done < <(options_of "$build/bin/$exe")
 done
 

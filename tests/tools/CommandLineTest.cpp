@@ -93,6 +93,43 @@ TEST(CommandLineTest, LongValuesAreCutShortInMessages) {
   }
 }
 
+// The program's options, as its table lists them (--list-options): name,
+// kind, front-end ("-" for none) and values.
+std::vector<std::vector<std::string>> listedOptions(const Program& program) {
+  const ToolRun run = runTool(program.path, {"--list-options"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<std::vector<std::string>> options;
+  for (const std::string& line : testing::splitText(run.out, '\n')) options.push_back(testing::splitText(line, '\t'));
+  return options;
+}
+
+TEST(CommandLineTest, AnOptionForOneFrontEndIsRefusedWithAnotherNamed) {
+  const Program& program = programs()[0];
+  int marked = 0;
+  for (const std::vector<std::string>& option : listedOptions(program)) {
+    ASSERT_GE(option.size(), 3U);
+    const std::string& frontend = option[2];
+    if (frontend == "-") continue;
+    ++marked;
+    const std::string& kind = option[1];
+    std::vector<std::string> arguments = {option[0]};
+    if (kind == "choice") arguments.push_back(option[3].substr(0, option[3].find(' ')));
+    if (kind == "number" || kind == "text") arguments.push_back("1");
+    if (kind == "file" || kind == "folder") arguments.push_back("/nonexistent/name");
+    for (const std::string other : {"window", "terminal", "headless"}) {
+      if (other == frontend) continue;
+      SCOPED_TRACE(option[0] + " with --frontend=" + other);
+      arguments.insert(arguments.begin(), "--frontend=" + other);
+      // An option that goes with another one says that first.
+      EXPECT_THAT(refusal(program, arguments),
+                  ::testing::AnyOf(::testing::EndsWith(" for --frontend=" + frontend + ", not --frontend=" + other),
+                                   ::testing::MatchesRegex(option[0] + " goes with --[a-z]+")));
+      arguments.erase(arguments.begin());
+    }
+  }
+  EXPECT_GE(marked, 10);
+}
+
 // What boomerang-trace makes of `text` as the velocity: the speed of its
 // launch row, with 9 digits.
 std::string tracedVelocity(const std::string& text) {

@@ -17,6 +17,128 @@ namespace boomerang {
 
 namespace {
 
+// Every option of the explorer but the ranges of launch values (they come
+// from their own table), in the order of the usage text.
+enum Option : int {
+  kJson, kRows, kJobs, kBest, kRefine, kLink, kMap, kMetric, kPlot, kThrow, kKernel, kShard, kFrom, kPartial,
+  kHelp, kVersion, kListOptions,
+};
+
+constexpr std::string_view kOutput = "Output";
+constexpr std::string_view kSlices = "Slices and rows read back";
+
+constexpr OptionEntry kOptions[] = {
+    {.id = kJson, .name = "--json",
+     .help = "JSON lines instead of CSV, with the same fields (null for an\n"
+             "empty field)",
+     .section = kOutput},
+    {.id = kRows, .name = "--rows",
+     .help = "print the rows also with --map or --plot, which otherwise\n"
+             "write only their picture (--json and --link print them too)",
+     .section = kOutput},
+    {.id = kJobs, .name = "--jobs", .kind = ValueKind::WholeNumber, .value = "N", .most = kMostJobs,
+     .help = "fly on N threads (default: every core); above the number of\n"
+             "cores, one thread per core, as more would only take turns",
+     .section = kOutput},
+    {.id = kBest, .name = "--best", .kind = ValueKind::WholeNumber, .value = "N", .most = kMostBest,
+     .help = "print only the N best throws that land, best first, equals in\n"
+             "grid order (with --from, in the order read): by --metric when\n"
+             "given, else by the smallest return distance, each as printed;\n"
+             "distances rank smallest first, maxHeight, flightTime and steps\n"
+             "largest first",
+     .section = kOutput},
+    {.id = kRefine, .name = "--refine",
+     .help = "from each of the best throws (--best N, default 1), search\n"
+             "nearby launch values within their ranges for a better figure\n"
+             "(the same ranking), and print the refined throws, best first;\n"
+             "never worse than where they started. Starts that end on the\n"
+             "same throw give one row, and the next best start fills the\n"
+             "place. Their launch values are printed in the shortest decimal\n"
+             "that the program's menu reads back as the same value, so\n"
+             "typing them in flies the very same throw.",
+     .section = kOutput},
+    {.id = kLink, .name = "--link", .kind = ValueKind::Text, .value = "BASE", .expected = "the page's address",
+     .help = "one more field, link, on each row of --best, --refine or\n"
+             "--throw: BASE#velocity=V&aim=A&tilt=T&lay-down=L, the page\n"
+             "at BASE with that throw on its menu (each value the shortest\n"
+             "decimal that reads back the same)",
+     .section = kOutput},
+    {.id = kMap, .name = "--map", .kind = ValueKind::File, .choices = "png svg", .value = "FILE",
+     .expected = "a file name ending in .png or .svg",
+     .help = "draw a heat map (PNG, or SVG when FILE ends in .svg) over the\n"
+             "two values that vary (exactly two must vary), with the fixed\n"
+             "values named, its colour scale, failed throws in red and the\n"
+             "best throw by its metric marked. A value varies when its\n"
+             "range holds two distinct values or more once rounded to\n"
+             "single precision (32:32.000001:0.0000001 is 11 throws of\n"
+             "velocity 32 and does not vary); the map, its limit and the\n"
+             "first steps of --refine go by the distinct values",
+     .section = kOutput},
+    // The choices in the order of Metric.
+    {.id = kMetric, .name = "--metric", .kind = ValueKind::Choice,
+     .choices = "returnDistance maxHeight flightTime steps landingDistance", .value = "M",
+     .help = "what the map shows and --best ranks by: returnDistance\n"
+             "(default), maxHeight, flightTime, steps or landingDistance,\n"
+             "the fields of the rows that bear those names",
+     .section = kOutput},
+    {.id = kPlot, .name = "--plot", .kind = ValueKind::File, .choices = "png svg", .value = "FILE",
+     .expected = "a file name ending in .png or .svg",
+     .help = "draw throws in top, front and side views (PNG or SVG): the\n"
+             "--throw throws, or else the best (or refined) ones of the grid",
+     .section = kOutput},
+    {.id = kThrow, .name = "--throw", .kind = ValueKind::Text, .value = "V,A,T,L", .expected = "V,A,T,L",
+     .help = "a throw for --plot (velocity, aim, tilt, lay down), up to 10;\n"
+             "its summary row is printed too",
+     .section = kOutput, .mayRepeat = true},
+    {.id = kKernel, .name = "--kernel", .kind = ValueKind::Choice, .choices = "auto scalar lanes", .value = "K",
+     .help = "how the throws are flown: lanes (several at once with the\n"
+             "CPU's vector instructions), scalar (one after another), or\n"
+             "auto (default: lanes where this build has them and the CPU\n"
+             "has AVX-512, AVX2, SSE4 or SSSE3); the output is the same\n"
+             "to the bit with every kernel",
+     .section = kOutput},
+    {.id = kShard, .name = "--shard", .kind = ValueKind::Text, .value = "K/N",
+     .expected = "K/N, two whole numbers with 1 <= K <= N <= {most}", .most = kMostShards,
+     .help = "fly only the K-th (from 1) of N contiguous slices of the\n"
+             "grid's rows, and print them after a shard line and the\n"
+             "header. The shard line, which the one run never writes,\n"
+             "names the grid by its values, the shard and its rows:\n"
+             "# boomerang-explore grid=G throws=T shard=K/N rows=R\n"
+             "The shards 1 to N, in order and without their shard lines\n"
+             "and the headers after the first, are the rows of the whole\n"
+             "run, byte for byte, whatever the jobs of each (JSON shards\n"
+             "have no shard line). The limit of throws in one run is that\n"
+             "of each shard. --best, --refine, --map and --plot go with\n"
+             "--from over the shards put together, not with --shard.",
+     .section = kSlices},
+    {.id = kFrom, .name = "--from", .kind = ValueKind::File, .value = "FILE",
+     .expected = "a file of the explorer's CSV rows, or - for standard input",
+     .help = "read rows printed before (the explorer's CSV, - for standard\n"
+             "input; its header may come again, as where the shards'\n"
+             "outputs follow one another) instead of flying, and print\n"
+             "them, or their --best, --refine, --map and --plot: the same\n"
+             "output as the one run that flew them all. --refine takes\n"
+             "its first steps from the spacing of the values read. A line\n"
+             "that is neither the header nor a row as the explorer writes\n"
+             "it (a launch value too: 20, not +2e1, 020 or 20.0) is\n"
+             "refused, naming the line; --from goes without ranges.\n"
+             "Shards (their outputs in any order, as cat shard-*.csv\n"
+             "gives them) must be every shard of one grid, each once and\n"
+             "whole; one missing, repeated, cut short or of another grid\n"
+             "is refused, naming it, before any row is printed, and their\n"
+             "rows are printed in the grid's order.",
+     .section = kSlices, .standardStream = true},
+    {.id = kPartial, .name = "--partial",
+     .help = "with --from, take shards some of which are missing or cut\n"
+             "short, saying on stderr what is missing",
+     .section = kSlices},
+    {.id = kHelp, .name = "--help", .help = "show this text", .alias = "-h"},
+    {.id = kVersion, .name = "--version", .help = "show the version"},
+    {.id = kListOptions, .name = "--list-options", .hidden = true},
+};
+
+constexpr OptionTable kTable{.entries = kOptions, .launchValues = kThrowValues, .launchKind = ValueKind::Range};
+
 std::string lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
@@ -60,15 +182,6 @@ std::optional<FlightParameters> readThrow(std::string_view text, std::string& er
     start = comma + 1;
   }
   return parameters;
-}
-
-std::optional<Metric> metricNamed(std::string_view name) {
-  if (name == "returnDistance") return Metric::ReturnDistance;
-  if (name == "maxHeight") return Metric::MaxHeight;
-  if (name == "flightTime") return Metric::FlightTime;
-  if (name == "steps") return Metric::Steps;
-  if (name == "landingDistance") return Metric::LandingDistance;
-  return std::nullopt;
 }
 
 // "K/N" with 1 <= K <= N <= kMostShards.
@@ -163,93 +276,83 @@ OptionsReading parseExploreOptions(int argc, char** argv) {
 
   OptionReader reader(argc, argv);
   while (reader.next()) {
-    const std::string_view name = reader.name();
-    const auto* range = std::find_if(kThrowValues.begin(), kThrowValues.end(),
-                                     [&](const LaunchValue& v) { return v.option == name; });
-    if (name == "--help" || name == "-h") {
-      if (reader.flag("--help")) o.help = true;
-    } else if (name == "--version") {
-      if (reader.flag()) o.version = true;
-    } else if (name == "--json") {
-      if (reader.flag()) o.format = RowFormat::Json;
-    } else if (name == "--rows") {
-      if (reader.flag()) rowsAsked = true;
-    } else if (name == "--refine") {
-      if (reader.flag()) o.refine = true;
-    } else if (name == "--partial") {
-      if (reader.flag()) o.partial = true;
-    } else if (range != kThrowValues.end()) {
+    if (const LaunchValue* range = kTable.findLaunchValue(reader.name())) {
       const std::optional<std::string_view> text = reader.value("A, A:B or A:B:STEP, each " + rangeText(*range));
       if (!text) break;
       const RangeReading values = readRange(*range, *text, kMostAxisValues);
       if (!values.range) return fail(values.error);
-      const auto axis = static_cast<std::size_t>(range - kThrowValues.begin());
+      const auto axis = static_cast<std::size_t>(range - kThrowValues.data());
       o.grid.axes[axis] = values.range->values;
       o.given[axis] = true;
-    } else if (name == "--jobs" || name == "--best") {
-      const long long most = name == "--jobs" ? kMostJobs : kMostBest;
-      const std::string expected = "a whole number from 1 to " + std::to_string(most);
-      const std::optional<std::string_view> text = reader.value(expected);
-      if (!text) break;
-      const std::optional<long long> n = wholeNumber(*text);
-      if (!n || *n < 1 || *n > most) return fail(std::string(name) + ": " + quotedText(*text) + " is not " + expected);
-      (name == "--jobs" ? o.jobs : o.best.emplace()) = static_cast<int>(*n);
-    } else if (name == "--map" || name == "--plot") {
-      const std::optional<std::string_view> text = reader.value("a file name ending in .png or .svg");
-      if (!text) break;
-#ifdef BOOMERANG_NO_PICTURES
-      return fail(std::string(name) + ": this build draws no pictures (cairo was not found when it was built)");
-#endif
-      const std::optional<PictureFormat> format = formatOf(std::string(*text));
-      if (!format) return fail(std::string(name) + ": " + quotedText(*text, kShownPathLength) + " must end in .png or .svg");
-      (name == "--map" ? o.map : o.plot) = OutputPicture{std::string(*text), *format};
-    } else if (name == "--kernel") {
-      const std::optional<std::string_view> text = reader.value("auto, scalar or lanes");
-      if (!text) break;
-      const std::optional<FlightKernel> kernel = kernelNamed(std::string(*text));
-      if (!kernel) return fail("--kernel must be auto, scalar or lanes, not " + quotedText(*text));
-      o.kernel = *kernel;
-    } else if (name == "--metric") {
-      const std::optional<std::string_view> text =
-          reader.value("returnDistance, maxHeight, flightTime, steps or landingDistance");
-      if (!text) break;
-      const std::optional<Metric> metric = metricNamed(*text);
-      if (!metric) {
-        return fail("--metric must be returnDistance, maxHeight, flightTime, steps or landingDistance, not " +
-                    quotedText(*text));
-      }
-      o.metric = *metric;
-      metricGiven = true;
-    } else if (name == "--shard") {
-      const std::string expected = "K/N, two whole numbers with 1 <= K <= N <= " + std::to_string(kMostShards);
-      const std::optional<std::string_view> text = reader.value(expected);
-      if (!text) break;
-      o.shard = readShard(*text);
-      if (!o.shard) return fail("--shard: " + quotedText(*text) + " is not " + expected);
-    } else if (name == "--from") {
-      const std::optional<std::string_view> text = reader.value("a file of the explorer's CSV rows, or - for standard input");
-      if (!text) break;
-      o.from = std::string(*text);
-    } else if (name == "--link") {
-      const std::optional<std::string_view> text = reader.value("the page's address");
-      if (!text) break;
-      if (const std::string problem = linkBaseProblem(*text); !problem.empty()) {
-        return fail("--link: " + quotedText(*text, kShownPathLength) + " " + problem);
-      }
-      o.linkBase = std::string(*text);
-    } else if (name == "--throw") {
-      const std::optional<std::string_view> text = reader.value("V,A,T,L", {.mayRepeat = true});
-      if (!text) break;
-      std::string error;
-      const std::optional<FlightParameters> parameters = readThrow(*text, error);
-      if (!parameters) return fail(error);
-      o.throws.push_back(*parameters);
-    } else {
+      continue;
+    }
+    const OptionEntry* entry = kTable.find(reader.name());
+    if (entry == nullptr) {
       reader.refuseUnknown();
+      break;
+    }
+    const std::optional<std::string_view> text = reader.take(*entry);
+    if (!text) break;
+    const std::string name(entry->name);
+    const std::optional<std::size_t> choice = entry->choiceIndex(*text);
+    switch (static_cast<Option>(entry->id)) {
+      case kHelp: o.help = true; break;
+      case kVersion: o.version = true; break;
+      case kListOptions: reading.listOptions = true; break;
+      case kJson: o.format = RowFormat::Json; break;
+      case kRows: rowsAsked = true; break;
+      case kRefine: o.refine = true; break;
+      case kPartial: o.partial = true; break;
+      case kJobs:
+      case kBest: {
+        const std::optional<long long> n = wholeNumber(*text);
+        if (!n || *n < 1 || *n > entry->most) return fail(name + ": " + quotedText(*text) + " is not " + entry->expectedText());
+        (entry->id == kJobs ? o.jobs : o.best.emplace()) = static_cast<int>(*n);
+        break;
+      }
+      case kMap:
+      case kPlot: {
+#ifdef BOOMERANG_NO_PICTURES
+        return fail(name + ": this build draws no pictures (cairo was not found when it was built)");
+#endif
+        const std::optional<PictureFormat> format = formatOf(std::string(*text));
+        if (!format) return fail(name + ": " + quotedText(*text, kShownPathLength) + " must end in .png or .svg");
+        (entry->id == kMap ? o.map : o.plot) = OutputPicture{std::string(*text), *format};
+        break;
+      }
+      case kKernel:
+        if (!choice || !kernelNamed(*text)) {
+          return fail(name + " must be " + entry->expectedText() + ", not " + quotedText(*text));
+        }
+        o.kernel = *kernelNamed(*text);
+        break;
+      case kMetric:
+        if (!choice) return fail(name + " must be " + entry->expectedText() + ", not " + quotedText(*text));
+        o.metric = static_cast<Metric>(*choice);
+        metricGiven = true;
+        break;
+      case kShard:
+        o.shard = readShard(*text);
+        if (!o.shard) return fail(name + ": " + quotedText(*text) + " is not " + entry->expectedText());
+        break;
+      case kFrom: o.from = std::string(*text); break;
+      case kLink:
+        if (const std::string problem = linkBaseProblem(*text); !problem.empty()) {
+          return fail(name + ": " + quotedText(*text, kShownPathLength) + " " + problem);
+        }
+        o.linkBase = std::string(*text);
+        break;
+      case kThrow: {
+        std::string error;
+        const std::optional<FlightParameters> parameters = readThrow(*text, error);
+        if (!parameters) return fail(error);
+        o.throws.push_back(*parameters);
+        break;
+      }
     }
   }
   if (reader.failed()) return fail(reader.error());
-  if (o.help || o.version) return reading;
+  if (o.help || o.version || reading.listOptions) return reading;
   if (o.refine && !o.best) o.best = 1;
   o.printRows = (!o.map && !o.plot) || rowsAsked || o.format == RowFormat::Json || o.linkBase;
   reading.error = check(o, metricGiven);
@@ -307,85 +410,8 @@ std::string exploreHelp() {
              ) + rangeLines() + std::string(
              "  STEP defaults to 1. The whole integer-degree grid is\n"
              "  --velocity 0:50 --aim 0:45 --tilt 0:45 --lay-down 0:50.\n"
-             "\n"
-             "Output:\n"
-             "  --json        JSON lines instead of CSV, with the same fields (null for an\n"
-             "                empty field)\n"
-             "  --rows        print the rows also with --map or --plot, which otherwise\n"
-             "                write only their picture (--json and --link print them too)\n"
-             "  --jobs N      fly on N threads (default: every core); above the number of\n"
-             "                cores, one thread per core, as more would only take turns\n"
-             "  --best N      print only the N best throws that land, best first, equals in\n"
-             "                grid order (with --from, in the order read): by --metric when\n"
-             "                given, else by the smallest return distance, each as printed;\n"
-             "                distances rank smallest first, maxHeight, flightTime and steps\n"
-             "                largest first\n"
-             "  --refine      from each of the best throws (--best N, default 1), search\n"
-             "                nearby launch values within their ranges for a better figure\n"
-             "                (the same ranking), and print the refined throws, best first;\n"
-             "                never worse than where they started. Starts that end on the\n"
-             "                same throw give one row, and the next best start fills the\n"
-             "                place. Their launch values are printed in the shortest decimal\n"
-             "                that the program's menu reads back as the same value, so\n"
-             "                typing them in flies the very same throw.\n"
-             "  --link BASE   one more field, link, on each row of --best, --refine or\n"
-             "                --throw: BASE#velocity=V&aim=A&tilt=T&lay-down=L, the page\n"
-             "                at BASE with that throw on its menu (each value the shortest\n"
-             "                decimal that reads back the same)\n"
-             "  --map FILE    draw a heat map (PNG, or SVG when FILE ends in .svg) over the\n"
-             "                two values that vary (exactly two must vary), with the fixed\n"
-             "                values named, its colour scale, failed throws in red and the\n"
-             "                best throw by its metric marked. A value varies when its\n"
-             "                range holds two distinct values or more once rounded to\n"
-             "                single precision (32:32.000001:0.0000001 is 11 throws of\n"
-             "                velocity 32 and does not vary); the map, its limit and the\n"
-             "                first steps of --refine go by the distinct values\n"
-             "  --metric M    what the map shows and --best ranks by: returnDistance\n"
-             "                (default), maxHeight, flightTime, steps or landingDistance,\n"
-             "                the fields of the rows that bear those names\n"
-             "  --plot FILE   draw throws in top, front and side views (PNG or SVG): the\n"
-             "                --throw throws, or else the best (or refined) ones of the grid\n"
-             "  --throw V,A,T,L  a throw for --plot (velocity, aim, tilt, lay down), up to 10;\n"
-             "                its summary row is printed too\n"
-             "  --kernel K    how the throws are flown: lanes (several at once with the\n"
-             "                CPU's vector instructions), scalar (one after another), or\n"
-             "                auto (default: lanes where this build has them and the CPU\n"
-             "                has AVX-512, AVX2, SSE4 or SSSE3); the output is the same\n"
-             "                to the bit with every kernel\n"
-             "\n"
-             "Slices and rows read back:\n"
-             "  --shard K/N   fly only the K-th (from 1) of N contiguous slices of the\n"
-             "                grid's rows, and print them after a shard line and the\n"
-             "                header. The shard line, which the one run never writes,\n"
-             "                names the grid by its values, the shard and its rows:\n"
-             "                # boomerang-explore grid=G throws=T shard=K/N rows=R\n"
-             "                The shards 1 to N, in order and without their shard lines\n"
-             "                and the headers after the first, are the rows of the whole\n"
-             "                run, byte for byte, whatever the jobs of each (JSON shards\n"
-             "                have no shard line). The limit of throws in one run is that\n"
-             "                of each shard. --best, --refine, --map and --plot go with\n"
-             "                --from over the shards put together, not with --shard.\n"
-             "  --from FILE   read rows printed before (the explorer's CSV, - for standard\n"
-             "                input; its header may come again, as where the shards'\n"
-             "                outputs follow one another) instead of flying, and print\n"
-             "                them, or their --best, --refine, --map and --plot: the same\n"
-             "                output as the one run that flew them all. --refine takes\n"
-             "                its first steps from the spacing of the values read. A line\n"
-             "                that is neither the header nor a row as the explorer writes\n"
-             "                it (a launch value too: 20, not +2e1, 020 or 20.0) is\n"
-             "                refused, naming the line; --from goes without ranges.\n"
-             "                Shards (their outputs in any order, as cat shard-*.csv\n"
-             "                gives them) must be every shard of one grid, each once and\n"
-             "                whole; one missing, repeated, cut short or of another grid\n"
-             "                is refused, naming it, before any row is printed, and their\n"
-             "                rows are printed in the grid's order.\n"
-             "  --partial     with --from, take shards some of which are missing or cut\n"
-             "                short, saying on stderr what is missing\n"
-             "\n"
-             "  --help        show this text\n"
-             "  --version     show the version\n"
              "\n") +
-         limits +
+         usageLines(kOptions, 16) + "\n" + limits +
          "\n"
 #ifdef BOOMERANG_NO_PICTURES
          "This build draws no pictures: cairo was not found when it was built.\n"
@@ -399,5 +425,7 @@ std::string exploreHelp() {
          "them), rows that --from cannot read or shards that are not whole, 128 + N\n"
          "after signal N (130 after Ctrl-C).\n";
 }
+
+std::string exploreOptionList() { return optionList(kTable); }
 
 }  // namespace boomerang

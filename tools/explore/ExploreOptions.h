@@ -76,10 +76,14 @@ struct ExploreOptions {
 struct OptionsReading {
   ExploreOptions options;
   std::string error;  // one line, without the program's name; empty when fine
+  bool listOptions = false;  // --list-options: print exploreOptionList() and end
 };
 
 OptionsReading parseExploreOptions(int argc, char** argv);
 
 std::string exploreHelp();
+
+// Every option, as --list-options prints it (optionList, OptionReader.h).
+std::string exploreOptionList();
 
 }  // namespace boomerang

@@ -20,10 +20,11 @@ int main(int argc, char** argv) {
                  escapeControls(reading.error).c_str());
     return 2;
   }
-  if (reading.options.help || reading.options.version) {
+  if (reading.options.help || reading.options.version || reading.listOptions) {
     RowOutput out;
-    const std::string text =
-        reading.options.help ? exploreHelp() : std::string("boomerang-explore " BOOMERANG_VERSION "\n");
+    const std::string text = reading.options.help      ? exploreHelp()
+                             : reading.listOptions     ? exploreOptionList()
+                                                       : std::string("boomerang-explore " BOOMERANG_VERSION "\n");
     if (out.write(text)) return 0;
     if (readerGone(out.errorNumber())) endByClosedPipe();
     std::fprintf(stderr, "boomerang-explore: cannot write the output: %s\n", out.error().c_str());

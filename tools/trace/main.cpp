@@ -22,8 +22,25 @@ namespace {
 
 constexpr int kUsageError = 2;
 
-void printHelp() {
-  std::puts(
+enum Option : int { kFourView, kSummary, kHelp, kVersion, kListOptions };
+
+constexpr OptionEntry kOptions[] = {
+    {.id = kFourView, .name = "--four-view", .help = "start at x = 40, as the four-view plot does, instead of x = 0",
+     .section = "Other options"},
+    {.id = kSummary, .name = "--summary",
+     .help = "print one JSON object instead of the rows, the same as a\n"
+             "JSON line of boomerang-explore for the throw, with these\n"
+             "fields:",
+     .section = "Other options"},
+    {.id = kHelp, .name = "--help", .help = "show this text", .section = "Other options", .alias = "-h"},
+    {.id = kVersion, .name = "--version", .help = "show the version", .section = "Other options"},
+    {.id = kListOptions, .name = "--list-options", .hidden = true},
+};
+
+constexpr OptionTable kTable{.entries = kOptions, .launchValues = kLaunchValues};
+
+std::string helpText() {
+  std::string text =
       "Usage: boomerang-trace [options]\n"
       "\n"
       "Flies one throw in 0.1 s steps from a launch point 2 m above the ground until it\n"
@@ -33,30 +50,27 @@ void printHelp() {
       "m/s; every number has 9 significant digits, enough to read back the exact value.\n"
       "\n"
       "Launch values (decimal numbers, rounded to the nearest single-precision value;\n"
-      "the ends of each range are accepted):");
+      "the ends of each range are accepted):\n";
   for (const LaunchValue& option : kLaunchValues) {
-    std::printf("  %s V\n      %.*s.\n      From %g to %g, default %g.\n", std::string(option.option).c_str(),
-                static_cast<int>(option.meaning.size()), option.meaning.data(), option.lowest.toDouble(),
-                option.highest.toDouble(), option.defaultValue().toDouble());
+    char line[512];
+    std::snprintf(line, sizeof line, "  %s V\n      %.*s.\n      From %g to %g, default %g.\n",
+                  std::string(option.option).c_str(), static_cast<int>(option.meaning.size()), option.meaning.data(),
+                  option.lowest.toDouble(), option.highest.toDouble(), option.defaultValue().toDouble());
+    text += line;
   }
-  std::puts(
-      "\n"
-      "Other options:\n"
-      "  --four-view  start at x = 40, as the four-view plot does, instead of x = 0\n"
-      "  --summary    print one JSON object instead of the rows, the same as a\n"
-      "               JSON line of boomerang-explore for the throw, with these\n"
-      "               fields:");
-  std::fputs(kSummaryFieldsHelp, stdout);
-  std::puts(
-      "  --help       show this text\n"
-      "  --version    show the version\n"
+  text += '\n';
+  text += usageLines(kOptions, 15, [](const OptionEntry& entry) {
+    return entry.id == kSummary ? std::string(kSummaryFieldsHelp) : std::string();
+  });
+  text +=
       "\n"
       "A throw that the flight model cannot carry on (a velocity of 0, for one) stops\n"
       "at the failing step: the rows so far are printed and the fault is reported on\n"
       "stderr.\n"
       "A reader that stops reading (as head does) ends it quietly, as it ends cat.\n"
       "Exit status: 0 when the flight was traced, 1 when the output could not be\n"
-      "written (a full disk), 2 for bad options.");
+      "written (a full disk), 2 for bad options.\n";
+  return text;
 }
 
 bool refuse(const std::string& message) {
@@ -70,31 +84,35 @@ struct Options {
   bool summary = false;
   bool help = false;
   bool version = false;
+  bool listOptions = false;
 };
 
 bool parseOptions(int argc, char** argv, Options& options) {
   OptionReader reader(argc, argv);
   while (reader.next()) {
-    const std::string_view name = reader.name();
-    if (name == "--help" || name == "-h") {
-      if (reader.flag("--help")) options.help = true;
-    } else if (name == "--version") {
-      if (reader.flag()) options.version = true;
-    } else if (name == "--summary") {
-      if (reader.flag()) options.summary = true;
-    } else if (name == "--four-view") {
-      if (reader.flag()) options.plotMode = PlotMode::FourView;
-    } else if (const LaunchValue* option = findLaunchValue(name)) {
-      const std::optional<std::string_view> text = reader.value(rangeText(*option));
+    if (const LaunchValue* launch = kTable.findLaunchValue(reader.name())) {
+      const std::optional<std::string_view> text = reader.value(rangeText(*launch));
       std::string error;
       if (!text) continue;
-      if (const std::optional<Single> value = readLaunchValue(*option, *text, error)) {
-        options.parameters.*(option->member) = *value;
+      if (const std::optional<Single> value = readLaunchValue(*launch, *text, error)) {
+        options.parameters.*(launch->member) = *value;
       } else {
         reader.fail(error);
       }
-    } else {
+      continue;
+    }
+    const OptionEntry* entry = kTable.find(reader.name());
+    if (entry == nullptr) {
       reader.refuseUnknown();
+      continue;
+    }
+    if (!reader.take(*entry)) continue;
+    switch (static_cast<Option>(entry->id)) {
+      case kHelp: options.help = true; break;
+      case kVersion: options.version = true; break;
+      case kListOptions: options.listOptions = true; break;
+      case kSummary: options.summary = true; break;
+      case kFourView: options.plotMode = PlotMode::FourView; break;
     }
   }
   return !reader.failed() || refuse(reader.error());
@@ -161,7 +179,11 @@ int main(int argc, char** argv) {
   Options options;
   if (!parseOptions(argc, argv, options)) return finish(kUsageError);
   if (options.help) {
-    printHelp();
+    std::fputs(helpText().c_str(), stdout);
+    return finish(0);
+  }
+  if (options.listOptions) {
+    std::fputs(optionList(kTable).c_str(), stdout);
     return finish(0);
   }
   if (options.version) {

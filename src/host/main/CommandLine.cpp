@@ -1,15 +1,18 @@
 // Option parsing for the executable, through the option reader that the tools
 // share: every option with a value takes it either as --name=VALUE or as the
 // next argument; a next argument that starts with "--" is taken for the next
-// option, not for a value.
+// option, not for a value. Each option is one entry of kOptions, which the
+// reading, the checks of which front-end an option is for and the usage text
+// all go by.
 #include "host/main/CommandLine.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -23,16 +26,121 @@ namespace boomerang {
 
 namespace {
 
-// "a, b or c"
-std::string either(std::initializer_list<const char*> choices) {
-  std::string text;
-  std::size_t i = 0;
-  for (const char* choice : choices) {
-    if (i > 0) text += i + 1 == choices.size() ? " or " : ", ";
-    text += choice;
-    ++i;
+// Every option of the program but the launch values (they come from their
+// own table), in the order of the usage text.
+enum Option : int {
+  kFrontend, kSpeed, kFullscreen, kScale, kScreenshotDir, kColour, kPixels, kKeys, kKeysFile, kDump, kPng,
+  kPngSize, kGif, kGifSize, kGifScale, kReport, kHelp, kVersion, kListOptions,
+};
+
+constexpr OptionEntry kOptions[] = {
+    {.id = kFrontend, .name = "--frontend", .kind = ValueKind::Choice, .choices = "window terminal headless",
+     .help = "where the program runs", .joinedInUsage = true},
+    {.id = kSpeed, .name = "--speed", .kind = ValueKind::Choice, .choices = "paced instant",
+     .help = "grow each plot at 60 drawings a second (paced,\n"
+             "the default), or show it at once"},
+    {.id = kFullscreen, .name = "--fullscreen", .help = "start in fullscreen (Alt+Enter toggles)",
+     .frontend = "window"},
+    {.id = kScale, .name = "--scale", .kind = ValueKind::Choice, .choices = "sharp integer",
+     .help = "fill the window at 4:3 with even pixels\n"
+             "(sharp), or whole pixel blocks with bars",
+     .frontend = "window"},
+    {.id = kScreenshotDir, .name = "--screenshot-dir", .kind = ValueKind::Folder, .value = "DIR",
+     .expected = "a folder",
+     .help = "where Print Screen saves boomerang-NNN.png\n"
+             "(1600 x 1200, 4:3)",
+     .frontend = "window"},
+    {.id = kColour, .name = "--colour", .kind = ValueKind::Choice, .choices = "auto truecolor 16",
+     .help = "the colours to use", .frontend = "terminal", .alias = "--color"},
+    {.id = kPixels, .name = "--pixels", .kind = ValueKind::Choice, .choices = "auto blocks quadrants sextants braille",
+     .help = "the cells that\n"
+             "draw a plot's pixels",
+     .frontend = "terminal"},
+    {.id = kKeys, .name = "--keys", .kind = ValueKind::Text, .value = "SCRIPT", .expected = "a key script",
+     .help = "the keys to type, e.g. 'xx6' or\n"
+             "'xx120<Enter>6'; named keys in angle brackets:\n"
+             "<Enter> <Esc> <Backspace> <Tab> <Left> <Right>\n"
+             "<Up> <Down> <Home> <End> <Ins> <Del> <PgUp>\n"
+             "<PgDn> <CtrlLeft> <CtrlRight> <CtrlHome>\n"
+             "<CtrlEnd> <CtrlPgDn> <F1>..<F10> <CtrlC>\n"
+             "<CtrlBreak> <lt> (a \"<\"), <code N>; <poll N>\n"
+             "before a key types it after N empty polls",
+     .frontend = "headless", .choosesFrontend = true, .mayBeEmpty = true},
+    {.id = kKeysFile, .name = "--keys-file", .kind = ValueKind::File, .value = "FILE",
+     .expected = "a file name, or - for standard input",
+     .help = "the key script from a file of at most\n"
+             "16 MiB, or - for standard input (line ends are\n"
+             "ignored)",
+     .frontend = "headless", .excludes = "--keys", .choosesFrontend = true, .standardStream = true},
+    {.id = kDump, .name = "--dump", .kind = ValueKind::File, .value = "FILE", .expected = "a file name",
+     .help = "the final screen as a text dump (- for\n"
+             "standard output)",
+     .frontend = "headless", .choosesFrontend = true, .standardStream = true},
+    {.id = kPng, .name = "--png", .kind = ValueKind::File, .choices = "png", .value = "FILE",
+     .expected = "a file name",
+     .help = "the final screen as a PNG picture (-\n"
+             "for standard output)",
+     .frontend = "headless", .choosesFrontend = true, .standardStream = true},
+    {.id = kPngSize, .name = "--png-size", .kind = ValueKind::Choice, .choices = "source display",
+     .help = "the screen's own pixels (320 x 200\n"
+             "or 640 x 200), or the 4:3 picture of 1600 x 1200",
+     .frontend = "headless", .goesWith = "--png"},
+    {.id = kGif, .name = "--gif", .kind = ValueKind::File, .choices = "gif", .value = "FILE",
+     .expected = "a file name, or - for standard output",
+     .help = "the session's screens as an animated GIF\n"
+             "of 640 x 480, the 4:3 picture (a 320-pixel screen\n"
+             "at double width, each row 2 or 3 rows high), in\n"
+             "the 16 colours: a plot's drawings at 60 a second,\n"
+             "other screens for 0.5 s, the last one 3 s more\n"
+             "(- for standard output)",
+     .frontend = "headless", .choosesFrontend = true, .standardStream = true},
+    {.id = kGifSize, .name = "--gif-size", .kind = ValueKind::Choice, .choices = "source display",
+     .help = "the GIF at 640 x 200, a row for each\n"
+             "row of the screen, or the 4:3 picture (the default)",
+     .frontend = "headless", .goesWith = "--gif"},
+    {.id = kGifScale, .name = "--gif-scale", .kind = ValueKind::WholeNumber, .value = "N", .most = 8,
+     .help = "the GIF N times as wide and as high\n"
+             "(1 to 8)",
+     .frontend = "headless", .goesWith = "--gif"},
+    {.id = kReport, .name = "--report", .kind = ValueKind::File, .value = "FILE",
+     .expected = "a file name, or - for standard output",
+     .help = "the readout of every flight as JSON\n"
+             "lines, - for standard output: plotMode, the\n"
+             "fields of the trace tool's summary (outcome\n"
+             "also abandoned), verdict and lines",
+     .frontend = "headless", .choosesFrontend = true, .standardStream = true},
+    {.id = kHelp, .name = "--help", .help = "this text", .alias = "-h"},
+    {.id = kVersion, .name = "--version", .help = "the program's version"},
+    {.id = kListOptions, .name = "--list-options", .hidden = true},
+};
+
+constexpr OptionTable kTable{.entries = kOptions, .launchValues = kLaunchValues};
+
+// The names of the options that `keep` keeps, "--a, --b and --c".
+template <typename Keep>
+std::string namesOf(Keep keep) {
+  std::vector<std::string_view> names;
+  for (const OptionEntry& entry : kOptions) {
+    if (keep(entry)) names.push_back(entry.name);
   }
-  return text;
+  return either(names, "and");
+}
+
+// `text` in lines of at most 78 characters, broken at spaces.
+std::string wrapped(const std::string& text) {
+  std::string lines, line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t space = std::min(text.find(' ', start), text.size());
+    const std::string word = text.substr(start, space - start);
+    if (!line.empty() && line.size() + 1 + word.size() > 78) {
+      lines += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    start = space + 1;
+  }
+  return lines + line + "\n";
 }
 
 // What an output path stands for, whatever its spelling: an existing file
@@ -85,122 +193,109 @@ class Reader {
   void fail(const std::string& message) { reader_.fail(message); }
   bool given(std::string_view option) const { return reader_.given(option); }
 
-  // Reads one option; false when the reading ends here (--help, --version).
+  // Reads one option; false when the reading ends here (--help, --version,
+  // --list-options).
   bool option() {
     HostOptions& o = line_.options;
-    const std::string_view name = reader_.name();
-    std::optional<std::string> v;
-    if (name == "--help" || name == "-h" || name == "--version") {
-      if (!reader_.flag(name == "-h" ? "--help" : name)) return true;
-      line_.action = name == "--version" ? CommandLine::Action::Version : CommandLine::Action::Help;
-      return false;
-    }
-    if (name == "--fullscreen") {
-      if (reader_.flag()) o.fullscreen = true;
-    } else if (name == "--frontend") {
-      if ((v = choice({"window", "terminal", "headless"}))) o.frontend = *v;
-    } else if (name == "--png-size") {
-      if ((v = choice({"source", "display"}))) o.pngDisplaySize = *v == "display";
-    } else if (name == "--scale") {
-      if ((v = choice({"sharp", "integer"}))) o.integerScaling = *v == "integer";
-    } else if (name == "--speed") {
-      if ((v = choice({"paced", "instant"}))) o.instant = *v == "instant";
-    } else if (name == "--colour" || name == "--color") {
-      if ((v = choice({"auto", "truecolor", "16"}, "--colour"))) o.colour = *v;
-    } else if (name == "--pixels") {
-      if ((v = choice({"auto", "blocks", "quadrants", "sextants", "braille"}))) o.pixels = *v;
-    } else if (name == "--screenshot-dir") {
-      if ((v = value("a folder"))) o.screenshotDir = *v;
-    } else if (name == "--keys") {
-      if ((v = value("a key script", {.mayBeEmpty = true}))) o.keys = *v;
-    } else if (name == "--keys-file") {
-      if ((v = value("a file name, or - for standard input"))) keysFile_ = *v;
-    } else if (name == "--dump") {
-      if ((v = output("a file name"))) o.dumpPath = *v;
-    } else if (name == "--png") {
-      if ((v = output("a file name"))) o.pngPath = *v;
-    } else if (name == "--report") {
-      if ((v = output("a file name, or - for standard output"))) o.reportPath = *v;
-    } else if (name == "--gif") {
-      if ((v = output("a file name, or - for standard output"))) o.gifPath = *v;
-    } else if (name == "--gif-size") {
-      if ((v = choice({"source", "display"}))) o.gifDisplaySize = *v == "display";
-    } else if (name == "--gif-scale") {
-      if ((v = value("a whole number from 1 to 8"))) {
-        if (v->size() == 1 && (*v)[0] >= '1' && (*v)[0] <= '8') {
-          o.gifScale = (*v)[0] - '0';
-        } else {
-          fail("--gif-scale: " + quotedText(*v) + " is not accepted, expected a whole number from 1 to 8");
-        }
-      }
-    } else if (const LaunchValue* launch = findLaunchValue(name)) {
-      if ((v = value(rangeText(*launch)))) {
+    if (const LaunchValue* launch = kTable.findLaunchValue(reader_.name())) {
+      if (const std::optional<std::string_view> text = reader_.value(rangeText(*launch))) {
         std::string error;
-        if (const std::optional<Single> read = readLaunchValue(*launch, *v, error)) {
+        if (const std::optional<Single> read = readLaunchValue(*launch, *text, error)) {
           o.launch.*(launch->member) = *read;
         } else {
           fail(error);
         }
       }
-    } else if (reader_.isOption()) {
-      reader_.refuseUnknown();
-    } else {
-      fail("unexpected argument " + quotedText(reader_.argument()) + " (the program takes options only)");
+      return true;
+    }
+    const OptionEntry* entry = kTable.find(reader_.name());
+    if (entry == nullptr) {
+      if (reader_.isOption()) {
+        reader_.refuseUnknown();
+      } else {
+        fail("unexpected argument " + quotedText(reader_.argument()) + " (the program takes options only)");
+      }
+      return true;
+    }
+    const std::optional<std::string_view> taken = reader_.take(*entry);
+    if (!taken) return true;
+    const std::string v(*taken);
+    if (entry->kind == ValueKind::Choice && !entry->choiceIndex(v)) {
+      fail(std::string(reader_.name()) + ": " + quotedText(v) + " is not accepted, expected " + entry->expectedText());
+      return true;
+    }
+    switch (static_cast<Option>(entry->id)) {
+      case kHelp: line_.action = CommandLine::Action::Help; return false;
+      case kVersion: line_.action = CommandLine::Action::Version; return false;
+      case kListOptions: line_.action = CommandLine::Action::ListOptions; return false;
+      case kFullscreen: o.fullscreen = true; break;
+      case kFrontend: o.frontend = v; break;
+      case kPngSize: o.pngDisplaySize = v == "display"; break;
+      case kScale: o.integerScaling = v == "integer"; break;
+      case kSpeed: o.instant = v == "instant"; break;
+      case kColour: o.colour = v; break;
+      case kPixels: o.pixels = v; break;
+      case kScreenshotDir: o.screenshotDir = v; break;
+      case kKeys: o.keys = v; break;
+      case kKeysFile: keysFile_ = v; break;
+      case kDump: o.dumpPath = output(v); break;
+      case kPng: o.pngPath = output(v); break;
+      case kReport: o.reportPath = output(v); break;
+      case kGif: o.gifPath = output(v); break;
+      case kGifSize: o.gifDisplaySize = v == "display"; break;
+      case kGifScale:
+        if (v.size() == 1 && v[0] >= '1' && v[0] - '0' <= entry->most) {
+          o.gifScale = v[0] - '0';
+        } else {
+          fail(std::string(entry->name) + ": " + quotedText(v) + " is not accepted, expected " + entry->expectedText());
+        }
+        break;
     }
     return true;
   }
 
-  // The option's value; nullopt after a failure.
-  std::optional<std::string> value(const std::string& expected, OptionReader::ValueRules rules = {}) {
-    const std::optional<std::string_view> text = reader_.value(expected, rules);
-    return text ? std::optional<std::string>(*text) : std::nullopt;
-  }
-
   // An output file's name, kept with its option in the order given.
-  std::optional<std::string> output(const std::string& expected) {
-    std::optional<std::string> path = value(expected);
-    if (path) outputs_.emplace_back(std::string(reader_.name()), *path);
+  std::string output(const std::string& path) {
+    outputs_.emplace_back(std::string(reader_.name()), path);
     return path;
   }
 
-  std::optional<std::string> choice(std::initializer_list<const char*> choices, std::string_view canonical = {}) {
-    std::optional<std::string> text = value(either(choices), {.canonical = canonical});
-    if (!text) return std::nullopt;
-    for (const char* c : choices) {
-      if (*text == c) return text;
-    }
-    fail(std::string(reader_.name()) + ": " + quotedText(*text) + " is not accepted, expected " + either(choices));
-    return std::nullopt;
-  }
-
+  // The options marked for one front-end and given say which one they
+  // are for: those that choose it, when none is named, choose it; with
+  // another one named, they are an error, as are the others for one
+  // front-end once a front-end is named.
   void checkCombinations() {
     HostOptions& o = line_.options;
-    if (given("--keys") && given("--keys-file")) {
-      return fail("--keys and --keys-file cannot be used together");
-    }
-    const bool headlessAsked = given("--keys") || given("--keys-file") || !o.dumpPath.empty() ||
-                               !o.pngPath.empty() || !o.reportPath.empty() || !o.gifPath.empty();
-    if (headlessAsked) {
-      if (o.frontend.empty()) {
-        o.frontend = "headless";
-      } else if (o.frontend != "headless") {
-        return fail("--keys, --keys-file, --dump, --png, --gif and --report are for --frontend=headless, not --frontend=" +
-                    o.frontend);
+    for (const OptionEntry& entry : kOptions) {
+      if (!entry.excludes.empty() && given(entry.name) && given(entry.excludes)) {
+        return fail(std::string(entry.excludes) + " and " + std::string(entry.name) + " cannot be used together");
       }
     }
-    if (given("--png-size") && o.pngPath.empty()) return fail("--png-size goes with --png");
-    if (given("--gif-scale") && o.gifPath.empty()) return fail("--gif-scale goes with --gif");
-    if (given("--gif-size") && o.gifPath.empty()) return fail("--gif-size goes with --gif");
+    for (const OptionEntry& entry : kOptions) {
+      if (!entry.choosesFrontend || !given(entry.name)) continue;
+      if (o.frontend.empty()) {
+        o.frontend = entry.frontend;
+      } else if (o.frontend != entry.frontend) {
+        return fail(namesOf([&](const OptionEntry& e) { return e.choosesFrontend && e.frontend == entry.frontend; }) +
+                    " are for --frontend=" + std::string(entry.frontend) + ", not --frontend=" + o.frontend);
+      }
+    }
+    for (const OptionEntry& entry : kOptions) {
+      if (!entry.goesWith.empty() && given(entry.name) && !given(entry.goesWith)) {
+        return fail(std::string(entry.name) + " goes with " + std::string(entry.goesWith));
+      }
+    }
     // With no front-end named, whichever one starts takes what it can use;
     // a named one that would leave an option unused says so.
     if (o.frontend.empty()) return;
-    const bool windowAsked = o.fullscreen || given("--scale") || given("--screenshot-dir");
-    if (windowAsked && o.frontend != "window") {
-      return fail("--fullscreen, --scale and --screenshot-dir are for --frontend=window, not --frontend=" + o.frontend);
-    }
-    const bool terminalAsked = given("--colour") || given("--pixels");
-    if (terminalAsked && o.frontend != "terminal") {
-      fail("--colour and --pixels are for --frontend=terminal, not --frontend=" + o.frontend);
+    for (const OptionEntry& entry : kOptions) {
+      if (entry.frontend.empty() || entry.choosesFrontend || !entry.goesWith.empty()) continue;
+      if (given(entry.name) && o.frontend != entry.frontend) {
+        return fail(namesOf([&](const OptionEntry& e) {
+                      return e.frontend == entry.frontend && !e.choosesFrontend && e.goesWith.empty();
+                    }) +
+                    " are for --frontend=" + std::string(entry.frontend) + ", not --frontend=" + o.frontend);
+      }
     }
   }
 
@@ -261,51 +356,8 @@ std::string usageText() {
       "\n"
       "A boomerang flight simulator. With no options it opens a window when a\n"
       "display is available, else it runs in the terminal.\n"
-      "\n"
-      "  --frontend=window|terminal|headless  where the program runs\n"
-      "  --speed paced|instant   grow each plot at 60 drawings a second (paced,\n"
-      "                          the default), or show it at once\n"
-      "  --fullscreen            window: start in fullscreen (Alt+Enter toggles)\n"
-      "  --scale sharp|integer   window: fill the window at 4:3 with even pixels\n"
-      "                          (sharp), or whole pixel blocks with bars\n"
-      "  --screenshot-dir DIR    window: where Print Screen saves boomerang-NNN.png\n"
-      "                          (1600 x 1200, 4:3)\n"
-      "  --colour auto|truecolor|16  terminal: the colours to use (also --color)\n"
-      "  --pixels auto|blocks|quadrants|sextants|braille  terminal: the cells that\n"
-      "                          draw a plot's pixels\n"
-      "  --keys SCRIPT           headless: the keys to type, e.g. 'xx6' or\n"
-      "                          'xx120<Enter>6'; named keys in angle brackets:\n"
-      "                          <Enter> <Esc> <Backspace> <Tab> <Left> <Right>\n"
-      "                          <Up> <Down> <Home> <End> <Ins> <Del> <PgUp>\n"
-      "                          <PgDn> <CtrlLeft> <CtrlRight> <CtrlHome>\n"
-      "                          <CtrlEnd> <CtrlPgDn> <F1>..<F10> <CtrlC>\n"
-      "                          <CtrlBreak> <lt> (a \"<\"), <code N>; <poll N>\n"
-      "                          before a key types it after N empty polls\n"
-      "  --keys-file FILE        headless: the key script from a file of at most\n"
-      "                          16 MiB, or - for standard input (line ends are\n"
-      "                          ignored)\n"
-      "  --dump FILE             headless: the final screen as a text dump (- for\n"
-      "                          standard output)\n"
-      "  --png FILE              headless: the final screen as a PNG picture (-\n"
-      "                          for standard output)\n"
-      "  --png-size source|display  headless: the screen's own pixels (320 x 200\n"
-      "                          or 640 x 200), or the 4:3 picture of 1600 x 1200\n"
-      "  --report FILE           headless: the readout of every flight as JSON\n"
-      "                          lines, - for standard output: plotMode, the\n"
-      "                          fields of the trace tool's summary (outcome\n"
-      "                          also abandoned), verdict and lines\n"
-      "  --gif FILE              headless: the session's screens as an animated GIF\n"
-      "                          of 640 x 480, the 4:3 picture (a 320-pixel screen\n"
-      "                          at double width, each row 2 or 3 rows high), in\n"
-      "                          the 16 colours: a plot's drawings at 60 a second,\n"
-      "                          other screens for 0.5 s, the last one 3 s more\n"
-      "                          (- for standard output)\n"
-      "  --gif-size source|display  headless: the GIF at 640 x 200, a row for each\n"
-      "                          row of the screen, or the 4:3 picture (the default)\n"
-      "  --gif-scale N           headless: the GIF N times as wide and as high\n"
-      "                          (1 to 8)\n"
-      "  --help                  this text\n"
-      "  --version               the program's version\n"
+      "\n" +
+      usageLines(kOptions, 26) +
       "\n"
       "The launch values on the menu at the start, as decimal numbers rounded to\n"
       "single precision the way boomerang-trace rounds them:\n";
@@ -317,18 +369,22 @@ std::string usageText() {
                   value.highest.toDouble(), unit.c_str(), value.defaultValue().toDouble());
     text += line;
   }
+  const OptionEntry& chooser = *std::find_if(std::begin(kOptions), std::end(kOptions),
+                                             [](const OptionEntry& e) { return e.choosesFrontend; });
+  text += '\n';
+  text += wrapped(namesOf([&](const OptionEntry& e) { return e.choosesFrontend && e.frontend == chooser.frontend; }) +
+                  " choose the " + std::string(chooser.frontend) + " front-end.");
   text +=
-      "\n"
-      "--keys, --keys-file, --dump, --png, --gif and --report choose the headless\n"
-      "front-end.\n"
-      "An option marked for one front-end is an error with another one named.\n"
-      "Files are written whole or not at all: a failed write leaves the file as\n"
-      "it was.\n"
-      "Exit status: 0 at a normal end, 1 after a fault report or when a file or\n"
-      "the output could not be written, 2 for a bad command line or when nothing\n"
-      "can run, 130 after a break (Ctrl-C while a number is typed), 128+N when\n"
-      "signal N ends the program.\n";
+          "An option marked for one front-end is an error with another one named.\n"
+          "Files are written whole or not at all: a failed write leaves the file as\n"
+          "it was.\n"
+          "Exit status: 0 at a normal end, 1 after a fault report or when a file or\n"
+          "the output could not be written, 2 for a bad command line or when nothing\n"
+          "can run, 130 after a break (Ctrl-C while a number is typed), 128+N when\n"
+          "signal N ends the program.\n";
   return text;
 }
+
+std::string optionListText() { return optionList(kTable); }
 
 }  // namespace boomerang

@@ -9,7 +9,7 @@
 namespace boomerang {
 
 struct CommandLine {
-  enum class Action { Run, Help, Version, Error };
+  enum class Action { Run, Help, Version, ListOptions, Error };
   Action action = Action::Run;
   HostOptions options;
   // For Action::Error: one line saying what was wrong, with control
@@ -29,5 +29,8 @@ struct CommandLine {
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
 std::string usageText();
+
+// Every option, as --list-options prints it (optionList, OptionReader.h).
+std::string optionListText();
 
 }  // namespace boomerang

@@ -91,6 +91,9 @@ int run(const std::vector<std::string>& arguments) {
     case CommandLine::Action::Help:
       std::fputs(usageText().c_str(), stdout);
       return 0;
+    case CommandLine::Action::ListOptions:
+      std::fputs(optionListText().c_str(), stdout);
+      return 0;
     case CommandLine::Action::Version:
       std::printf("boomerang %s\n", BOOMERANG_VERSION);
       return 0;
