@@ -101,7 +101,7 @@ int main() {
   for (;;) {
     boomerang::WebHost host;
     currentHost = &host;
-    boomerang::runProgram(host, startValues());
+    boomerang::runProgram(host, host, startValues());
     currentHost = nullptr;
   }
 }
