@@ -24,6 +24,7 @@
 
 #include "app/InstructionPages.h"
 #include "TmuxSession.h"
+#include "support/ProcessState.h"
 
 namespace boomerang {
 namespace {
@@ -453,18 +454,6 @@ TEST_F(TerminalEndToEnd, ASuspendedProgramGivesTheScreenBackAndRedrawsOnResume) 
   ASSERT_TRUE(tmux.waitFor([](const std::string& s) { return !contains(s, "The velocity"); })) << tmux.lastScreen();
 }
 
-// Whether the process has stopped (state T in /proc), waiting up to ten seconds.
-bool stoppedSoon(int pid) {
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string id, name, state;
-    if (stat >> id >> name >> state && state == "T") return true;
-    std::this_thread::sleep_for(10ms);
-  }
-  return false;
-}
-
 // The same 20 keys at once as the window's and the page's tests give
 // (RealWindow and text.test.mjs): sent while the program is stopped, so that
 // they are all there when it reads again. "1" opens the velocity's entry and
@@ -480,7 +469,7 @@ TEST_F(TerminalEndToEnd, KeysAtOnceFillTheKeyboardBuffer) {
   const int pid = tmux.programPid();
   ASSERT_GT(pid, 0);
   ::kill(pid, SIGSTOP);
-  ASSERT_TRUE(stoppedSoon(pid));
+  ASSERT_TRUE(testing::stoppedSoon(pid));
   tmux.text("12345678901234567890");
   ::kill(pid, SIGCONT);
 

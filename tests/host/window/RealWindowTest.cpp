@@ -15,6 +15,7 @@
 
 #include "Processes.h"
 #include "host/common/PngFile.h"
+#include "support/ProcessState.h"
 
 namespace boomerang {
 namespace {
@@ -393,18 +394,6 @@ TEST_F(RealWindowFullHd, TheFirstWindowIsWideAndItsBarsHoldTheReadout) {
   EXPECT_EQ(program_->wait(15s), std::optional<int>(0)) << output();
 }
 
-// Whether the process has stopped (state T in /proc), waiting up to ten seconds.
-bool stoppedSoon(pid_t pid) {
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string id, name, state;
-    if (stat >> id >> name >> state && state == "T") return true;
-    std::this_thread::sleep_for(10ms);
-  }
-  return false;
-}
-
 // The same 20 keys at once as the terminal's and the page's tests give
 // (TerminalEndToEnd and text.test.mjs): typed while the program is stopped,
 // so that X holds them all for the window when it reads again. "1" opens the
@@ -424,7 +413,7 @@ TEST_F(RealWindow, KeysAtOnceFillTheKeyboardBuffer) {
   key("x");
   ASSERT_TRUE(screenshotWhen(shows(*expectedMenu)));
   program_->signal(SIGSTOP);
-  ASSERT_TRUE(stoppedSoon(program_->pid()));
+  ASSERT_TRUE(testing::stoppedSoon(program_->pid()));
   ASSERT_TRUE(xdotool({"type", "--delay", "0", "12345678901234567890"}));
   program_->signal(SIGCONT);
   // The cursor blinks: a screenshot in its shown phase is the headless picture.
