@@ -1,7 +1,7 @@
 // The flight run: every position in the air is drawn twice in a row (after
 // the step that reached it and at the head of the next pass), and the
 // keyboard is polled after every drawing. The front-end hears of each state
-// (Host::flightReport) for the readout it shows beside the screen.
+// (ProgramObserver::flightReport) for the readout it shows beside the screen.
 #include "app/FlightRun.h"
 
 #include "app/Readout.h"
@@ -26,8 +26,8 @@ bool drawAndPoll(Console& console, PlotMode plotMode, const FlightState& state, 
 
 }  // namespace
 
-void runFlight(Console& console, const FlightParameters& parameters, PlotMode plotMode) {
-  console.host.inputContext(InputContext::Plot);
+void runFlight(Console& console, const FlightParameters& parameters, PlotMode plotMode, ProgramObserver& observer) {
+  observer.inputContext(InputContext::Plot);
   FlightState state = makeLaunchState(parameters, plotMode);
   console.text.clearScreen();
   console.graphics.selectGraphicsScreen();
@@ -37,8 +37,8 @@ void runFlight(Console& console, const FlightParameters& parameters, PlotMode pl
   // The front-end hears of every state before it is drawn, so the readout
   // shown with a frame never runs ahead of the plot or behind it.
   FlightReadout readout(parameters, plotMode, state);
-  console.host.flightReport(readout.report());
-  const auto abandon = [&] { console.host.flightReport(readout.abandoned()); };
+  observer.flightReport(readout.report());
+  const auto abandon = [&] { observer.flightReport(readout.abandoned()); };
 
   for (;;) {
     if (drawAndPoll(console, plotMode, state, trace)) {
@@ -53,11 +53,11 @@ void runFlight(Console& console, const FlightParameters& parameters, PlotMode pl
       // program: the plot so far stays, and the typed values are kept.
       console.text.moveCursor(kRows, 1);
       console.text.printText(kFlightStoppedNotice);
-      console.host.flightReport(readout.failed(fault.kind));
+      observer.flightReport(readout.failed(fault.kind));
       break;
     }
     const FlightReport& report = readout.reached(state);
-    console.host.flightReport(report);
+    observer.flightReport(report);
     if (drawAndPoll(console, plotMode, state, trace)) {
       if (!report.finished()) abandon();
       return;

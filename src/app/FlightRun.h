@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "app/ProgramObserver.h"
 #include "console/Console.h"
 #include "flight/FlightParameters.h"
 #include "flight/PlotMode.h"
@@ -13,7 +14,8 @@ namespace boomerang {
 inline constexpr std::string_view kFlightStoppedNotice = "This throw cannot fly on. Press a key.";
 
 // Returns when a key ends the flight, or when a key is pressed after the
-// landing. The parameters are only read.
-void runFlight(Console& console, const FlightParameters& parameters, PlotMode plotMode);
+// landing. The parameters are only read; the observer hears of every state.
+void runFlight(Console& console, const FlightParameters& parameters, PlotMode plotMode,
+               ProgramObserver& observer = ProgramObserver::none());
 
 }  // namespace boomerang

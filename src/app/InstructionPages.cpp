@@ -74,8 +74,8 @@ void printPage(TextScreen& text, std::span<const std::string_view> lines) {
 std::span<const std::string_view> instructionPage1() { return kPage1; }
 std::span<const std::string_view> instructionPage2() { return kPage2; }
 
-void showInstructionPages(Console& console) {
-  console.host.inputContext(InputContext::Page);
+void showInstructionPages(Console& console, ProgramObserver& observer) {
+  observer.inputContext(InputContext::Page);
   console.text.moveCursor(2);
   printPage(console.text, kPage1);
   console.keyboard.waitKey();

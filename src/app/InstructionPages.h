@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "app/ProgramObserver.h"
 #include "console/Console.h"
 
 namespace boomerang {
@@ -11,6 +12,6 @@ namespace boomerang {
 std::span<const std::string_view> instructionPage1();
 std::span<const std::string_view> instructionPage2();
 
-void showInstructionPages(Console& console);
+void showInstructionPages(Console& console, ProgramObserver& observer = ProgramObserver::none());
 
 }  // namespace boomerang

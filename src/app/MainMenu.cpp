@@ -48,9 +48,11 @@ void drawMenu(Console& console, const FlightParameters& parameters) {
   t.printText("              9.  EXIT");
 }
 
-void editParameter(Console& console, FlightParameters& parameters, const LaunchValue& value) {
+void editParameter(Console& console, FlightParameters& parameters, const LaunchValue& value,
+                   ProgramObserver& observer) {
   for (;;) {
     console.text.moveCursor(value.menuRow, kEntryColumn);
+    observer.inputContext(InputContext::Entry);
     parameters.*value.member = enterNumber(console, value.entryPrompt);
     console.text.moveCursor(value.menuRow, kEntryColumn);
     console.text.printText(kClearField);
@@ -66,19 +68,19 @@ namespace {
 
 // Acts on one menu key; false for a key that is no choice, which is dropped
 // without a sign.
-bool actOnKey(Console& console, FlightParameters& parameters, const KeyString& key) {
+bool actOnKey(Console& console, FlightParameters& parameters, ProgramObserver& observer, const KeyString& key) {
   for (const LaunchValue& value : kLaunchValues) {
     if (key == value.menuKey) {
-      editParameter(console, parameters, value);
+      editParameter(console, parameters, value, observer);
       return true;
     }
   }
   if (key == "6") {
-    runFlight(console, parameters, PlotMode::Perspective);
+    runFlight(console, parameters, PlotMode::Perspective, observer);
     return true;
   }
   if (key == "7") {
-    runFlight(console, parameters, PlotMode::FourView);
+    runFlight(console, parameters, PlotMode::FourView, observer);
     return true;
   }
   if (key == "9") console.text.endProgram();
@@ -87,14 +89,14 @@ bool actOnKey(Console& console, FlightParameters& parameters, const KeyString& k
 
 }  // namespace
 
-void runMenu(Console& console, FlightParameters& parameters) {
+void runMenu(Console& console, FlightParameters& parameters, ProgramObserver& observer) {
   for (;;) {
     drawMenu(console, parameters);
-    console.host.inputContext(InputContext::Menu);
+    observer.inputContext(InputContext::Menu);
     std::array<Single, kLaunchValues.size()> values;
     for (std::size_t i = 0; i < values.size(); ++i) values[i] = parameters.*kLaunchValues[i].member;
-    console.host.menuValues(values);
-    while (!actOnKey(console, parameters, console.keyboard.waitKey())) {
+    observer.menuValues(values);
+    while (!actOnKey(console, parameters, observer, console.keyboard.waitKey())) {
     }
   }
 }

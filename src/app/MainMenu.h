@@ -2,6 +2,7 @@
 // of one value with its range test.
 #pragma once
 
+#include "app/ProgramObserver.h"
 #include "console/Console.h"
 #include "flight/FlightParameters.h"
 #include "flight/LaunchValues.h"
@@ -14,9 +15,12 @@ inline constexpr int kEntryColumn = 45;
 void drawMenu(Console& console, const FlightParameters& parameters);
 
 // Asks at the value's menu row until its field holds a value in its range.
-void editParameter(Console& console, FlightParameters& parameters, const LaunchValue& value);
+void editParameter(Console& console, FlightParameters& parameters, const LaunchValue& value,
+                   ProgramObserver& observer = ProgramObserver::none());
 
-// Serves the menu until "9" ends the program; never returns.
-[[noreturn]] void runMenu(Console& console, FlightParameters& parameters);
+// Serves the menu until "9" ends the program; never returns. The observer
+// hears of the menu's values, of what the program waits for and of flights.
+[[noreturn]] void runMenu(Console& console, FlightParameters& parameters,
+                          ProgramObserver& observer = ProgramObserver::none());
 
 }  // namespace boomerang

@@ -9,7 +9,7 @@ namespace boomerang {
 
 namespace {
 
-[[noreturn]] void startUp(Console& console, FlightParameters parameters) {
+[[noreturn]] void startUp(Console& console, ProgramObserver& observer, FlightParameters parameters) {
   TextScreen& t = console.text;
   t.clearScreen();
   t.hideKeyLegend();
@@ -17,18 +17,18 @@ namespace {
   t.setWidth(80);
   t.setColours(7, 1);
   t.clearScreen();
-  showInstructionPages(console);
-  runMenu(console, parameters);
+  showInstructionPages(console, observer);
+  runMenu(console, parameters, observer);
 }
 
 }  // namespace
 
-ProgramOutcome runProgram(Host& host, const FlightParameters& start) {
+ProgramOutcome runProgram(Host& host, ProgramObserver& observer, const FlightParameters& start) {
   Console console(host);
   ProgramOutcome outcome;
   try {
     try {
-      startUp(console, start);
+      startUp(console, observer, start);
     } catch (const Fault& fault) {
       console.text.raiseFault(fault);
     }
@@ -43,6 +43,10 @@ ProgramOutcome runProgram(Host& host, const FlightParameters& start) {
   console.keyboard.present();
   host.programEnded(console.display, outcome);
   return outcome;
+}
+
+ProgramOutcome runProgram(Host& host, const FlightParameters& start) {
+  return runProgram(host, ProgramObserver::none(), start);
 }
 
 }  // namespace boomerang

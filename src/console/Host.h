@@ -1,23 +1,18 @@
-// The one interface through which the console reaches the platform. Each
-// front-end implements it; the core never sees more of the platform than this.
+// The one interface through which the console reaches the platform: the
+// machine's keyboard, display and beep, and nothing of the program that runs
+// on it. Each front-end implements it; the core never sees more of the platform than this.
 #pragma once
 
-#include <span>
 #include <string>
 
 #include "console/Display.h"
 #include "console/FaultKind.h"
-#include "console/Single.h"
 
 namespace boomerang {
 
 // What one keyboard poll yields: empty, one character code, or the byte 0
 // followed by the key's PC scan code.
 using KeyString = std::string;
-
-// What the program waits for from here on: any key on an instruction page
-// or a plot, a choice on the menu, or the keys of number entry.
-enum class InputContext { Page, Menu, Entry, Plot };
 
 // How the program ended.
 struct ProgramOutcome {
@@ -36,9 +31,6 @@ struct ProgramOutcome {
   }
 };
 
-// A flight as it is flown: made by the program's run (app/Readout.h).
-struct FlightReport;
-
 class Host {
  public:
   virtual ~Host() = default;
@@ -50,20 +42,10 @@ class Host {
   virtual KeyString waitKey() = 0;
   // The display has changed since it was last shown.
   virtual void present(const Display& display) = 0;
-  // The run reached a state, or its flight ended; called before the state is
-  // drawn and presented, and once more when a key ends the run. A front-end
-  // shows the report's texts outside the emulated screen, or nothing.
-  virtual void flightReport(const FlightReport& /*report*/) {}
-  // The line editor's beep: 1000 Hz for one clock tick, then 500 Hz for one.
+  // The line editor's beep (console/Machine.h gives its tones).
   virtual void beep() = 0;
   // The program is over; the display shows what it left behind.
   virtual void programEnded(const Display& display, const ProgramOutcome& outcome) = 0;
-  // The program starts waiting in another context: a front-end with
-  // on-screen keys shows the ones that it takes. Told before the wait.
-  virtual void inputContext(InputContext /*context*/) {}
-  // The menu is drawn with these launch values: velocity, aim, tilt, lay
-  // down and view angle.
-  virtual void menuValues(std::span<const Single, 5> /*values*/) {}
 };
 
 // Unwinds the program to its entry point; thrown by endProgram, the fault

@@ -67,7 +67,6 @@ LineEditor::LineEditor(Console& console) : console_(console) {
 }
 
 std::string LineEditor::editLine() {
-  console_.host.inputContext(InputContext::Entry);
   for (;;) {
     placeCursor(cells_[cursor_]);
     console_.text.setCursorMark(true, console_.insertMode ? CursorShape::LowerHalf : CursorShape::Underline);

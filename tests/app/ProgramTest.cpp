@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/InstructionPages.h"
 #include "app/Program.h"
+#include "app/ProgramObserver.h"
+#include "app/Readout.h"
 #include "support/FakeHost.h"
 #include "support/ScreenText.h"
 
@@ -98,6 +101,45 @@ TEST(ProgramTest, CtrlCDuringEntryEndsTheProgramAfterBreak) {
   EXPECT_EQ(rowText(*r->display, 10), "*Break*");
   EXPECT_EQ(rowText(*r->display, 9), "              1.  VELOCITY       ( 32 )     NEW VELOCITY? 3");
   EXPECT_TRUE(r->display->cursorVisible);
+}
+
+// What the observer hears, each with how many waits for a key came before it.
+class Heard : public ProgramObserver {
+ public:
+  explicit Heard(const ScriptedHost& host) : host_(host) {}
+  void inputContext(InputContext context) override {
+    static constexpr const char* kNames[] = {"page", "menu", "entry", "plot"};
+    said(kNames[static_cast<int>(context)]);
+  }
+  void menuValues(std::span<const Single, 5> values) override {
+    std::ostringstream text;
+    text << "values";
+    for (const Single v : values) text << ' ' << v.toDouble();
+    said(text.str());
+  }
+  void flightReport(const FlightReport& report) override {
+    if (report.finished()) said("flight ended");
+  }
+  std::vector<std::string> lines;
+
+ private:
+  void said(const std::string& what) { lines.push_back(what + " @" + std::to_string(host_.waits())); }
+  const ScriptedHost& host_;
+};
+
+TEST(ProgramTest, TheObserverHearsEachContextBeforeItsWaitTheMenusValuesAndEachFlightsEnd) {
+  testing::FakeHost host({"x", "x", "1", "4", "0", "\r", "6", "x", "9"});
+  Heard heard(host);
+  EXPECT_EQ(runProgram(host, heard).kind, ProgramOutcome::Kind::Normal);
+  const std::vector<std::string> expected{
+      "page @0",    "menu @2", "values 32 15 10 7 30 @2", "entry @3",   "menu @6",
+      "values 40 15 10 7 30 @6", "plot @7", "flight ended @7",         "menu @8", "values 40 15 10 7 30 @8",
+  };
+  EXPECT_EQ(heard.lines, expected);
+  // A program run without an observer runs the same.
+  testing::FakeHost alone({"x", "x", "1", "4", "0", "\r", "6", "x", "9"});
+  EXPECT_EQ(runProgram(alone).kind, ProgramOutcome::Kind::Normal);
+  EXPECT_EQ(alone.waits(), host.waits());
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace {
 using testing::throwOf;
 
 // Keeps every report, and how many polls had been made when it came.
-class ReportingHost : public testing::FakeHost {
+class ReportingHost : public testing::FakeHost, public ProgramObserver {
  public:
   using FakeHost::FakeHost;
   void flightReport(const FlightReport& report) override {
@@ -40,7 +40,7 @@ std::vector<FlightReport> flown(const FlightParameters& parameters, PlotMode mod
   if (keyAfterPolls >= 0) host.typeAfterPolls("x", keyAfterPolls);
   host.type("x");  // leaves the finished plot
   Console console(host);
-  runFlight(console, parameters, mode);
+  runFlight(console, parameters, mode, host);
   if (pollsAtReport != nullptr) *pollsAtReport = host.pollsAtReport;
   return host.reports;
 }

@@ -1,7 +1,8 @@
 // Text that arrives several characters at once (an input method committing a
 // number, dictation, dropped text, a paste) reaches the program as the same
-// keys typed one by one would; no stream of events stops the program; and
-// should it ever stop, the page says so and a key starts it again.
+// keys typed ahead would: all of them up to the keyboard buffer's 15, the
+// first 15 of more; no stream of events stops the program; and should it
+// ever stop, the page says so and a key starts it again.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
@@ -61,19 +62,25 @@ describe('text in one go', { skip, timeout: kSuiteTimeoutMs }, () => {
     });
   }
 
-  test('a line longer than the keyboard buffer reaches a waiting program whole', async () => {
-    const { page, errors } = await openPage(suite.browser, pageFile);
-    try {
-      await typeScript(page, 'xx1');
-      await waitForKeyWait(page);
-      await deliveries.insertText(page, '12345678901234567890');
-      await waitForKeyWait(page);
-      assertSamePicture(await sourcePicture(page), nativePicture(suite.scratch, 'xx112345678901234567890'), 'the entry');
-      assert.deepEqual(errors, []);
-    } finally {
-      await page.close();
-    }
-  });
+  // The same 20 keys at once as the terminal's and the window's tests give
+  // (TerminalEndToEnd and RealWindow, KeysAtOnceFillTheKeyboardBuffer): at
+  // the menu, "1" opens the velocity's entry and 14 digits follow it; the
+  // last five find the buffer full and are dropped.
+  for (const how of ['insertText', 'drop']) {
+    test(`${how} of twenty keys at once fills the keyboard buffer: the program sees the first 15`, async () => {
+      const { page, errors } = await openPage(suite.browser, pageFile);
+      try {
+        await typeScript(page, 'xx');
+        await waitForKeyWait(page);
+        await deliveries[how](page, '12345678901234567890');
+        await waitForKeyWait(page);
+        assertSamePicture(await sourcePicture(page), nativePicture(suite.scratch, 'xx123456789012345'), 'the entry');
+        assert.deepEqual(errors, []);
+      } finally {
+        await page.close();
+      }
+    });
+  }
 
   test('20,000 random events leave the program running', async () => {
     // A small page, so that the time goes to the events rather than to painting.

@@ -1,6 +1,6 @@
 // The screens of a session as an animated GIF in the PC's 16 colours (and a
 // transparent one for what a frame keeps): a plot's drawings at their paced
-// times (60 a second), other screens held for a while, the last one held
+// times (one a frame), other screens held for a while, the last one held
 // longer; each frame only the rectangle that changed. The same code writes
 // the headless front-end's --gif and the page's saved GIFs, so both give the
 // same bytes.
@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "console/Machine.h"
 #include "host/common/RgbImage.h"
 
 namespace boomerang {
@@ -89,8 +90,10 @@ class GifRecorder {
   // `frames` + 1 throws std::bad_alloc.
   void failAfterFramesForTesting(int frames) { failAfterFrames_ = frames; }
 
-  // Times in 1/300 s, a common multiple of a drawing's 1/60 s and the GIF's 1/100 s.
-  static constexpr int kPacedUnits = 5;
+  // Times in 1/300 s, a common multiple of a drawing's frame and the GIF's 1/100 s.
+  static constexpr int kUnitsPerSecond = 300;
+  static_assert(kUnitsPerSecond % kFramesPerSecond == 0 && kUnitsPerSecond % 100 == 0);
+  static constexpr int kPacedUnits = kUnitsPerSecond / kFramesPerSecond;
   static constexpr int kHeldUnits = 150;      // 0.5 s
   static constexpr int kLastHeldUnits = 900;  // 3 s more for the last screen
   // What the recorder keeps of each picture: colour indices, 640 x 200.

@@ -187,7 +187,7 @@ int runHeadlessFrontEnd(const HostOptions& options, const HeadlessTestHooks& hoo
       allWritten = written(false, error);
     }
   }
-  const ProgramOutcome outcome = runProgram(host, options.launch);
+  const ProgramOutcome outcome = runProgram(host, host, options.launch);
 
   if (options.dumpPath == "-") {
     const std::string dump = dumpDisplay(host.finalDisplay());

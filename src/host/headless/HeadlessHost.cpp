@@ -27,7 +27,7 @@ HeadlessRun runHeadless(const std::string& script) {
   ParsedKeyScript parsed = parseKeyScript(script);
   if (!parsed.ok()) throw std::invalid_argument("key script: " + parsed.error->describe());
   HeadlessHost host(std::move(parsed.keys));
-  HeadlessRun run{runProgram(host), {}};
+  HeadlessRun run{runProgram(host, host), {}};
   run.display = host.finalDisplay();
   return run;
 }

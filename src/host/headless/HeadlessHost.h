@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/ProgramObserver.h"
 #include "console/Host.h"
 #include "console/ScriptedHost.h"
 #include "host/headless/GifRecorder.h"
@@ -15,7 +16,7 @@
 
 namespace boomerang {
 
-class HeadlessHost : public ScriptedHost {
+class HeadlessHost : public ScriptedHost, public ProgramObserver {
  public:
   explicit HeadlessHost(ScriptKeys keys) : ScriptedHost(std::move(keys)) {}
   explicit HeadlessHost(const std::vector<ScriptKey>& keys) : ScriptedHost(keys) {}

@@ -34,7 +34,7 @@ int runTerminalFrontEnd(const HostOptions& options) {
   ProgramOutcome outcome;
   try {
     host.start();
-    outcome = runProgram(host, options.launch);
+    outcome = runProgram(host, host, options.launch);
   } catch (const std::exception& e) {
     host.stop();
     std::fprintf(stderr, "boomerang: %s\n", e.what());

@@ -15,6 +15,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "console/Machine.h"
 #include "host/common/EndingSignals.h"
 
 namespace boomerang {
@@ -25,10 +26,6 @@ using namespace std::chrono_literals;
 
 // A lone Esc is the Esc key once this long has passed without another byte.
 constexpr auto kEscapeDelay = 30ms;
-// Each drawing of the graphics screen is one frame at 60 frames a second.
-constexpr auto kFramePeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
-// Keys beyond this many waiting ones are dropped, as a full keyboard buffer does.
-constexpr std::size_t kKeyBufferLimit = 4096;
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
@@ -283,10 +280,8 @@ void TerminalHost::present(const Display& display) {
 std::optional<KeyString> TerminalHost::takeKey() {
   if (stopSignal_ != 0) stopProgram();
   // Keys typed before the terminal shrank wait until the screen is seen again.
-  if (!keys_.empty() && fits_) {
-    KeyString key = std::move(keys_.front());
-    keys_.pop_front();
-    return key;
+  if (fits_) {
+    if (std::optional<KeyString> key = keys_.take()) return key;
   }
   if (inputClosed_) stopProgram();
   return std::nullopt;
@@ -351,7 +346,7 @@ void TerminalHost::decodeInput() {
       continue;
     }
     if (handleControlByte(byte)) continue;
-    if (keys_.size() < kKeyBufferLimit) keys_.push_back(std::move(decoded->key));
+    keys_.put(std::move(decoded->key));
   }
 }
 

@@ -1,17 +1,18 @@
-// The host of the terminal front-end: raw keyboard input decoded into a key
-// buffer, frames written to the terminal, the terminal restored whatever way
+// The host of the terminal front-end: raw keyboard input decoded into the
+// machine's keyboard buffer, frames written to the terminal, the terminal restored whatever way
 // the program ends.
 #pragma once
 
 #include <chrono>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 
+#include "app/ProgramObserver.h"
 #include "app/Readout.h"
 #include "console/Host.h"
+#include "console/KeyBuffer.h"
 #include "host/common/ReadoutText.h"
 #include "host/terminal/CellEncoder.h"
 #include "host/terminal/FrameWriter.h"
@@ -20,7 +21,7 @@
 
 namespace boomerang {
 
-class TerminalHost : public Host {
+class TerminalHost : public Host, public ProgramObserver {
  public:
   TerminalHost(TerminalCapabilities caps, ColourMode mode, PixelMode pixels, bool instant);
   ~TerminalHost() override;
@@ -89,7 +90,7 @@ class TerminalHost : public Host {
   std::unique_ptr<Display> shown_;  // what was last presented, for redraws
   ReadoutText readout_;             // of the flight, or of the menu and the last throw
   std::optional<FlightReport> lastThrow_;
-  std::deque<KeyString> keys_;
+  KeyBuffer keys_;
   KeyReader input_;                 // bytes not yet decoded
   Clock::time_point lastInput_{};
   Clock::time_point nextFrame_{};

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ProgramObserver.h"
 #include "app/Readout.h"
 #include "console/Host.h"
 #include "host/common/RgbImage.h"
@@ -18,7 +19,7 @@
 
 namespace boomerang {
 
-class WebHost : public Host {
+class WebHost : public Host, public ProgramObserver {
  public:
   KeyString pollKey() override;
   KeyString waitKey() override;

@@ -1,12 +1,14 @@
 // The browser page's program: the whole program, and again after it ends,
 // for as long as the page is open; and the services the page's script asks
 // of the program's own code while the program waits.
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/Program.h"
+#include "console/Machine.h"
 #include "host/common/Cp437.h"
 #include "host/common/PictureScale.h"
 #include "host/web/LinkValues.h"
@@ -41,6 +43,24 @@ boomerang::FlightParameters startValues() {
 }  // namespace
 
 extern "C" {
+
+// The machine's constants (console/Machine.h) as six 32-bit words, for the
+// page, which keeps the keyboard buffer and paces and blinks the picture:
+// the keyboard buffer's size in keys, the frames a second, one phase of the
+// blink in microseconds, the beep's high and low pitches in hertz, and how
+// long each of its tones lasts in microseconds.
+const std::uint32_t* web_machine() {
+  using std::chrono::microseconds;
+  static const std::uint32_t words[6] = {
+      static_cast<std::uint32_t>(boomerang::kKeyBufferSize),
+      static_cast<std::uint32_t>(boomerang::kFramesPerSecond),
+      static_cast<std::uint32_t>(std::chrono::duration_cast<microseconds>(boomerang::kBlinkPhase).count()),
+      static_cast<std::uint32_t>(boomerang::kBeepHighHz),
+      static_cast<std::uint32_t>(boomerang::kBeepLowHz),
+      static_cast<std::uint32_t>(std::chrono::duration_cast<microseconds>(boomerang::kBeepTone).count()),
+  };
+  return words;
+}
 
 // The code page 437 code of a typed character, or -1: the page's keyboard
 // asks it for every character of text input. Typed text never stands for a
@@ -101,7 +121,7 @@ int main() {
   for (;;) {
     boomerang::WebHost host;
     currentHost = &host;
-    boomerang::runProgram(host, startValues());
+    boomerang::runProgram(host, host, startValues());
     currentHost = nullptr;
   }
 }

@@ -14,7 +14,7 @@ constexpr Uint64 kCloseAfterMs = 3000;
 }  // namespace
 
 std::vector<std::int16_t> beepSamples(int sampleRate) {
-  const int toneLength = sampleRate * kBeepToneMs / 1000;
+  const int toneLength = static_cast<int>(sampleRate * kBeepTone.count() / 1000);
   std::vector<std::int16_t> samples;
   samples.reserve(2 * static_cast<std::size_t>(toneLength));
   for (const int hz : {kBeepHighHz, kBeepLowHz}) {

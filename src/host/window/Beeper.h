@@ -1,5 +1,5 @@
-// The line editor's beep through SDL audio: a square wave of 1000 Hz for one
-// clock tick, then 500 Hz for one. The device opens at the first beep and
+// The line editor's beep through SDL audio: the machine's two tones as a
+// square wave (console/Machine.h). The device opens at the first beep and
 // closes again when it has been quiet for a while, so that an idle program
 // keeps no audio thread busy. Without an audio device the beep is silent.
 #pragma once
@@ -9,11 +9,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "console/Machine.h"
+
 namespace boomerang {
 
-inline constexpr int kBeepHighHz = 1000;
-inline constexpr int kBeepLowHz = 500;
-inline constexpr int kBeepToneMs = 55;        // one clock tick of the PC's timer
 inline constexpr std::int16_t kBeepAmplitude = 6000;
 
 // The two tones as 16-bit mono samples at the given rate.

@@ -31,7 +31,7 @@ int runWindowFrontEnd(const HostOptions& options) {
       std::fprintf(stderr, "boomerang: cannot open a window (%s)\n", error.c_str());
       status = kFrontEndUnavailable;
     } else {
-      status = runProgram(*host, options.launch).exitStatus();
+      status = runProgram(*host, *host, options.launch).exitStatus();
       // The window goes before the status is told.
       host.reset();
     }

@@ -136,10 +136,7 @@ WindowHost::~WindowHost() {
 
 std::optional<KeyString> WindowHost::takeKey() {
   throwIfClosed(false);
-  if (keys_.empty()) return std::nullopt;
-  KeyString key = std::move(keys_.front());
-  keys_.pop_front();
-  return key;
+  return keys_.take();
 }
 
 KeyString WindowHost::pollKey() {
@@ -177,7 +174,7 @@ void WindowHost::present(const Display& display) {
     return;
   }
   redraw();
-  // Keep to the 60 Hz grid while the drawings come in time; start afresh after a pause.
+  // Keep to the grid of frames while the drawings come in time; start afresh after a pause.
   nextFrame_ = now - nextFrame_ < kFramePeriod ? nextFrame_ + kFramePeriod : now + kFramePeriod;
 }
 
@@ -319,9 +316,7 @@ void WindowHost::handle(const SDL_Event& event) {
       stale_ = true;
       break;
     case KeyAction::Kind::Keys:
-      for (KeyString& key : action.keys) {
-        if (keys_.size() < kKeyBufferSize) keys_.push_back(std::move(key));
-      }
+      for (KeyString& key : action.keys) keys_.put(std::move(key));
       break;
   }
 }

@@ -1,6 +1,6 @@
 // The Host of the window front-end. The program runs on the main thread and
 // calls in; the host pumps SDL's events inside pollKey, waitKey and present,
-// keeps typed keys in a PC-like keyboard buffer, blinks the cursor, paces the
+// keeps typed keys in the machine's keyboard buffer, blinks the cursor, paces the
 // graphics screen's drawings to one frame each, saves screenshots and beeps.
 // It paints only when the picture changes: a new display, a blink edge, a
 // window event; in between it sleeps in SDL's event wait.
@@ -9,28 +9,22 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "console/Host.h"
-#include "host/HostOptions.h"
+#include "app/ProgramObserver.h"
 #include "app/Readout.h"
+#include "console/Host.h"
+#include "console/KeyBuffer.h"
+#include "host/HostOptions.h"
 #include "host/common/ReadoutText.h"
 #include "host/window/Beeper.h"
 #include "host/window/ScreenPainter.h"
 
 namespace boomerang {
 
-// The PC's keyboard buffer holds 15 keys; further keys are dropped.
-inline constexpr std::size_t kKeyBufferSize = 15;
-// One phase of the cursor's blink, as on a PC (16 frames of 60 Hz).
-inline constexpr std::chrono::microseconds kBlinkPhase{266'667};
-// The pace of the graphics screen's drawings: one frame each.
-inline constexpr std::chrono::microseconds kFramePeriod{16'667};
-
-class WindowHost : public Host {
+class WindowHost : public Host, public ProgramObserver {
  public:
   // Opens the window (SDL's video must be startable); null with `error` set
   // when there is no display to open it on.
@@ -88,7 +82,7 @@ class WindowHost : public Host {
   SDL_Renderer* renderer_;
   ScreenPainter painter_;
   Beeper beeper_;
-  std::deque<KeyString> keys_;
+  KeyBuffer keys_;
 
   Display shown_;
   bool haveShown_ = false;

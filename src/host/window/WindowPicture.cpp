@@ -27,7 +27,7 @@
 namespace boomerang {
 namespace {
 
-class PictureHost : public ScriptedHost {
+class PictureHost : public ScriptedHost, public ProgramObserver {
  public:
   explicit PictureHost(std::string_view keys) {
     for (const char c : keys) add(ScriptedKey{KeyString(1, c), 0});
@@ -58,7 +58,7 @@ int run(int argc, char** argv) {
   if (width < 320 || height < 200 || width > 8192 || height > 8192) return fail("the size must be 320 x 200 to 8192 x 8192");
 
   PictureHost host(keys);
-  runProgram(host);
+  runProgram(host, host);
   if (!host.ended()) return fail("the program did not end");
   const RgbImage screen = renderDisplay(host.finalDisplay());
 

@@ -24,6 +24,7 @@
 
 #include "app/InstructionPages.h"
 #include "TmuxSession.h"
+#include "support/ProcessState.h"
 
 namespace boomerang {
 namespace {
@@ -451,6 +452,40 @@ TEST_F(TerminalEndToEnd, ASuspendedProgramGivesTheScreenBackAndRedrawsOnResume) 
   ASSERT_TRUE(tmux.waitFor("The velocity is in meters per second")) << tmux.lastScreen();
   ::kill(pid, SIGTERM);
   ASSERT_TRUE(tmux.waitFor([](const std::string& s) { return !contains(s, "The velocity"); })) << tmux.lastScreen();
+}
+
+// The same 20 keys at once as the window's and the page's tests give
+// (RealWindow and text.test.mjs): sent while the program is stopped, so that
+// they are all there when it reads again. "1" opens the velocity's entry and
+// 14 digits follow it; the last five find the keyboard buffer full and are
+// dropped, as the headless front-end shows after the first 15 alone.
+TEST_F(TerminalEndToEnd, KeysAtOnceFillTheKeyboardBuffer) {
+  TmuxSession tmux(100, 30, programScript(""));
+  ASSERT_TRUE(tmux.waitFor("The flight path is worked out")) << tmux.lastScreen();
+  tmux.text("x");
+  ASSERT_TRUE(tmux.waitFor("The velocity is in meters per second")) << tmux.lastScreen();
+  tmux.text("x");
+  ASSERT_TRUE(tmux.waitFor("BOOMERANG FLIGHT PERAMETERS")) << tmux.lastScreen();
+  const int pid = tmux.programPid();
+  ASSERT_GT(pid, 0);
+  ::kill(pid, SIGSTOP);
+  ASSERT_TRUE(testing::stoppedSoon(pid));
+  tmux.text("12345678901234567890");
+  ::kill(pid, SIGCONT);
+
+  const std::string shown = "NEW VELOCITY? 23456789012345";
+  const std::string dump = run(std::string(BOOMERANG_EXECUTABLE) + " --keys xx123456789012345 --dump -");
+  ASSERT_TRUE(contains(dump, shown + "        ")) << dump;
+  ASSERT_TRUE(tmux.waitFor(shown)) << tmux.lastScreen();
+  // Time for any key that got through to show.
+  std::this_thread::sleep_for(500ms);
+  const std::string screen = tmux.screen();
+  const std::size_t at = screen.find(shown);
+  ASSERT_NE(at, std::string::npos) << screen;
+  const std::size_t after = at + shown.size();
+  EXPECT_TRUE(after == screen.size() || !std::isdigit(static_cast<unsigned char>(screen[after]))) << screen;
+  tmux.keys("C-c");
+  ASSERT_TRUE(tmux.waitFor("EXIT=130")) << tmux.lastScreen();
 }
 
 #else

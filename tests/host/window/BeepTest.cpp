@@ -19,7 +19,7 @@ namespace boomerang {
 namespace {
 
 constexpr int kRate = 48000;  // what the beeper asks for; the disk driver takes it as it is
-constexpr int kToneSamples = kRate * kBeepToneMs / 1000;
+constexpr int kToneSamples = static_cast<int>(kRate * kBeepTone.count() / 1000);
 
 // Plays the beeps that `play` starts into a file and returns its samples.
 template <typename Play>

@@ -4,6 +4,8 @@
 // must equal the headless front-end's after the same keys.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,6 +15,7 @@
 
 #include "Processes.h"
 #include "host/common/PngFile.h"
+#include "support/ProcessState.h"
 
 namespace boomerang {
 namespace {
@@ -396,6 +399,32 @@ TEST_F(RealWindowFullHd, TheFirstWindowIsWideAndItsBarsHoldTheReadout) {
   key("space");
   key("9");
   EXPECT_EQ(program_->wait(15s), std::optional<int>(0)) << output();
+}
+
+// The same 20 keys at once as the terminal's and the page's tests give
+// (TerminalEndToEnd and text.test.mjs): typed while the program is stopped,
+// so that X holds them all for the window when it reads again. "1" opens the
+// velocity's entry and 14 digits follow it; the last five find the keyboard
+// buffer full and are dropped, as the headless front-end shows after the
+// first 15 alone.
+TEST_F(RealWindow, KeysAtOnceFillTheKeyboardBuffer) {
+  const auto expectedMenu = headlessPicture("xx");
+  const auto expectedEntry = headlessPicture("xx123456789012345");
+  ASSERT_TRUE(expectedMenu && expectedEntry);
+  const auto shows = [](const PngPicture& expected) {
+    return [&expected](const PngPicture& shot) { return shot.pixels == expected.pixels; };
+  };
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_TRUE(screenshotWhen(isTextPage));
+  key("x");
+  key("x");
+  ASSERT_TRUE(screenshotWhen(shows(*expectedMenu)));
+  program_->signal(SIGSTOP);
+  ASSERT_TRUE(testing::stoppedSoon(program_->pid()));
+  ASSERT_TRUE(xdotool({"type", "--delay", "0", "12345678901234567890"}));
+  program_->signal(SIGCONT);
+  // The cursor blinks: a screenshot in its shown phase is the headless picture.
+  ASSERT_TRUE(screenshotWhen(shows(*expectedEntry)));
 }
 
 TEST_F(RealWindow, StopSignalsCloseTheWindowAndEndWith128PlusTheSignal) {

@@ -1,0 +1,99 @@
+// The page's readout: the flight as the program reports it, in a panel
+// beside the picture or below it (BoomerangScreen gives it its place).
+var BoomerangReadout = (function () {
+  'use strict';
+
+  // The readout as the program hands it over: the launch values (the
+  // flight's, or at the menu the menu's own), then the flight's figures and
+  // verdict, under a heading that names the last throw when they are not of
+  // the values above. Text beside the picture (or below it), selectable, the
+  // verdict announced to screen readers; where the panel cannot hold it all,
+  // the verdict comes first and the rest scrolls. Hidden (Ctrl+F6 or the
+  // button) it stays for screen readers only.
+  var readout = document.getElementById('readout');
+  var readoutLaunch = document.getElementById('readout-launch');
+  var readoutHeading = document.getElementById('readout-heading');
+  var readoutFlight = document.getElementById('readout-flight');
+  var readoutVerdict = document.getElementById('readout-verdict');
+  var readoutButton = document.getElementById('readout-toggle');
+  var readoutSeen = false;
+  var readoutWanted = true;
+
+  function panelShown() {
+    return readoutSeen && readoutWanted;
+  }
+
+  // A figure stays with its unit, and "7.8 m at 1.2 s" stays whole, where the line wraps.
+  function unbreakable(line) {
+    return String(line).replace(/(\d) (?=(m\/s|m|s)\b)/g, '$1\u00a0').replace(/(\d\u00a0m) at (?=\d)/g, '$1\u00a0at\u00a0');
+  }
+
+  function fillLines(element, lines) {
+    element.textContent = '';
+    (Array.isArray(lines) ? lines : []).forEach(function (line) {
+      var row = document.createElement('div');
+      row.textContent = unbreakable(line);
+      element.appendChild(row);
+    });
+  }
+
+  // The verdict first when the panel is too short for everything, and in
+  // sight when it comes or the panel becomes short; a panel scrolled by
+  // hand stays where it is otherwise.
+  function fitReadout(verdictCame) {
+    if (readout.hidden || readout.classList.contains('no-room')) return;
+    var wasShort = readout.classList.contains('short');
+    readout.classList.remove('short');
+    var short = readout.scrollHeight > readout.clientHeight + 1;
+    readout.classList.toggle('short', short);
+    if (short && (verdictCame || !wasShort)) readout.scrollTop = 0;
+  }
+
+  function placePanel(rect) {
+    if (!readoutSeen) {
+      readout.hidden = true;
+      return;
+    }
+    readout.hidden = false;
+    readout.classList.toggle('no-room', !rect);
+    readout.classList.toggle('columns-2', !!rect && rect.columns === 2);
+    if (rect) {
+      BoomerangScreen.place(readout, rect);
+    } else {
+      ['left', 'top', 'width', 'height'].forEach(function (name) { readout.style.removeProperty(name); });
+    }
+    fitReadout();
+  }
+
+  function showReadout(detail) {
+    if (!detail || !Array.isArray(detail.launch)) return;
+    fillLines(readoutLaunch, detail.launch);
+    var heading = typeof detail.heading === 'string' ? unbreakable(detail.heading) : '';
+    if (readoutHeading.textContent !== heading) readoutHeading.textContent = heading;
+    fillLines(readoutFlight, detail.flight);
+    var verdict = typeof detail.verdict === 'string' ? unbreakable(detail.verdict) : '';
+    var verdictCame = readoutVerdict.textContent !== verdict;
+    if (verdictCame) readoutVerdict.textContent = verdict;
+    readout.classList.toggle('finished', !!detail.finished);
+    // The panel takes its room from the first flight on.
+    if (!readoutSeen && (heading || verdict || (Array.isArray(detail.flight) && detail.flight.length > 0))) {
+      readoutSeen = true;
+      BoomerangScreen.layout();
+      return;
+    }
+    fitReadout(verdictCame);
+  }
+
+  function toggleReadout() {
+    readoutWanted = !readoutWanted;
+    readoutButton.setAttribute('aria-pressed', readoutWanted ? 'true' : 'false');
+    BoomerangScreen.layout();
+  }
+
+  return {
+    shown: panelShown,
+    place: placePanel,
+    show: showReadout,
+    toggle: toggleReadout,
+  };
+})();

@@ -1,0 +1,237 @@
+// The page's layout and its picture: where the picture, the buttons, the
+// touch keys and the readout go; the canvas that shows the display, drawn
+// sharp at any size; the pace of a plot's drawings and the cursor's blink.
+var BoomerangScreen = (function () {
+  'use strict';
+
+  // The picture in both blink phases, one over the other: a blink only
+  // shows or hides the upper one, which costs the page no drawing at all.
+  var screen = document.getElementById('screen');
+  var screenOff = document.getElementById('screen-off');
+  var safeArea = document.getElementById('safe-area');
+  var buttons = document.getElementById('buttons');
+  var touchKeys = document.getElementById('touch-keys');
+
+  var picture = null;  // { width, height, on, off }: ImageData of both blink phases
+  var blinkOn = true;
+  var blinkTimer = 0;
+  var lastFrame = -Infinity;  // when the last paced drawing was shown
+  // Allowance for animation frames that come a little early.
+  var kFrameSlackMs = 2;
+  var counts = { presents: 0, graphicsPresents: 0, paints: 0, firstPictureMs: -1 };
+
+  // One canvas on the page with the two it is drawn from: the picture at its
+  // own size, and enlarged by the whole factors.
+  function layer(target) {
+    return { target: target, source: document.createElement('canvas'), scaled: document.createElement('canvas') };
+  }
+
+  var onLayer = layer(screen);
+  var offLayer = layer(screenOff);
+
+  // --- The layout -----------------------------------------------------------
+
+  function insets() {
+    var style = window.getComputedStyle(safeArea);
+    return { top: parseFloat(style.paddingTop) || 0, right: parseFloat(style.paddingRight) || 0,
+             bottom: parseFloat(style.paddingBottom) || 0, left: parseFloat(style.paddingLeft) || 0 };
+  }
+
+  function place(element, rect) {
+    element.hidden = !rect;
+    if (!rect) return;
+    element.style.left = rect.x + 'px';
+    element.style.top = rect.y + 'px';
+    element.style.width = rect.width + 'px';
+    element.style.height = rect.height + 'px';
+  }
+
+  // The picture in the area the page gives it, in whole device pixels.
+  function layout() {
+    var ratio = window.devicePixelRatio || 1;
+    var touch = BoomerangInput.touch();
+    var parts = BoomerangLayout.pageLayout(window.innerWidth, window.innerHeight,
+                                           { keys: touch, panel: BoomerangReadout.shown(), insets: insets(),
+                                             buttons: touch ? 4 : 5 });
+    var area = parts.picture;
+    var rect = BoomerangLayout.pictureRect(Math.round(area.width * ratio), Math.round(area.height * ratio));
+    [screen, screenOff].forEach(function (canvas) {
+      if (canvas.width !== rect.width) canvas.width = rect.width;
+      if (canvas.height !== rect.height) canvas.height = rect.height;
+      canvas.style.left = area.x + rect.x / ratio + 'px';
+      canvas.style.top = area.y + rect.y / ratio + 'px';
+      canvas.style.width = rect.width / ratio + 'px';
+      canvas.style.height = rect.height / ratio + 'px';
+    });
+    // The buttons have a strip of their own, clear of the picture, the keys and the readout.
+    place(buttons, parts.toolbar);
+    place(touchKeys, parts.keys);
+    BoomerangReadout.place(parts.panel);
+    paint();
+  }
+
+  // --- The picture ----------------------------------------------------------
+
+  // The source pixels around `region` that a change in it can reach, within the picture.
+  function grow(region, by, width, height) {
+    var x = Math.max(0, region.x - by), y = Math.max(0, region.y - by);
+    return { x: x, y: y, width: Math.min(width, region.x + region.width + by) - x,
+             height: Math.min(height, region.y + region.height + by) - y };
+  }
+
+  // Draws `image` into the layer's canvas at that canvas's size: whole
+  // factors nearest-neighbour first, then smoothly the rest of the way. With
+  // `region` (the source pixels that changed since the layer last showed the
+  // picture) only what those pixels reach is drawn again.
+  function drawSharp(image, l, region) {
+    var source = l.source, scaledCanvas = l.scaled, target = l.target;
+    var w = image.width, h = image.height;
+    var factors = BoomerangLayout.prescale(w, h, target.width, target.height);
+    var sw = w * factors.x, sh = h * factors.y;
+    var shrinking = target.width < sw || target.height < sh;
+    if (source.width !== w || source.height !== h || scaledCanvas.width !== sw || scaledCanvas.height !== sh) {
+      source.width = w;
+      source.height = h;
+      scaledCanvas.width = sw;
+      scaledCanvas.height = sh;
+      region = null;
+    }
+    // Shrinking needs the filter that averages, so that no row is dropped;
+    // it reads further than its neighbours, so it always draws everything.
+    if (shrinking) region = null;
+    var scaled = scaledCanvas.getContext('2d');
+    scaled.imageSmoothingEnabled = false;
+    var context = target.getContext('2d');
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = shrinking ? 'high' : 'low';
+    if (!region) {
+      source.getContext('2d').putImageData(image, 0, 0);
+      scaled.drawImage(source, 0, 0, sw, sh);
+      context.drawImage(scaledCanvas, 0, 0, target.width, target.height);
+      return;
+    }
+    // The smooth step mixes neighbours, so a changed pixel reaches one source
+    // pixel further. The whole picture is drawn again with the same geometry
+    // (so every pixel comes out as in a full drawing), clipped to the rows
+    // that changed: across the full width, because the browser's scaling
+    // steps along a row from the clip's left edge, and a clip that starts
+    // elsewhere comes out a shade different at some sizes.
+    var shown = grow(region, 1, w, h);
+    var ky = target.height / h;
+    source.getContext('2d').putImageData(image, 0, 0, region.x, region.y, region.width, region.height);
+    scaled.drawImage(source, shown.x, shown.y, shown.width, shown.height,
+                     shown.x * factors.x, shown.y * factors.y, shown.width * factors.x, shown.height * factors.y);
+    var top = Math.floor(shown.y * ky);
+    context.save();
+    context.beginPath();
+    context.rect(0, top, target.width, Math.ceil((shown.y + shown.height) * ky) - top);
+    context.clip();
+    context.drawImage(scaledCanvas, 0, 0, target.width, target.height);
+    context.restore();
+  }
+
+  // The source pixels that differ between two pictures of the same size, or
+  // null when they all do or the sizes differ; an empty region when none do.
+  function changedRegion(before, after) {
+    if (!before || before.width !== after.width || before.height !== after.height) return null;
+    var a = new Uint32Array(before.data.buffer, before.data.byteOffset, before.width * before.height);
+    var b = new Uint32Array(after.data.buffer, after.data.byteOffset, after.width * after.height);
+    var left = after.width, right = -1, top = after.height, bottom = -1;
+    for (var y = 0, i = 0; y < after.height; ++y) {
+      for (var x = 0; x < after.width; ++x, ++i) {
+        if (a[i] === b[i]) continue;
+        if (x < left) left = x;
+        if (x > right) right = x;
+        if (y < top) top = y;
+        bottom = y;
+      }
+    }
+    if (right < 0) return { x: 0, y: 0, width: 0, height: 0 };
+    return { x: left, y: top, width: right - left + 1, height: bottom - top + 1 };
+  }
+
+  function paint(region) {
+    if (!picture || screen.width === 0 || screen.height === 0) return;
+    if (region && region.width === 0) return;
+    drawSharp(picture.on, onLayer, region);
+    if (picture.off) drawSharp(picture.off, offLayer, null);
+    ++counts.paints;
+    showPhase();
+  }
+
+  function showPhase() {
+    screenOff.style.visibility = picture && picture.off && !blinkOn ? 'visible' : 'hidden';
+  }
+
+  function imageData(pixels, width, height) {
+    return new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length), width, height);
+  }
+
+  function show(on, off, width, height, graphics) {
+    var before = picture;
+    picture = { width: width, height: height, on: imageData(on, width, height), off: off ? imageData(off, width, height) : null };
+    ++counts.presents;
+    if (graphics) ++counts.graphicsPresents;
+    if (counts.firstPictureMs < 0) counts.firstPictureMs = performance.now();
+    // A change shows the cursor at once, so that it never hides while the user types.
+    blinkOn = true;
+    restartBlink();
+    paint(before && !before.off && !picture.off ? changedRegion(before.on, picture.on) : null);
+  }
+
+  // The pace of a plot's drawings: one an animation frame, at most the
+  // machine's frames a second also on faster displays, on a steady grid
+  // while they come in time.
+  function nextFrame(callback) {
+    var frameMs = 1000 / BoomerangMachine.constants().framesPerSecond;
+    window.requestAnimationFrame(function frame(time) {
+      if (time < lastFrame + frameMs - kFrameSlackMs) {
+        window.requestAnimationFrame(frame);
+        return;
+      }
+      lastFrame = time - lastFrame < 2 * frameMs ? lastFrame + frameMs : time;
+      callback();
+    });
+  }
+
+  // --- The blink ------------------------------------------------------------
+
+  // Away from the keyboard the cursor stands still, shown, and costs nothing.
+  function blinkAllowed() {
+    return picture && picture.off && document.visibilityState === 'visible' && document.hasFocus();
+  }
+
+  function restartBlink() {
+    if (blinkTimer) window.clearTimeout(blinkTimer);
+    blinkTimer = 0;
+    if (blinkAllowed()) blinkTimer = window.setTimeout(blink, BoomerangMachine.constants().blinkPhaseMs);
+  }
+
+  function blink() {
+    blinkTimer = 0;
+    if (!blinkAllowed()) return;
+    blinkOn = !blinkOn;
+    showPhase();
+    blinkTimer = window.setTimeout(blink, BoomerangMachine.constants().blinkPhaseMs);
+  }
+
+  function onAttentionChange() {
+    blinkOn = true;
+    showPhase();
+    restartBlink();
+  }
+
+  return {
+    layout: layout,
+    place: place,
+    show: show,
+    nextFrame: nextFrame,
+    onAttentionChange: onAttentionChange,
+    imageData: imageData,
+    // Whether `element` is one of the picture's canvases.
+    isPicture: function (element) { return element === screen || element === screenOff; },
+    picture: function () { return picture; },
+    blinkOn: function () { return blinkOn; },
+    counts: function () { return Object.assign({}, counts); },
+  };
+})();
