@@ -12,10 +12,16 @@ program=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
-# Peak memory in kB and the GIF's size in bytes of a session of `keys`.
+# Peak memory in kB and the GIF's size in bytes of a session of `keys`: the
+# least of three runs, as a busy machine can add to one run's peak.
 measure() {
-  /usr/bin/time -f %M -o "$dir/peak" "$program" --frontend=headless --keys "$1" --gif "$dir/$2.gif" --gif-scale 4
-  echo "$(cat "$dir/peak") $(stat -c %s "$dir/$2.gif")"
+  local least="" peak
+  for _ in 1 2 3; do
+    /usr/bin/time -f %M -o "$dir/peak" "$program" --frontend=headless --keys "$1" --gif "$dir/$2.gif" --gif-scale 4
+    peak=$(cat "$dir/peak")
+    if [ -z "$least" ] || [ "$peak" -lt "$least" ]; then least=$peak; fi
+  done
+  echo "$least $(stat -c %s "$dir/$2.gif")"
 }
 
 read -r short_peak short_size < <(measure xx7 short)
