@@ -654,6 +654,7 @@ struct SummaryOutput {
 
   void fault(std::size_t l, std::size_t i, const Fault& f, const FlightState& /*stopped*/) {
     summaries[i] = finish(l, f.kind);
+    summaries[i].faultSite = f.site;
   }
   void end(std::size_t l, std::size_t i, const FlightState& /*last*/) {
     summaries[i] = finish(l, std::nullopt);

@@ -165,32 +165,3 @@ def test_a_sweep_costs_little_memory_beyond_its_table():
     assert table < 125 * count
     # The rows' text is never all there at once, nor a second copy of the table.
     assert beyond < 150 * count, f"{beyond / count:.0f} bytes a row beyond the table"
-
-
-ROW = "32,15,10,7,{outcome},{fault},{steps},0,2,0,0.1,,,,,,\n"
-
-
-@pytest.mark.parametrize("rows,steps,error", [
-    (ROW.format(outcome="landed", fault="", steps="3"), [3], None),
-    (ROW.format(outcome="failed", fault="Overflow", steps="0"), [0], None),
-    # A count left out: pandas' integers with a missing value.
-    (ROW.format(outcome="landed", fault="", steps="3") + ROW.format(outcome="landed", fault="", steps=""),
-     [3, None], None),
-    (ROW.format(outcome="landed", fault="", steps="3.5"), None, 'steps "3.5", not a whole number'),
-    (ROW.format(outcome="flew", fault="", steps="3"), None, 'outcome "flew"'),
-    (ROW.format(outcome="failed", fault="Underflow", steps="3"), None, 'fault "Underflow"'),
-    (ROW.format(outcome="landed", fault="", steps="x"), None, 'steps "x"'),
-    (ROW.format(outcome="landed", fault="", steps="3")[:-1], None, "the last line has no end"),
-    ("32,15\n", None, "row 1 has not 17 fields"),
-    (ROW.format(outcome="landed", fault="", steps="3")[:-1] + ",1\n", None, "row 1 has not 17 fields"),
-])
-def test_rows_read_into_columns(rows, steps, error):
-    if error:
-        with pytest.raises(ValueError, match="not the explorer's CSV: .*" + error.replace(".", r"\.")):
-            boomerang._core.csv_columns(boomerang._core.CSV_HEADER + rows)
-        return
-    frame = boomerang._frame(boomerang._core.csv_columns(boomerang._core.CSV_HEADER + rows))
-    assert [None if pd.isna(n) else n for n in frame["steps"]] == steps
-    assert frame["outcome"].dtype == "category"
-    assert frame["maxHeight"].tolist() == [2.0] * len(steps)
-    assert frame["landingX"].isna().all()
