@@ -355,6 +355,10 @@ def _frame(table: Mapping[str, np.ndarray]):
         for name in _WORD_COLUMNS:
             arrays[name] = np.asarray(_WORDS[name] + [None], dtype=object)[arrays[name]]
         return arrays
+    try:
+        return _frame_of_blocks(pd, table)
+    except (ImportError, AttributeError, TypeError, ValueError):  # a pandas whose internals differ
+        pass
     frame = pd.DataFrame(table["numbers"].T, columns=list(_NUMBER_COLUMNS), copy=False)
     others = _columns(table)
     for place, name in enumerate(COLUMNS):
@@ -365,6 +369,22 @@ def _frame(table: Mapping[str, np.ndarray]):
             column = pd.Categorical.from_codes(column, categories=_WORDS[name])
         frame.insert(place, name, column)
     return frame
+
+
+def _frame_of_blocks(pd, table: Mapping[str, np.ndarray]):
+    """The DataFrame made of the table's arrays as its blocks: the numbers
+    and the counts each one block as they are, no copy."""
+    from pandas.core.internals import BlockManager
+    from pandas.core.internals.api import make_block
+
+    place = {name: i for i, name in enumerate(COLUMNS)}
+    blocks = [make_block(table["numbers"], placement=[place[name] for name in _NUMBER_COLUMNS]),
+              make_block(table["counts"], placement=[place[name] for name in _COUNT_COLUMNS])]
+    for i, name in enumerate(_WORD_COLUMNS):
+        words = pd.Categorical.from_codes(table["words"][i], categories=_WORDS[name])
+        blocks.append(make_block(words, placement=[place[name]], ndim=2))
+    rows = table["numbers"].shape[1]
+    return pd.DataFrame(BlockManager(blocks, [pd.Index(list(COLUMNS)), pd.RangeIndex(rows)]))
 
 
 def _concatenate(parts: Sequence[Mapping[str, np.ndarray]]) -> dict:

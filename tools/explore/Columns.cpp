@@ -126,7 +126,7 @@ void ColumnRows::ready(const Grid& grid, SweepChunk& chunk) const {
 }
 
 bool ColumnRows::take(const SweepChunk& chunk) {
-  const std::uint64_t end = chunk.first - first_ + chunk.summaries.size();
+  const std::uint64_t end = chunk.first - first_ + chunk.throws;
   if (end > table_.capacity) {
     error_ = "more rows than the table has room for";
     return false;

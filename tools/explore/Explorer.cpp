@@ -373,14 +373,6 @@ ExitStatus printShards(const ExplorerIo& io, RowSource& source, const ShardCheck
   return ExitStatus::Done;
 }
 
-// One more throw gathered.
-void counted(Collected& c, const ThrowSummary& summary) {
-  ++c.throws;
-  if (summary.outcome == ThrowSummary::Outcome::Landed) ++c.outcomes[0];
-  if (summary.outcome == ThrowSummary::Outcome::Failed) ++c.outcomes[1];
-  if (summary.outcome == ThrowSummary::Outcome::Unfinished) ++c.outcomes[2];
-}
-
 // --from: the rows read back in place of a sweep. Every row is printed again
 // when all rows are asked for (CSV as read, or JSON); the best throws and
 // the map come from the rows as they would from the sweep that printed them.
@@ -459,7 +451,7 @@ ExitStatus readRows(const ExploreOptions& o, const ExplorerIo& io, bool allRows,
       mapped.emplace_back(row->parameters, row->summary);
     }
     if (c.best) c.best->offer(index, row->summary, row->parameters);
-    counted(c, row->summary);
+    ++c.throws;
     if (streaming) {
       out.addRead(*row, reader.lastLine());
       if (out.full() && !out.flush()) return writeFailed(io);
@@ -528,7 +520,7 @@ ExitStatus readColumns(const ExploreOptions& o, const ExplorerIo& io, bool allRo
     const FlightParameters parameters = columnParameters(table, i);
     const ThrowSummary summary = columnSummary(table, i);
     if (c.best) c.best->offer(i, summary, parameters);
-    counted(c, summary);
+    ++c.throws;
     if (allRows) out.add(launchTexts(parameters), parameters, summary);
     if ((i + 1) % kRowsPerPoll == 0) {
       if (io.poll) io.poll();
@@ -571,11 +563,14 @@ ExitStatus sweepThrows(const ExploreOptions& o, const ExplorerIo& io, bool allRo
   settings.count = slice.count;
   const bool ranked = c.best || c.map;
   // The rows are readied, and the throws ranked and mapped on their figures
-  // as printed, on the worker threads.
+  // as printed, on the worker threads; summaries that nothing ranks or maps
+  // are let go there, so that the chunks waiting their turn hold only rows.
   settings.ready = [&out, allRows, ranked, metric = o.metric](const Grid& g, SweepChunk& chunk) {
     if (allRows) out.ready(g, chunk);
     if (ranked) {
       for (ThrowSummary& summary : chunk.summaries) roundRankedFigure(summary, metric);
+    } else {
+      std::vector<ThrowSummary>().swap(chunk.summaries);
     }
   };
   settings.notice = io.message;
@@ -589,8 +584,8 @@ ExitStatus sweepThrows(const ExploreOptions& o, const ExplorerIo& io, bool allRo
         for (std::size_t i = 0; i < chunk.summaries.size(); ++i) {
           if (c.best) c.best->offer(chunk.first + i, chunk.summaries[i]);
           if (c.map) c.map->record(chunk.first + i, chunk.summaries[i]);
-          counted(c, chunk.summaries[i]);
         }
+        c.throws += chunk.throws;
         return true;
       },
       [&](std::uint64_t done) {

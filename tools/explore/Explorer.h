@@ -50,7 +50,6 @@ struct Collected {
   std::array<double, 4> steps{};   // the first step of --refine along each value
   Grid readGrid;                   // of rows read back: the values seen, which a map is drawn over
   std::uint64_t throws = 0;        // the throws flown or the rows read
-  std::array<std::uint64_t, 3> outcomes{};  // of them: landed, failed, unfinished
 };
 
 // The throws that --best keeps while flying: its rows, or with --refine the

@@ -207,11 +207,13 @@ class OrderedSweep {
     chunk.first = first_ + c * chunkSize_;
     chunk.rows.clear();
     chunk.summaries.clear();
+    chunk.throws = 0;
     chunk.complete = false;
     const std::uint64_t end = std::min(first_ + total_, chunk.first + chunkSize_);
     try {
       chunk.summaries.reserve(end - chunk.first);
       chunk.complete = settings_.kernel(grid_, chunk.first, end, settings_, chunk);
+      chunk.throws = chunk.summaries.size();
       if (chunk.complete && settings_.ready) settings_.ready(grid_, chunk);
     } catch (const std::bad_alloc&) {
       outOfMemory_.store(true);

@@ -19,7 +19,8 @@ namespace boomerang {
 
 struct SweepChunk {
   std::uint64_t first = 0;              // the grid number of the first throw
-  std::vector<ThrowSummary> summaries;  // one per throw
+  std::uint64_t throws = 0;             // the throws flown
+  std::vector<ThrowSummary> summaries;  // one per throw, unless let go once readied
   std::string rows;                     // the rows as text, when the run prints them
   bool complete = false;
 };
