@@ -449,8 +449,9 @@ def sweep(
     A bad value raises ValueError (TypeError for what is not a number or a
     range) naming the keyword: ``aim=60 is out of range 0 to 45``.
     Ctrl-C stops the sweep of the main thread with KeyboardInterrupt; sweeps
-    on other threads go on. The memory of a sweep is its table and about 30
-    bytes a row more while it is made.
+    on other threads go on. The explorer's engine fills the table's own
+    arrays on its threads, so a sweep costs its table (about 122 bytes a
+    row) and a few megabytes more while it runs.
     """
     ranges, axes, size = _grid(velocity, aim, tilt, lay_down)
     for name, value in (("jobs", jobs), ("best", best)):
