@@ -63,24 +63,22 @@ STATE_FIELDS: tuple = tuple(_core.STATE_FIELDS)
 #: The explorer's columns, in its order.
 COLUMNS: tuple = tuple(_core.CSV_HEADER.strip().split(","))
 
-# Columns that hold whole numbers (steps, counts) and words; the rest are decimals.
-_INTEGER_COLUMNS = frozenset(name for name in COLUMNS if name in ("steps", "flips") or name.endswith("Step"))
-_TEXT_COLUMNS = frozenset(_core.TEXT_COLUMNS)
+# The columns as the engine fills them: the decimals, the counts and the
+# words, each kind one 2-d array with a row for each of its columns.
+_NUMBER_COLUMNS: tuple = tuple(_core.NUMBER_COLUMNS)
+_COUNT_COLUMNS: tuple = tuple(_core.COUNT_COLUMNS)
+_WORD_COLUMNS: tuple = tuple(_core.WORD_COLUMNS)
+_WORDS = {"outcome": list(_core.OUTCOMES), "fault": list(_core.FAULTS)}
 
 # About a second of flying for one core, for the tasks of a cluster sweep.
 _THROWS_PER_TASK = 20_000
 
-# Each sweep keyword's explorer option and field.
-_AXES = {
-    "velocity": ("--velocity", "velocity"),
-    "aim": ("--aim", "aim"),
-    "tilt": ("--tilt", "tilt"),
-    "lay_down": ("--lay-down", "layDown"),
-}
+# Each sweep keyword's field.
+_AXES = {"velocity": "velocity", "aim": "aim", "tilt": "tilt", "lay_down": "layDown"}
 
 #: What ``sweep(best=N, metric=...)`` ranks by, as the explorer's --metric:
 #: the distances smallest first, the others largest first.
-METRICS: tuple = ("returnDistance", "maxHeight", "flightTime", "steps", "landingDistance")
+METRICS: tuple = tuple(_core.METRICS)
 
 # The limits of the explorer's options.
 _MOST = {"jobs": 1024, "best": 100_000}
@@ -316,59 +314,86 @@ def _axis_values(name: str, field: str, value: Any) -> "str | list":
     return items
 
 
-def _arguments(velocity, aim, tilt, lay_down) -> tuple:
-    """The explorer's options for the ranges, the axes given value by value,
-    and the grid's number of throws."""
-    arguments, axes, ranges = [], {}, {}
+def _grid(velocity, aim, tilt, lay_down) -> tuple:
+    """The grid's ranges (the explorer's range texts) and its values given one
+    by one, each by field, and its number of throws."""
+    axes, ranges = {}, {}
     for key, value in zip(_AXES, (velocity, aim, tilt, lay_down)):
         if value is None:
             continue
-        option, field = _AXES[key]
+        field = _AXES[key]
         values = _axis_values(key, field, value)
         if isinstance(values, str):
-            arguments += [option, values]
             ranges[field] = values
         else:
             axes[field] = values
     size, count = _core.grid_count(ranges, axes)
     if size > _core.MOST_THROWS:
         raise ValueError(f"the grid has {count} throws, more than the {_core.MOST_THROWS} of one sweep")
-    return arguments, axes, size
+    return ranges, axes, size
 
 
-def _frame(columns: Mapping[str, Any]):
-    """The columns as a DataFrame when pandas is there, else as numpy arrays.
-    The outcome and the fault come as their places among OUTCOMES and FAULTS
-    (-1: no fault); the DataFrame takes every array as it is, no copy."""
-    words = {"outcome": list(_core.OUTCOMES), "fault": list(_core.FAULTS)}
+def _columns(table: Mapping[str, np.ndarray]) -> dict:
+    """The engine's table as one array per column, by name, in the explorer's
+    order: views of the table's arrays."""
+    kinds = {}
+    for kind, names in (("numbers", _NUMBER_COLUMNS), ("counts", _COUNT_COLUMNS), ("words", _WORD_COLUMNS)):
+        for i, name in enumerate(names):
+            kinds[name] = table[kind][i]
+    return {name: kinds[name] for name in COLUMNS}
+
+
+def _frame(table: Mapping[str, np.ndarray]):
+    """The engine's table as a DataFrame when pandas is there, else as numpy
+    arrays by column. The outcome and the fault come as their places among
+    OUTCOMES and FAULTS (-1: no fault). The DataFrame keeps the table's
+    numbers as they are, one block, no copy."""
     try:
         import pandas as pd
     except ImportError:
-        arrays = {}
-        for name in COLUMNS:
-            if name in _TEXT_COLUMNS:
-                arrays[name] = np.asarray(words[name] + [None], dtype=object)[columns[name]]
-            else:
-                arrays[name] = np.asarray(columns[name])
+        arrays = _columns(table)
+        for name in _WORD_COLUMNS:
+            arrays[name] = np.asarray(_WORDS[name] + [None], dtype=object)[arrays[name]]
         return arrays
-    data = {}
-    for name in COLUMNS:
-        column = columns[name]
-        if name in _TEXT_COLUMNS:
-            data[name] = pd.Categorical.from_codes(column, categories=words[name])
-        elif name in _INTEGER_COLUMNS and column.dtype.kind == "f":
-            # A count left out somewhere: pandas' integers with missing values.
-            data[name] = pd.array(np.where(np.isnan(column), None, column), dtype="Int64")
-        else:
-            data[name] = column
-    return pd.DataFrame(data, columns=list(COLUMNS), copy=False)
+    try:
+        return _frame_of_blocks(pd, table)
+    except (ImportError, AttributeError, TypeError, ValueError):  # a pandas whose internals differ
+        pass
+    frame = pd.DataFrame(table["numbers"].T, columns=list(_NUMBER_COLUMNS), copy=False)
+    others = _columns(table)
+    for place, name in enumerate(COLUMNS):
+        if name in _NUMBER_COLUMNS:
+            continue
+        column = others[name]
+        if name in _WORDS:
+            column = pd.Categorical.from_codes(column, categories=_WORDS[name])
+        frame.insert(place, name, column)
+    return frame
 
 
-def _concatenate(parts: Sequence[Mapping[str, Any]]) -> dict:
+def _frame_of_blocks(pd, table: Mapping[str, np.ndarray]):
+    """The DataFrame made of the table's arrays as its blocks: the numbers
+    and the counts each one block as they are, no copy."""
+    from pandas.core.internals import BlockManager
+    from pandas.core.internals.api import make_block
+
+    place = {name: i for i, name in enumerate(COLUMNS)}
+    blocks = [make_block(table["numbers"], placement=[place[name] for name in _NUMBER_COLUMNS]),
+              make_block(table["counts"], placement=[place[name] for name in _COUNT_COLUMNS])]
+    for i, name in enumerate(_WORD_COLUMNS):
+        words = pd.Categorical.from_codes(table["words"][i], categories=_WORDS[name])
+        blocks.append(make_block(words, placement=[place[name]], ndim=2))
+    rows = table["numbers"].shape[1]
+    return pd.DataFrame(BlockManager(blocks, [pd.Index(list(COLUMNS)), pd.RangeIndex(rows)]))
+
+
+def _concatenate(parts: Sequence[Mapping[str, np.ndarray]]) -> dict:
+    """Tables one after the other."""
     joined = {}
-    for name in COLUMNS:
-        empty = np.empty(0, dtype=np.int8 if name in _TEXT_COLUMNS else np.float64)
-        joined[name] = np.concatenate([np.asarray(part[name]) for part in parts]) if parts else empty
+    for kind, dtype, names in (("numbers", np.float64, _NUMBER_COLUMNS), ("counts", np.int64, _COUNT_COLUMNS),
+                               ("words", np.int8, _WORD_COLUMNS)):
+        arrays = [part[kind] for part in parts]
+        joined[kind] = np.concatenate(arrays, axis=1) if arrays else np.empty((len(names), 0), dtype=dtype)
     return joined
 
 
@@ -424,34 +449,32 @@ def sweep(
     A bad value raises ValueError (TypeError for what is not a number or a
     range) naming the keyword: ``aim=60 is out of range 0 to 45``.
     Ctrl-C stops the sweep of the main thread with KeyboardInterrupt; sweeps
-    on other threads go on. The memory of a sweep is its table and about 30
-    bytes a row more while it is made.
+    on other threads go on. The explorer's engine fills the table's own
+    arrays on its threads, so a sweep costs its table (about 122 bytes a
+    row) and a few megabytes more while it runs.
     """
-    arguments, axes, size = _arguments(velocity, aim, tilt, lay_down)
+    ranges, axes, size = _grid(velocity, aim, tilt, lay_down)
     for name, value in (("jobs", jobs), ("best", best)):
         if value is None:
             continue
         if isinstance(value, (bool, np.bool_)) or not isinstance(value, (int, np.integer)) or not 1 <= value <= _MOST[name]:
             raise ValueError(f"{name}={_shown(value)} is not a whole number from 1 to {_MOST[name]}")
-        arguments += [f"--{name}", str(int(value))]
     if metric is not None:
         if metric not in METRICS:
             raise ValueError(f"metric={_shown(metric)} is not one of {', '.join(repr(m) for m in METRICS)}")
         if best is None:
             raise ValueError(f"metric={metric!r} ranks the best throws: it needs best=N")
-        arguments += ["--metric", metric]
-    if refine:
-        if best is None:
-            raise ValueError("refine=True refines the best throws: it needs best=N")
-        arguments += ["--refine"]
-    threads = int(jobs) if jobs else 0  # 0: the explorer's default, every core
+    if refine and best is None:
+        raise ValueError("refine=True refines the best throws: it needs best=N")
+    options = dict(best=None if best is None else int(best), metric=metric, refine=bool(refine))
+    threads = int(jobs) if jobs else 0  # 0: every core
     if client is not None:
         from ._dask import best_on_cluster, sweep_on_cluster
 
         if best is not None:
-            columns = best_on_cluster(client, arguments, axes, size, _THROWS_PER_TASK, progress, threads)
+            table = best_on_cluster(client, ranges, axes, options, size, _THROWS_PER_TASK, progress, threads)
         else:
-            columns = sweep_on_cluster(client, arguments, axes, size, _THROWS_PER_TASK, progress)
+            table = sweep_on_cluster(client, ranges, axes, size, _THROWS_PER_TASK, progress)
     else:
-        columns = _core.explore(arguments, axes, 0, size, threads)
-    return _frame(columns)
+        table = _core.sweep(ranges, axes, 0, size, threads, **options)
+    return _frame(table)

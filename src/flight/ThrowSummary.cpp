@@ -73,7 +73,9 @@ ThrowSummary flyThrow(const FlightParameters& parameters, PlotMode plotMode, std
     try {
       stepFlight(state);
     } catch (const Fault& fault) {
-      return summarizer.finish(fault.kind);
+      ThrowSummary summary = summarizer.finish(fault.kind);
+      summary.faultSite = fault.site;
+      return summary;
     }
     summarizer.add(state);
     if (path != nullptr) path->push_back(state);

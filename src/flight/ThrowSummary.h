@@ -44,6 +44,7 @@ struct ThrowSummary {
   enum class Outcome { Landed, Failed, Unfinished, Abandoned };
   Outcome outcome = Outcome::Unfinished;
   std::optional<FaultKind> fault;  // for Failed
+  FaultSite faultSite = FaultSite::Convert;  // for Failed: the operation that raised the fault
   int steps = 0;                   // the states after the launch
   int flips = 0;                   // steps that flipped the orientation
   double maxHeight = 0;

@@ -676,6 +676,7 @@ struct SummaryOutput {
 
   void fault(std::size_t l, std::size_t i, const Fault& f, const FlightState& /*stopped*/) {
     summaries[i] = summaryOf(trackOf(l), f.kind, touchDowns[l]);
+    summaries[i].faultSite = f.site;
   }
   void end(std::size_t l, std::size_t i, const FlightState& /*last*/) {
     summaries[i] = summaryOf(trackOf(l), std::nullopt, touchDowns[l]);

@@ -63,9 +63,9 @@ def test_states_and_summary_equal_the_trace_tool(tool, values, mode):
 
 
 def test_a_throw_that_cannot_fly_on_has_its_fault():
+    # The first step divides by the zero speed.
     flight = boomerang.fly(velocity=0)
-    assert flight.fault == boomerang.Fault("Division by zero", flight.fault.site, 1)
-    assert flight.fault.site.count(":") == 1
+    assert flight.fault == boomerang.Fault("Division by zero", "1A00:0040", 1)
     assert boomerang.fly().fault is None
 
 

@@ -78,17 +78,17 @@ def test_best_and_refine_are_the_explorers_rows(keywords, options):
 
 
 def test_best_rows_read_back_rank_as_the_sweep():
-    # The core of a cluster sweep with best: the rows of slices, ranked here.
-    arguments = ["--velocity", "0:40:2", "--aim", "0:45:5", "--tilt", "5:15:5", "--best", "5"]
-    size = boomerang._core.grid_size(arguments, {})
-    slices = [boomerang._core.explore(arguments, {}, first, 37, 1, None, True) for first in range(0, size, 37)]
-    ranked = boomerang._core.explore(arguments, {}, 0, size, 0, "".join(slices))
-    expected = boomerang._core.csv_columns(explorer(*GRID, "--best", "5"))
-    assert ranked.keys() == expected.keys()
-    for name, column in expected.items():
-        np.testing.assert_array_equal(ranked[name], column, err_msg=name)
-    with pytest.raises(ValueError, match="line 2"):
-        boomerang._core.explore(arguments, {}, 0, size, 0, boomerang._core.CSV_HEADER + "1,2\n")
+    # The core of a cluster sweep with best: the columns of slices' best
+    # throws, ranked here, equal the explorer's --best.
+    from test_sweep import assert_same_rows
+
+    ranges = {"velocity": "0:40:2", "aim": "0:45:5", "tilt": "5:15:5"}
+    size, _ = boomerang._core.grid_count(ranges, {})
+    slices = [boomerang._core.sweep(ranges, {}, first, 37, 1, best=5, starts=True) for first in range(0, size, 37)]
+    ranked = boomerang._core.sweep(ranges, {}, 0, size, 0, best=5, rows=boomerang._concatenate(slices))
+    assert_same_rows(boomerang._frame(ranked), explorer_frame(*GRID, "--best", "5"))
+    with pytest.raises(ValueError, match="not the columns of a sweep"):
+        boomerang._core.sweep(ranges, {}, 0, size, 0, best=5, rows={"numbers": np.zeros((2, 3))})
 
 
 @pytest.mark.parametrize("best", [None, 5])

@@ -163,34 +163,59 @@ def test_a_sweep_costs_little_memory_beyond_its_table():
     assert count == 501 * 901
     # The table itself: 8 bytes a number, 1 for each of the outcome and the fault.
     assert table < 125 * count
-    # The rows' text is never all there at once, nor a second copy of the table.
-    assert beyond < 150 * count, f"{beyond / count:.0f} bytes a row beyond the table"
+    # The engine fills the table's own arrays: no rows' text, no second copy
+    # of a column, and the chunks in flight hold only what is not yet copied.
+    assert beyond < 0.3 * table, f"{beyond / count:.0f} bytes a row beyond the table"
 
 
-ROW = "32,15,10,7,{outcome},{fault},{steps},0,2,0,0.1,,,,,,\n"
+def csv_bits(text):
+    """The explorer's CSV read with Python's own correctly rounded float(),
+    each column as float64 bits (NaN where a field is empty), the words as
+    they stand."""
+    lines = text.splitlines()
+    names = lines[0].split(",")
+    fields = list(zip(*(line.split(",") for line in lines[1:])))
+    columns = {}
+    for name, values in zip(names, fields):
+        if name in ("outcome", "fault"):
+            columns[name] = [value or None for value in values]
+        else:
+            columns[name] = np.array([float(value) if value else np.nan for value in values]).view(np.uint64)
+    return columns
 
 
-@pytest.mark.parametrize("rows,steps,error", [
-    (ROW.format(outcome="landed", fault="", steps="3"), [3], None),
-    (ROW.format(outcome="failed", fault="Overflow", steps="0"), [0], None),
-    # A count left out: pandas' integers with a missing value.
-    (ROW.format(outcome="landed", fault="", steps="3") + ROW.format(outcome="landed", fault="", steps=""),
-     [3, None], None),
-    (ROW.format(outcome="landed", fault="", steps="3.5"), None, 'steps "3.5", not a whole number'),
-    (ROW.format(outcome="flew", fault="", steps="3"), None, 'outcome "flew"'),
-    (ROW.format(outcome="failed", fault="Underflow", steps="3"), None, 'fault "Underflow"'),
-    (ROW.format(outcome="landed", fault="", steps="x"), None, 'steps "x"'),
-    (ROW.format(outcome="landed", fault="", steps="3")[:-1], None, "the last line has no end"),
-    ("32,15\n", None, "row 1 has not 17 fields"),
-    (ROW.format(outcome="landed", fault="", steps="3")[:-1] + ",1\n", None, "row 1 has not 17 fields"),
+def assert_same_bits(frame, text):
+    expected = csv_bits(text)
+    assert list(frame.columns) == list(expected)
+    for name, want in expected.items():
+        if name in ("outcome", "fault"):
+            assert [None if pd.isna(word) else word for word in frame[name]] == want, name
+        else:
+            got = frame[name].to_numpy(dtype=np.float64).view(np.uint64)
+            # NaN is NaN whatever its bits; every other value to the bit.
+            missing = np.isnan(frame[name].to_numpy(dtype=np.float64))
+            assert np.array_equal(missing, np.isnan(want.view(np.float64))), name
+            assert np.array_equal(got[~missing], want[~missing]), name
+
+
+@pytest.mark.parametrize("keywords,options", [
+    # The README's grid, every row.
+    (dict(velocity="20:40", aim="0:45", tilt="0:45", lay_down="5:9"),
+     ["--velocity", "20:40", "--aim", "0:45", "--tilt", "0:45", "--lay-down", "5:9"]),
+    # Failures, unfinished throws and launch values that decimals do not hold.
+    (dict(velocity="0:50:0.7", aim="0:45:4.5", tilt=[0, 0.1, 45], lay_down="0:50:12.5"),
+     ["--velocity", "0:50:0.7", "--aim", "0:45:4.5", "--tilt", "0:45:0.1", "--lay-down", "0:50:12.5"]),
+    # Refined rows, whose launch values are the menu's short decimals.
+    (dict(velocity="20:40:2", aim="0:45:5", tilt="5:15:5", best=6, refine=True, metric="landingDistance"),
+     ["--velocity", "20:40:2", "--aim", "0:45:5", "--tilt", "5:15:5", "--best", "6", "--refine", "--metric",
+      "landingDistance"]),
 ])
-def test_rows_read_into_columns(rows, steps, error):
-    if error:
-        with pytest.raises(ValueError, match="not the explorer's CSV: .*" + error.replace(".", r"\.")):
-            boomerang._core.csv_columns(boomerang._core.CSV_HEADER + rows)
-        return
-    frame = boomerang._frame(boomerang._core.csv_columns(boomerang._core.CSV_HEADER + rows))
-    assert [None if pd.isna(n) else n for n in frame["steps"]] == steps
-    assert frame["outcome"].dtype == "category"
-    assert frame["maxHeight"].tolist() == [2.0] * len(steps)
-    assert frame["landingX"].isna().all()
+def test_the_columns_are_the_csvs_to_the_bit(tool, keywords, options):
+    frame = boomerang.sweep(**keywords)
+    text = tool("boomerang-explore", *options)
+    if "tilt" in keywords and isinstance(keywords["tilt"], list):
+        # The explorer's range has every tenth; keep the tilts of the sweep.
+        lines = text.splitlines()
+        kept = [line for line in lines[1:] if line.split(",")[2] in ("0", "0.100000001", "45")]
+        text = "\n".join([lines[0], *kept]) + "\n"
+    assert_same_bits(frame, text)

@@ -1,4 +1,5 @@
-// The runs of the explorer, from the options to the rows and the pictures.
+// The runs of the explorer: the throws gathered, flown or read back, then
+// ranked, refined, printed and drawn.
 #include "tools/explore/Explorer.h"
 
 #include <sys/stat.h>
@@ -25,6 +26,7 @@
 #include "tools/explore/Ranking.h"
 #include "tools/explore/Refine.h"
 #include "tools/explore/RowReader.h"
+#include "tools/explore/Rows.h"
 #include "tools/explore/ShardCheck.h"
 #include "host/common/ShortestDecimal.h"
 #include "tools/explore/Sweep.h"
@@ -34,54 +36,26 @@ namespace boomerang {
 
 namespace {
 
-constexpr int kFailure = 1;
-
 // With --refine, the starts kept for each row asked for, and a few more.
 constexpr std::size_t kRefineStartsPerRow = 4;
 constexpr std::size_t kRefineSpareStarts = 16;
 
-int complain(const ExplorerIo& io, const std::string& message, int status) {
+ExitStatus complain(const ExplorerIo& io, const std::string& message, ExitStatus status) {
   io.message(message);
   return status;
 }
 
-int stoppedStatus() { return 128 + stopSignal(); }
+ExitStatus stoppedStatus() { return stoppedBy(stopSignal()); }
+
+ExitStatus writeFailed(const ExplorerIo& io) {
+  return complain(io, "cannot write the output: " + io.rows->error(), ExitStatus::Failed);
+}
 
 struct RankedThrow {
   FlightParameters parameters;
   ThrowSummary summary;
   double score = 0;
 };
-
-// The link, as one more field at the end of a row.
-std::string csvField(const std::string& text) {
-  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + '"';
-}
-
-// The row of a throw, with its link when --link is given.
-void appendThrowRow(std::string& rows, const ExploreOptions& o, const LaunchTexts& texts,
-                    const FlightParameters& parameters, const ThrowSummary& summary) {
-  std::string row = summaryRow(o.format, texts, summary);
-  if (o.linkBase) {
-    const std::string link = throwLink(*o.linkBase, parameters);
-    if (o.format == RowFormat::Csv) {
-      row += ',' + csvField(link);
-    } else {
-      row.insert(row.size() - 1, ",\"link\":" + jsonString(link));
-    }
-  }
-  rows += row;
-  rows += '\n';
-}
-
-std::string rowsHeader(const ExploreOptions& o) {
-  if (o.format != RowFormat::Csv) return "";
-  if (!o.linkBase) return kCsvHeader;
-  return kCsvHeader.substr(0, kCsvHeader.size() - 1) + ",link\n";
-}
 
 // `texts`: the launch values as the legend shows them, in the short form that
 // the user typed (32.123457, not 32.1234589).
@@ -206,24 +180,24 @@ bool drawPicture(const ExplorerIo& io, const OutputPicture& picture,
                  const std::function<bool(std::FILE*, std::string&)>& draw) {
   std::string error;
   if (writePicture(picture.path, draw, error)) return true;
-  complain(io, error, kFailure);
+  complain(io, error, ExitStatus::Failed);
   return false;
 }
 
-int plotNamedThrows(const ExploreOptions& o, const ExplorerIo& io) {
-  RowSink& out = *io.rows;
-  std::string rows = rowsHeader(o);
+ExitStatus plotNamedThrows(const ExploreOptions& o, const ExplorerIo& io) {
+  RowsOut& out = *io.rows;
+  out.begin();
   std::vector<PlottedThrow> throws;
   for (const FlightParameters& parameters : o.throws) {
     throws.push_back(plotted(parameters, menuTexts(parameters)));
-    appendThrowRow(rows, o, launchTexts(parameters), parameters, flyThrow(parameters, PlotMode::Perspective));
+    out.add(launchTexts(parameters), parameters, flyThrow(parameters, PlotMode::Perspective));
   }
   if (stopSignal() != 0) return stoppedStatus();
-  if (o.printRows && !out.write(rows)) return complain(io, "cannot write the output: " + out.error(), kFailure);
+  if (o.printRows && !out.flush()) return writeFailed(io);
   const bool drawn = drawPicture(io, *o.plot, [&](std::FILE* file, std::string& error) {
     return drawThrowPlot(throws, o.plot->format, file, error);
   });
-  return drawn ? 0 : kFailure;
+  return drawn ? ExitStatus::Done : ExitStatus::Failed;
 }
 
 // The values of each launch value among the rows read, in order: all of
@@ -275,7 +249,7 @@ class ValuesSeen {
   std::array<bool, 4> varied_{};
 };
 
-constexpr std::size_t kRowsPerWrite = 1 << 16;  // bytes of rows gathered before a write
+constexpr std::size_t kReadAgainBlock = 1 << 16;  // bytes read at a time when shards are printed
 constexpr std::uint64_t kRowsPerPoll = 4096;
 
 // Where --from reads its rows: the text given, standard input or a file.
@@ -297,56 +271,48 @@ bool regularFile(std::FILE* file) {
   return fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) && ftello(file) == 0;
 }
 
-int openRows(const ExploreOptions& o, const ExplorerIo& io, RowSource& source) {
+ExitStatus openRows(const ExploreOptions& o, const ExplorerIo& io, RowSource& source) {
   if (io.fromText) {
     source.text = io.fromText;
     source.reader.emplace(*io.fromText, "--from");
-    return 0;
+    return ExitStatus::Done;
   }
   if (*o.from == "-") {
     if (isatty(STDIN_FILENO) == 1) {
-      return complain(io, "--from -: standard input is a terminal; send the rows through a pipe or name a file", 2);
+      return complain(io, "--from -: standard input is a terminal; send the rows through a pipe or name a file",
+                      ExitStatus::Refused);
     }
     source.read = stdin;
     source.reader.emplace(stdin, "--from: standard input");
   } else {
     source.file = std::fopen(o.from->c_str(), "rb");
     if (source.file == nullptr) {
-      return complain(io, "--from: cannot open " + quotedText(*o.from, kShownPathLength) + ": " + std::strerror(errno), 2);
+      return complain(io, "--from: cannot open " + quotedText(*o.from, kShownPathLength) + ": " + std::strerror(errno),
+                      ExitStatus::Refused);
     }
     source.read = source.file;
     source.reader.emplace(source.file, "--from: " + quotedText(*o.from, kShownPathLength));
   }
   source.seekable = regularFile(source.read);
-  return 0;
+  return ExitStatus::Done;
 }
 
 // Copies the rows of the shards, in the order of the grid, from the input
 // read once already: every line but the shard lines and the headers, as CSV
 // or as JSON lines. False with the reason when a write or a read fails.
-int printShards(const ExploreOptions& o, const ExplorerIo& io, RowSource& source, const ShardCheck& shards) {
+ExitStatus printShards(const ExplorerIo& io, RowSource& source, const ShardCheck& shards) {
+  RowsOut& out = *io.rows;
   std::string header(kCsvHeader);
   header.pop_back();
-  std::string rows = o.format == RowFormat::Csv ? kCsvHeader : "";
+  out.begin();
   std::string block;
   std::string pending;  // a line across two blocks
   std::FILE* again = source.seekable ? source.read : source.copy;
   std::uint64_t count = 0;
   const auto take = [&](std::string_view line) {
     if (line.starts_with(kShardLineStart) || line == header) return true;
-    if (o.format == RowFormat::Csv) {
-      rows.append(line);
-    } else {
-      std::string why;
-      const std::optional<ReadRow> row = readRow(line, why);
-      if (!row) return false;  // read once already, so never
-      rows += summaryRow(RowFormat::Json, row->launch, row->summary);
-    }
-    rows += '\n';
-    if (rows.size() >= kRowsPerWrite) {
-      if (!io.rows->write(rows)) return false;
-      rows.clear();
-    }
+    if (!out.addLine(line)) return false;  // read once already, so never
+    if (out.full() && !out.flush()) return false;
     if (++count % kRowsPerPoll == 0) {
       if (io.poll) io.poll();
       if (stopSignal() != 0) return false;
@@ -356,11 +322,11 @@ int printShards(const ExploreOptions& o, const ExplorerIo& io, RowSource& source
   const std::vector<ShardCheck::Part> parts = shards.inGridOrder();
   const auto failedTake = [&] {
     if (stopSignal() != 0) {
-      io.rows->write(rows);  // whole rows only
+      out.flush();  // whole rows only
       return stoppedStatus();
     }
-    if (!io.rows->error().empty()) return complain(io, "cannot write the output: " + io.rows->error(), kFailure);
-    return complain(io, "--from: the input changed while it was read", 2);
+    if (!out.error().empty()) return writeFailed(io);
+    return complain(io, "--from: the input changed while it was read", ExitStatus::Refused);
   };
   for (const ShardCheck::Part& part : parts) {
     std::string_view text;
@@ -373,18 +339,19 @@ int printShards(const ExploreOptions& o, const ExplorerIo& io, RowSource& source
       }
     } else {
       if (fseeko(again, static_cast<off_t>(part.begin), SEEK_SET) != 0) {
-        return complain(io, std::string("--from: cannot read the input again: ") + std::strerror(errno), kFailure);
+        return complain(io, std::string("--from: cannot read the input again: ") + std::strerror(errno),
+                        ExitStatus::Failed);
       }
       pending.clear();
       for (std::uint64_t left = part.end - part.begin; left > 0;) {
-        block.resize(static_cast<std::size_t>(std::min<std::uint64_t>(left, kRowsPerWrite)));
+        block.resize(static_cast<std::size_t>(std::min<std::uint64_t>(left, kReadAgainBlock)));
         const std::size_t n = std::fread(block.data(), 1, block.size(), again);
         if (n == 0) {
           if (source.copy != nullptr) {
             return complain(io, "--from: the copy of the rows kept in a temporary file is short (is "
-                                "the temporary folder full?)", kFailure);
+                                "the temporary folder full?)", ExitStatus::Failed);
           }
-          return complain(io, "--from: the input changed while it was read", 2);
+          return complain(io, "--from: the input changed while it was read", ExitStatus::Refused);
         }
         left -= n;
         std::string_view chunk(block.data(), n);
@@ -398,12 +365,12 @@ int printShards(const ExploreOptions& o, const ExplorerIo& io, RowSource& source
       if (!pending.empty() && !take(pending)) return failedTake();
     }
     if (stopSignal() != 0) {
-      io.rows->write(rows);  // whole rows only
+      out.flush();  // whole rows only
       return stoppedStatus();
     }
   }
-  if (!io.rows->write(rows)) return complain(io, "cannot write the output: " + io.rows->error(), kFailure);
-  return 0;
+  if (!out.flush()) return writeFailed(io);
+  return ExitStatus::Done;
 }
 
 // --from: the rows read back in place of a sweep. Every row is printed again
@@ -413,12 +380,11 @@ int printShards(const ExploreOptions& o, const ExplorerIo& io, RowSource& source
 // grid, each once and whole: they are ranked in the grid's order and printed
 // in it, whatever the order they come in. Every check that can refuse the
 // rows runs before the first row is printed, but for a line that is not a row
-// among rows printed as they come. `readGrid` gets the values seen, which
-// the map is drawn over.
-int readRows(const ExploreOptions& o, const ExplorerIo& io, bool allRows, std::optional<BestThrows>& best,
-             std::optional<MapRecorder>& map, std::array<double, 4>& steps, Grid& readGrid) {
+// among rows printed as they come. The map is drawn over the values seen.
+ExitStatus readRows(const ExploreOptions& o, const ExplorerIo& io, bool allRows, Collected& c) {
+  RowsOut& out = *io.rows;
   RowSource source;
-  if (const int status = openRows(o, io, source); status != 0) return status;
+  if (const ExitStatus status = openRows(o, io, source); status != ExitStatus::Done) return status;
   RowReader& reader = *source.reader;
 
   ValuesSeen seen(o.map.has_value(), o.map ? static_cast<std::size_t>(kMostMapValues) : 2);
@@ -426,7 +392,7 @@ int readRows(const ExploreOptions& o, const ExplorerIo& io, bool allRows, std::o
   // Plain rows without a map are printed as they come; shards and maps wait
   // for their checks.
   bool streaming = allRows && !o.map;
-  std::string rows = streaming && o.format == RowFormat::Csv ? kCsvHeader : "";
+  if (streaming) out.begin();
   std::uint64_t count = 0;
   ShardCheck shards;
   reader.onShardLine = [&](std::string_view text, std::string& why) {
@@ -442,7 +408,7 @@ int readRows(const ExploreOptions& o, const ExplorerIo& io, bool allRows, std::o
         return false;
       }
       streaming = false;
-      rows.clear();
+      out.discard();
       if (allRows && !source.text && !source.seekable) {
         // The shards are printed in grid order once checked, from a copy.
         source.copy = std::tmpfile();
@@ -460,42 +426,35 @@ int readRows(const ExploreOptions& o, const ExplorerIo& io, bool allRows, std::o
     }
     return shards.begin(*line, reader.lineNumber(), reader.lineStart(), o.partial, why);
   };
+  const auto refused = [&](const std::string& why) { return complain(io, why, ExitStatus::Refused); };
   for (std::optional<ReadRow> row; (row = reader.next());) {
     std::uint64_t index = count;
     if (shards.active()) {
       std::string why;
-      if (!shards.row(reader.lineNumber(), why)) return complain(io, reader.name() + ": " + why, 2);
+      if (!shards.row(reader.lineNumber(), why)) return refused(reader.name() + ": " + why);
       index = shards.gridIndex();
     }
     if (!seen.add(row->parameters)) {
-      return complain(io, "--map: line " + std::to_string(reader.lineNumber()) + " brings a value beyond the " +
-                              std::to_string(kMostMapValues) + " that a map takes along each side", 2);
+      return refused("--map: line " + std::to_string(reader.lineNumber()) + " brings a value beyond the " +
+                     std::to_string(kMostMapValues) + " that a map takes along each side");
     }
     if (o.map) {
       if (seen.varying().size() > 2) {
-        return complain(io, "--map needs exactly two values that vary; line " + std::to_string(reader.lineNumber()) +
-                                " brings a third", 2);
+        return refused("--map needs exactly two values that vary; line " + std::to_string(reader.lineNumber()) +
+                       " brings a third");
       }
       if (mapped.size() == kMostMapValues * kMostMapValues) {
-        return complain(io, "--map: line " + std::to_string(reader.lineNumber()) + " is one row more than the " +
-                                std::to_string(kMostMapValues * kMostMapValues) +
-                                " cells of the largest map (are some rows there twice?)", 2);
+        return refused("--map: line " + std::to_string(reader.lineNumber()) + " is one row more than the " +
+                       std::to_string(kMostMapValues * kMostMapValues) +
+                       " cells of the largest map (are some rows there twice?)");
       }
       mapped.emplace_back(row->parameters, row->summary);
     }
-    if (best) best->offer(index, row->summary, row->parameters);
+    if (c.best) c.best->offer(index, row->summary, row->parameters);
+    ++c.throws;
     if (streaming) {
-      // A CSV row read is as the explorer writes it, to the byte.
-      if (o.format == RowFormat::Csv) {
-        rows.append(reader.lastLine());
-      } else {
-        rows += summaryRow(o.format, row->launch, row->summary);
-      }
-      rows += '\n';
-      if (rows.size() >= kRowsPerWrite) {
-        if (!io.rows->write(rows)) return complain(io, "cannot write the output: " + io.rows->error(), kFailure);
-        rows.clear();
-      }
+      out.addRead(*row, reader.lastLine());
+      if (out.full() && !out.flush()) return writeFailed(io);
     }
     if (++count % kRowsPerPoll == 0) {
       if (io.poll) io.poll();
@@ -503,42 +462,35 @@ int readRows(const ExploreOptions& o, const ExplorerIo& io, bool allRows, std::o
     }
   }
   if (stopSignal() != 0) {
-    if (streaming) io.rows->write(rows);  // whole rows only
+    if (streaming) out.flush();  // whole rows only
     return stoppedStatus();
   }
   if (!reader.error().empty()) {
-    if (streaming && count > 0) io.rows->write(rows);  // the rows before the line refused
-    return complain(io, reader.error(), 2);
+    if (streaming && count > 0) out.flush();  // the rows before the line refused
+    return refused(reader.error());
   }
   std::string why, warning;
-  if (!shards.finish(reader.offset(), o.partial, why, warning)) return complain(io, reader.name() + ": " + why, 2);
-  steps = firstSteps(io.gridGiven ? o.grid : seen.grid());
+  if (!shards.finish(reader.offset(), o.partial, why, warning)) return refused(reader.name() + ": " + why);
+  c.steps = firstSteps(io.gridGiven ? o.grid : seen.grid());
   if (o.map) {
     const std::size_t varying = seen.varying().size();
     if (varying != 2) {
-      return complain(io, "--map needs exactly two values that vary among the rows read, not " +
-                              std::to_string(varying), 2);
+      return refused("--map needs exactly two values that vary among the rows read, not " + std::to_string(varying));
     }
   }
   if (!warning.empty()) io.message(warning);
   if (streaming) {
-    if (!io.rows->write(rows)) return complain(io, "cannot write the output: " + io.rows->error(), kFailure);
+    if (!out.flush()) return writeFailed(io);
   } else if (allRows && shards.active()) {
-    if (const int status = printShards(o, io, source, shards); status != 0) return status;
+    if (const ExitStatus status = printShards(io, source, shards); status != ExitStatus::Done) return status;
   } else if (allRows) {
     // The rows of a map, in the order read, as they were written.
-    if (o.format == RowFormat::Csv) rows = kCsvHeader;
-    for (std::size_t i = 0; i < mapped.size(); ++i) {
-      rows += summaryRow(o.format, launchTexts(mapped[i].first), mapped[i].second);
-      rows += '\n';
-      if (rows.size() >= kRowsPerWrite || i + 1 == mapped.size()) {
-        if (!io.rows->write(rows)) return complain(io, "cannot write the output: " + io.rows->error(), kFailure);
-        rows.clear();
-      }
+    out.begin();
+    for (const auto& [parameters, summary] : mapped) {
+      out.add(launchTexts(parameters), parameters, summary);
+      if (out.full() && !out.flush()) return writeFailed(io);
     }
-    if (mapped.empty() && !io.rows->write(rows)) {
-      return complain(io, "cannot write the output: " + io.rows->error(), kFailure);
-    }
+    if (!out.flush()) return writeFailed(io);
   }
   if (o.map) {
     // In grid order, as the sweep records them.
@@ -547,11 +499,144 @@ int readRows(const ExploreOptions& o, const ExplorerIo& io, bool allRows, std::o
     for (std::size_t i = 0; i < mapped.size(); ++i) order.emplace_back(seen.index(mapped[i].first), i);
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    readGrid = seen.grid();
-    map.emplace(readGrid, o.metric);
-    for (const auto& [index, i] : order) map->record(index, mapped[i].second);
+    c.readGrid = seen.grid();
+    c.map.emplace(c.readGrid, o.metric);
+    for (const auto& [index, i] : order) c.map->record(index, mapped[i].second);
   }
-  return 0;
+  return ExitStatus::Done;
+}
+
+// Rows given as columns, read back as --from reads its rows: for the best
+// throws (the grid they come from gives --refine its steps). They come from
+// the engine's own columns, so nothing in them is checked but their count.
+ExitStatus readColumns(const ExploreOptions& o, const ExplorerIo& io, bool allRows, Collected& c) {
+  RowsOut& out = *io.rows;
+  const ColumnTable& table = *io.fromColumns;
+  if (io.fromColumnsCount > table.capacity) {
+    return complain(io, "the columns read back hold fewer rows than said", ExitStatus::Refused);
+  }
+  if (allRows) out.begin();
+  for (std::uint64_t i = 0; i < io.fromColumnsCount; ++i) {
+    const FlightParameters parameters = columnParameters(table, i);
+    const ThrowSummary summary = columnSummary(table, i);
+    if (c.best) c.best->offer(i, summary, parameters);
+    ++c.throws;
+    if (allRows) out.add(launchTexts(parameters), parameters, summary);
+    if ((i + 1) % kRowsPerPoll == 0) {
+      if (io.poll) io.poll();
+      if (stopSignal() != 0) return stoppedStatus();
+    }
+  }
+  if (allRows && !out.flush()) return writeFailed(io);
+  c.steps = firstSteps(o.grid);
+  return ExitStatus::Done;
+}
+
+// The grid, or the slice of it that the run flies, its rows printed in grid
+// order as they come.
+ExitStatus sweepThrows(const ExploreOptions& o, const ExplorerIo& io, bool allRows, Collected& c) {
+  RowsOut& out = *io.rows;
+  const Grid& grid = o.grid;
+  GridSlice slice{0, grid.size()};
+  if (io.slice) {
+    slice = *io.slice;
+  } else if (o.shard) {
+    slice = shardSlice(grid.size(), *o.shard);
+  }
+  // A shard's CSV begins with its shard line (ShardCheck.h).
+  if (allRows) {
+    std::string shardLine;
+    if (o.shard && !io.slice) {
+      shardLine = shardLineText(ShardLine{grid.fingerprint(), grid.size(), *o.shard, slice.count});
+    }
+    out.begin(o.format == RowFormat::Csv ? shardLine : std::string());
+    if (!out.flush()) return writeFailed(io);
+  }
+  if (o.map) c.map.emplace(grid, o.metric);
+  c.steps = firstSteps(grid);
+  const bool rowsToTerminal = isatty(STDOUT_FILENO) == 1;
+  ProgressBar bar(slice.count, io.progressBar);
+  SweepSettings settings;
+  settings.jobs = o.jobs;
+  settings.kernel = chunkKernelFor(o.kernel);
+  settings.first = slice.first;
+  settings.count = slice.count;
+  const bool ranked = c.best || c.map;
+  // The rows are readied, and the throws ranked and mapped on their figures
+  // as printed, on the worker threads; summaries that nothing ranks or maps
+  // are let go there, so that the chunks waiting their turn hold only rows.
+  settings.ready = [&out, allRows, ranked, metric = o.metric](const Grid& g, SweepChunk& chunk) {
+    if (allRows) out.ready(g, chunk);
+    if (ranked) {
+      for (ThrowSummary& summary : chunk.summaries) roundRankedFigure(summary, metric);
+    } else {
+      std::vector<ThrowSummary>().swap(chunk.summaries);
+    }
+  };
+  settings.notice = io.message;
+  const SweepEnd end = sweepGrid(
+      grid, settings,
+      [&](const SweepChunk& chunk) {
+        if (allRows) {
+          if (rowsToTerminal) bar.clear();
+          if (!out.take(chunk)) return false;
+        }
+        for (std::size_t i = 0; i < chunk.summaries.size(); ++i) {
+          if (c.best) c.best->offer(chunk.first + i, chunk.summaries[i]);
+          if (c.map) c.map->record(chunk.first + i, chunk.summaries[i]);
+        }
+        c.throws += chunk.throws;
+        return true;
+      },
+      [&](std::uint64_t done) {
+        bar.update(done);
+        if (io.poll) io.poll();
+      });
+  bar.clear();
+  if (end == SweepEnd::Interrupted) return stoppedStatus();
+  if (end == SweepEnd::Stopped) return writeFailed(io);
+  if (end == SweepEnd::OutOfMemory) return complain(io, "out of memory", ExitStatus::Failed);
+  return ExitStatus::Done;
+}
+
+// The one stage after the throws are gathered: the best throws ranked (and
+// refined) and printed, the map and the plot drawn.
+ExitStatus finish(const ExploreOptions& o, const ExplorerIo& io, Collected& c) {
+  RowsOut& out = *io.rows;
+  std::vector<PlottedThrow> plotThrows;
+  if (c.best) {
+    std::vector<RankedThrow> ranked;
+    for (const RankedStart& start : c.best->bestFirst()) {
+      // Rows read back bring their launch values; the grid gives a sweep's.
+      const FlightParameters parameters = start.parameters ? *start.parameters : o.grid.at(start.index);
+      ranked.push_back({parameters, start.summary, start.score});
+    }
+    if (o.refine) {
+      ranked = refineDistinct(ranked, static_cast<std::size_t>(*o.best), c.steps, o.jobs, o.metric, o.kernel);
+    }
+    if (stopSignal() != 0) return stoppedStatus();
+    if (ranked.empty()) io.message(nothingRanked(o.metric));
+    out.begin();
+    for (const RankedThrow& r : ranked) {
+      const LaunchTexts texts = o.refine ? menuTexts(r.parameters) : launchTexts(r.parameters);
+      out.add(texts, r.parameters, r.summary);
+      if (o.plot) plotThrows.push_back(plotted(r.parameters, menuTexts(r.parameters)));
+    }
+    if (o.printRows && !out.flush()) return writeFailed(io);
+  }
+
+  ExitStatus status = ExitStatus::Done;
+  if (c.map && !drawPicture(io, *o.map, [&](std::FILE* file, std::string& e) {
+        return drawHeatMap(c.map->map(), o.map->format, file, e);
+      })) {
+    status = ExitStatus::Failed;
+  }
+  if (o.plot && !drawPicture(io, *o.plot, [&](std::FILE* file, std::string& e) {
+        return drawThrowPlot(plotThrows, o.plot->format, file, e);
+      })) {
+    status = ExitStatus::Failed;
+  }
+  return status;
 }
 
 }  // namespace
@@ -562,140 +647,46 @@ std::size_t bestKept(const ExploreOptions& o) {
   return o.refine ? rows * kRefineStartsPerRow + kRefineSpareStarts : rows;
 }
 
-int runExplorer(const ExploreOptions& o) {
-  RowOutput out;
+ExitStatus runExplorer(const ExploreOptions& o) {
+  RowOutput sink;
+  TextRows rows(sink, o.format, o.linkBase);
   ExplorerIo io;
-  io.rows = &out;
+  io.rows = &rows;
   // A reader that went away (`| head`) stops the run as any failed write
   // does, and then ends the tool as it ends cat: without a word.
-  const auto quiet = [&out] { return readerGone(out.errorNumber()); };
+  const auto quiet = [&sink] { return readerGone(sink.errorNumber()); };
   io.message = [&quiet](const std::string& line) {
     if (!quiet()) std::fprintf(stderr, "boomerang-explore: %s\n", line.c_str());
   };
   io.progressBar = true;
-  const int status = runExplorer(o, io);
+  const ExitStatus status = runExplorer(o, io);
   if (quiet()) endByClosedPipe();
   return status;
 }
 
-int runExplorer(const ExploreOptions& o, const ExplorerIo& io) {
+ExitStatus runExplorer(const ExploreOptions& o, const ExplorerIo& io) {
   // A picture that could not be written is refused before the sweep.
   for (const std::optional<OutputPicture>& picture : {o.map, o.plot}) {
     std::string error;
-    if (picture && !pictureWritable(picture->path, error)) return complain(io, error, 2);
+    if (picture && !pictureWritable(picture->path, error)) return complain(io, error, ExitStatus::Refused);
   }
   if (!o.throws.empty()) return plotNamedThrows(o, io);
 
-  const Grid& grid = o.grid;
-  RowSink& out = *io.rows;
   const bool allRows = !o.best && o.printRows;
-  // Rows read back get their header once the first line has been read. A
-  // shard's CSV begins with its shard line (ShardCheck.h).
-  if (allRows && o.format == RowFormat::Csv && !o.from) {
-    std::string header = rowsHeader(o);
-    if (o.shard && !io.slice) {
-      header.insert(0, shardLineText(ShardLine{grid.fingerprint(), grid.size(), *o.shard,
-                                               shardSlice(grid.size(), *o.shard).count}));
-    }
-    if (!out.write(header)) return complain(io, "cannot write the output: " + out.error(), kFailure);
-  }
+  Collected collected;
   // With --refine, more starts than rows, for the places of starts that end
   // on a throw already found.
-  std::optional<BestThrows> best;
-  if (o.best) best.emplace(bestKept(o), o.metric);
-  std::optional<MapRecorder> map;
-  std::array<double, 4> steps{};
-  Grid readGrid;
-
-  if (o.from) {
-    if (const int status = readRows(o, io, allRows, best, map, steps, readGrid); status != 0) return status;
+  if (o.best) collected.best.emplace(bestKept(o), o.metric);
+  ExitStatus status = ExitStatus::Done;
+  if (io.fromColumns != nullptr) {
+    status = readColumns(o, io, allRows, collected);
+  } else if (o.from || io.fromText) {
+    status = readRows(o, io, allRows, collected);
   } else {
-    if (o.map) map.emplace(grid, o.metric);
-    steps = firstSteps(grid);
-    GridSlice slice{0, grid.size()};
-    if (io.slice) {
-      slice = *io.slice;
-    } else if (o.shard) {
-      slice = shardSlice(grid.size(), *o.shard);
-    }
-    const bool rowsToTerminal = isatty(STDOUT_FILENO) == 1;
-    ProgressBar bar(slice.count, io.progressBar);
-    SweepSettings settings;
-    settings.jobs = o.jobs;
-    settings.kernel = chunkKernelFor(o.kernel);
-    settings.first = slice.first;
-    settings.count = slice.count;
-    if (allRows) settings.rows = o.format;
-    settings.keepSummaries = best || map;
-    if (settings.keepSummaries) {
-      // The throws are ranked and mapped on their figures as printed, on the
-      // worker threads.
-      settings.kernel = [kernel = settings.kernel, metric = o.metric](const Grid& g, std::uint64_t first,
-                                                                      std::uint64_t end, const SweepSettings& s,
-                                                                      SweepChunk& chunk) {
-        const bool done = kernel(g, first, end, s, chunk);
-        for (ThrowSummary& summary : chunk.summaries) roundRankedFigure(summary, metric);
-        return done;
-      };
-    }
-    settings.notice = io.message;
-    const SweepEnd end = sweepGrid(
-        grid, settings,
-        [&](const SweepChunk& chunk) {
-          if (allRows) {
-            if (rowsToTerminal) bar.clear();
-            if (!out.write(chunk.rows)) return false;
-          }
-          for (std::size_t i = 0; i < chunk.summaries.size(); ++i) {
-            if (best) best->offer(chunk.first + i, chunk.summaries[i]);
-            if (map) map->record(chunk.first + i, chunk.summaries[i]);
-          }
-          return true;
-        },
-        [&](std::uint64_t done) {
-          bar.update(done);
-          if (io.poll) io.poll();
-        });
-    bar.clear();
-    if (end == SweepEnd::Interrupted) return stoppedStatus();
-    if (end == SweepEnd::Stopped) return complain(io, "cannot write the output: " + out.error(), kFailure);
-    if (end == SweepEnd::OutOfMemory) return complain(io, "out of memory", kFailure);
+    status = sweepThrows(o, io, allRows, collected);
   }
-
-  std::vector<PlottedThrow> plotThrows;
-  if (best) {
-    std::vector<RankedThrow> ranked;
-    for (const RankedStart& start : best->bestFirst()) {
-      // Rows read back bring their launch values; the grid gives a sweep's.
-      const FlightParameters parameters = start.parameters ? *start.parameters : grid.at(start.index);
-      ranked.push_back({parameters, start.summary, start.score});
-    }
-    if (o.refine) {
-      ranked = refineDistinct(ranked, static_cast<std::size_t>(*o.best), steps, o.jobs, o.metric, o.kernel);
-    }
-    if (stopSignal() != 0) return stoppedStatus();
-    if (ranked.empty()) complain(io, nothingRanked(o.metric), 0);
-    std::string rows = rowsHeader(o);
-    for (const RankedThrow& r : ranked) {
-      const LaunchTexts texts = o.refine ? menuTexts(r.parameters) : launchTexts(r.parameters);
-      appendThrowRow(rows, o, texts, r.parameters, r.summary);
-      if (o.plot) plotThrows.push_back(plotted(r.parameters, menuTexts(r.parameters)));
-    }
-    if (o.printRows && !out.write(rows)) return complain(io, "cannot write the output: " + out.error(), kFailure);
-  }
-
-  int status = 0;
-  if (map && !drawPicture(io, *o.map, [&](std::FILE* file, std::string& e) {
-        return drawHeatMap(map->map(), o.map->format, file, e);
-      })) {
-    status = kFailure;
-  }
-  if (o.plot && !drawPicture(io, *o.plot, [&](std::FILE* file, std::string& e) {
-        return drawThrowPlot(plotThrows, o.plot->format, file, e);
-      })) {
-    status = kFailure;
-  }
-  return status;
+  if (status != ExitStatus::Done) return status;
+  return finish(o, io, collected);
 }
 
 }  // namespace boomerang

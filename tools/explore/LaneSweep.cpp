@@ -15,13 +15,8 @@ bool flyChunkInLanes(const Grid& grid, std::uint64_t first, std::uint64_t end, c
   std::vector<FlightParameters> throws;
   throws.reserve(end - first);
   for (std::uint64_t i = first; i < end; ++i) throws.push_back(grid.at(i));
-  std::vector<ThrowSummary> summaries = summarizeThrows(throws, PlotMode::Perspective, FlightKernel::Lanes);
-  if (stopSignal() != 0) return false;
-  for (std::size_t i = 0; i < throws.size(); ++i) {
-    if (settings.rows) appendRow(chunk.rows, *settings.rows, launchTexts(throws[i]), summaries[i]);
-    if (settings.keepSummaries) chunk.summaries.push_back(std::move(summaries[i]));
-  }
-  return true;
+  chunk.summaries = summarizeThrows(throws, PlotMode::Perspective, FlightKernel::Lanes);
+  return stopSignal() == 0;
 }
 
 ChunkKernel chunkKernelFor(FlightKernel kernel) {

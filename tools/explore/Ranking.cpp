@@ -36,6 +36,17 @@ std::string valueName(std::size_t axis) {
   return std::string(kThrowValues[axis].field == "layDown" ? "lay down" : kThrowValues[axis].field);
 }
 
+std::string_view metricName(Metric metric) {
+  switch (metric) {
+    case Metric::ReturnDistance: return "returnDistance";
+    case Metric::MaxHeight: return "maxHeight";
+    case Metric::FlightTime: return "flightTime";
+    case Metric::Steps: return "steps";
+    case Metric::LandingDistance: return "landingDistance";
+  }
+  return "returnDistance";
+}
+
 bool largestFirst(Metric metric) {
   return metric == Metric::MaxHeight || metric == Metric::FlightTime || metric == Metric::Steps;
 }

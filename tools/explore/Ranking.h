@@ -18,6 +18,12 @@
 
 namespace boomerang {
 
+// Every metric, and its name as --metric and the columns spell it
+// ("returnDistance").
+inline constexpr Metric kMetrics[] = {Metric::ReturnDistance, Metric::MaxHeight, Metric::FlightTime, Metric::Steps,
+                                      Metric::LandingDistance};
+std::string_view metricName(Metric metric);
+
 // True for the figures where more is better.
 bool largestFirst(Metric metric);
 

@@ -75,7 +75,9 @@ std::optional<Single> launchValue(std::string_view text) {
   return value;
 }
 
-double printed(double value) {
+}  // namespace
+
+double printedValue(double value) {
   char text[32];
   const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 9);
   if (error != std::errc()) return value;
@@ -84,22 +86,20 @@ double printed(double value) {
   return back;
 }
 
-}  // namespace
-
 ThrowSummary printedSummary(const ThrowSummary& summary) {
   ThrowSummary s = summary;
-  s.maxHeight = printed(s.maxHeight);
-  s.maxHeightTime = printed(s.maxHeightTime);
-  s.flightTime = printed(s.flightTime);
+  s.maxHeight = printedValue(s.maxHeight);
+  s.maxHeightTime = printedValue(s.maxHeightTime);
+  s.flightTime = printedValue(s.flightTime);
   if (s.landing) {
-    s.landing->x = printed(s.landing->x);
-    s.landing->y = printed(s.landing->y);
-    s.landing->time = printed(s.landing->time);
-    s.landing->distance = printed(s.landing->distance);
+    s.landing->x = printedValue(s.landing->x);
+    s.landing->y = printedValue(s.landing->y);
+    s.landing->time = printedValue(s.landing->time);
+    s.landing->distance = printedValue(s.landing->distance);
   }
   if (s.closestReturn) {
-    s.closestReturn->distance = printed(s.closestReturn->distance);
-    s.closestReturn->time = printed(s.closestReturn->time);
+    s.closestReturn->distance = printedValue(s.closestReturn->distance);
+    s.closestReturn->time = printedValue(s.closestReturn->time);
   }
   return s;
 }
@@ -107,13 +107,13 @@ ThrowSummary printedSummary(const ThrowSummary& summary) {
 void roundRankedFigure(ThrowSummary& s, Metric metric) {
   switch (metric) {
     case Metric::ReturnDistance:
-      if (s.closestReturn) s.closestReturn->distance = printed(s.closestReturn->distance);
+      if (s.closestReturn) s.closestReturn->distance = printedValue(s.closestReturn->distance);
       return;
-    case Metric::MaxHeight: s.maxHeight = printed(s.maxHeight); return;
-    case Metric::FlightTime: s.flightTime = printed(s.flightTime); return;
+    case Metric::MaxHeight: s.maxHeight = printedValue(s.maxHeight); return;
+    case Metric::FlightTime: s.flightTime = printedValue(s.flightTime); return;
     case Metric::Steps: return;  // a whole number, printed as it is
     case Metric::LandingDistance:
-      if (s.landing) s.landing->distance = printed(s.landing->distance);
+      if (s.landing) s.landing->distance = printedValue(s.landing->distance);
       return;
   }
 }

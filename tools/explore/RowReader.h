@@ -85,6 +85,10 @@ class RowReader {
 // without the line's number.
 std::optional<ReadRow> readRow(std::string_view line, std::string& error);
 
+// The value that a row's field reads back as: the double nearest to the nine
+// significant digits printed.
+double printedValue(double value);
+
 // The summary as its row gives it back: every figure rounded to the nine
 // significant digits that the row prints.
 ThrowSummary printedSummary(const ThrowSummary& summary);

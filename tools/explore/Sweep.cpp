@@ -207,11 +207,14 @@ class OrderedSweep {
     chunk.first = first_ + c * chunkSize_;
     chunk.rows.clear();
     chunk.summaries.clear();
+    chunk.throws = 0;
     chunk.complete = false;
     const std::uint64_t end = std::min(first_ + total_, chunk.first + chunkSize_);
     try {
-      if (settings_.keepSummaries) chunk.summaries.reserve(end - chunk.first);
+      chunk.summaries.reserve(end - chunk.first);
       chunk.complete = settings_.kernel(grid_, chunk.first, end, settings_, chunk);
+      chunk.throws = chunk.summaries.size();
+      if (chunk.complete && settings_.ready) settings_.ready(grid_, chunk);
     } catch (const std::bad_alloc&) {
       outOfMemory_.store(true);
     }
@@ -238,14 +241,11 @@ class OrderedSweep {
 
 }  // namespace
 
-bool flyChunkOneByOne(const Grid& grid, std::uint64_t first, std::uint64_t end, const SweepSettings& settings,
+bool flyChunkOneByOne(const Grid& grid, std::uint64_t first, std::uint64_t end, const SweepSettings& /*settings*/,
                       SweepChunk& chunk) {
   for (std::uint64_t i = first; i < end; ++i) {
     if (stopSignal() != 0) return false;
-    const FlightParameters parameters = grid.at(i);
-    ThrowSummary summary = flyThrow(parameters, PlotMode::Perspective);
-    if (settings.rows) appendRow(chunk.rows, *settings.rows, launchTexts(parameters), summary);
-    if (settings.keepSummaries) chunk.summaries.push_back(std::move(summary));
+    chunk.summaries.push_back(flyThrow(grid.at(i), PlotMode::Perspective));
   }
   return true;
 }

@@ -18,16 +18,16 @@
 namespace boomerang {
 
 struct SweepChunk {
-  std::uint64_t first = 0;                // the grid number of the first throw
-  std::vector<ThrowSummary> summaries;  // one per throw, when kept
-  std::string rows;                       // the formatted rows, when asked for
+  std::uint64_t first = 0;              // the grid number of the first throw
+  std::uint64_t throws = 0;             // the throws flown
+  std::vector<ThrowSummary> summaries;  // one per throw, unless let go once readied
+  std::string rows;                     // the rows as text, when the run prints them
   bool complete = false;
 };
 
 struct SweepSettings;
 
-// Flies throws [first, end) of the grid, appending their rows (when
-// settings.rows is set) and their summaries (when settings.keepSummaries) to
+// Flies throws [first, end) of the grid, appending their summaries to
 // `chunk`, which comes empty. False when a stop signal cut it short. It runs
 // on the worker threads, several chunks at once.
 using ChunkKernel = std::function<bool(const Grid& grid, std::uint64_t first, std::uint64_t end,
@@ -48,9 +48,10 @@ ChunkKernel chunkKernelFor(FlightKernel kernel);
 
 struct SweepSettings {
   int jobs = 1;
-  std::optional<RowFormat> rows;  // format the rows on the worker threads
-  bool keepSummaries = true;
   ChunkKernel kernel = flyChunkOneByOne;
+  // Called on the worker thread with each chunk flown whole, before it is
+  // handed over: what can be done there (rows formatted, columns filled).
+  std::function<void(const Grid& grid, SweepChunk& chunk)> ready;
   // Told, in one line, when fewer threads could be started than asked for.
   std::function<void(const std::string&)> notice;
   // The slice of the grid to fly: throws first .. first + count (all of it by default).

@@ -18,25 +18,25 @@ int main(int argc, char** argv) {
   if (!reading.error.empty()) {
     std::fprintf(stderr, "boomerang-explore: %s; try 'boomerang-explore --help'\n",
                  escapeControls(reading.error).c_str());
-    return 2;
+    return exitCode(ExitStatus::Refused);
   }
   if (reading.options.help || reading.options.version || reading.listOptions) {
     RowOutput out;
     const std::string text = reading.options.help      ? exploreHelp()
                              : reading.listOptions     ? exploreOptionList()
                                                        : std::string("boomerang-explore " BOOMERANG_VERSION "\n");
-    if (out.write(text)) return 0;
+    if (out.write(text)) return exitCode(ExitStatus::Done);
     if (readerGone(out.errorNumber())) endByClosedPipe();
     std::fprintf(stderr, "boomerang-explore: cannot write the output: %s\n", out.error().c_str());
-    return 1;
+    return exitCode(ExitStatus::Failed);
   }
   catchStopSignals();
   try {
-    return runExplorer(reading.options);
+    return exitCode(runExplorer(reading.options));
   } catch (const std::bad_alloc&) {
     // Memory can run out anywhere under a limit such as ulimit -v; every row
     // printed by then is whole.
     std::fputs("boomerang-explore: out of memory\n", stderr);
-    return 1;
+    return exitCode(ExitStatus::Failed);
   }
 }
