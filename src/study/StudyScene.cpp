@@ -344,7 +344,13 @@ class SceneBuilder {
     ViewPoint v;
     if (!onView(p, v)) return;
     shape(kind, outline(v, lineWidth_ * 2.6), colour, flight);
-    if (!label.empty()) text(kind, {v.x + fontSize_ * 0.7, v.y - fontSize_ * 0.5}, TextRun::Anchor::Start, label, kInk, flight);
+    if (label.empty()) return;
+    // A label near the right edge goes to the mark's left.
+    if (v.x > list_.width * 0.7) {
+      text(kind, {v.x - fontSize_ * 0.7, v.y - fontSize_ * 0.5}, TextRun::Anchor::End, label, kInk, flight);
+    } else {
+      text(kind, {v.x + fontSize_ * 0.7, v.y - fontSize_ * 0.5}, TextRun::Anchor::Start, label, kInk, flight);
+    }
   }
 
   static std::vector<ViewPoint> diamond(ViewPoint v, double r) { return ring(v, r * 1.3, 4, std::numbers::pi / 2); }
