@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -61,6 +64,24 @@ std::optional<FileIdentity> identityOf(const std::string& path) {
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   if (name.empty() || stat(folder.c_str(), &file) != 0) return std::nullopt;
   return FileIdentity{file.st_dev, file.st_ino, name};
+}
+
+// A decimal number, the whole text; nullopt for anything else.
+std::optional<double> decimalNumber(std::string_view text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto [at, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || at != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// "file.svg" or "file.PNG": the extension in lower case, else empty.
+std::string pictureExtension(const std::string& path) {
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return {};
+  std::string extension = path.substr(dot + 1);
+  for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return extension == "png" || extension == "svg" ? extension : std::string();
 }
 
 class Reader {
@@ -123,6 +144,32 @@ class Reader {
       if ((v = output("a file name, or - for standard output"))) o.reportPath = *v;
     } else if (name == "--gif") {
       if ((v = output("a file name, or - for standard output"))) o.gifPath = *v;
+    } else if (name == "--view3d") {
+      if ((v = output("a file name ending in .png or .svg"))) {
+        const std::string extension = pictureExtension(*v);
+        if (extension.empty()) {
+          fail("--view3d: " + quotedText(*v) + " is not accepted, expected a file name ending in .png or .svg");
+#ifndef BOOMERANG_HAVE_STUDY_PAINTER
+        } else if (extension == "png") {
+          fail("--view3d: this build paints no PNG (cairo was not found when it was built); name an .svg file");
+#endif
+        } else {
+          o.view3dPath = *v;
+        }
+      }
+    } else if (name == "--view3d-camera") {
+      if ((v = value("AZIMUTH,ELEVATION[,DISTANCE] in degrees and metres"))) view3dCamera(*v);
+    } else if (name == "--view3d-time") {
+      if ((v = value("a time in seconds"))) {
+        const std::optional<double> t = decimalNumber(*v);
+        if (t && *t >= 0) {
+          o.view3dTime = *t;
+        } else {
+          fail("--view3d-time: " + quotedText(*v) + " is not accepted, expected a time in seconds, 0 or more");
+        }
+      }
+    } else if (name == "--view3d-size") {
+      if ((v = value("WIDTHxHEIGHT in pixels"))) view3dSize(*v);
     } else if (name == "--gif-size") {
       if ((v = choice({"source", "display"}))) o.gifDisplaySize = *v == "display";
     } else if (name == "--gif-scale") {
@@ -148,6 +195,48 @@ class Reader {
       fail("unexpected argument " + quotedText(reader_.argument()) + " (the program takes options only)");
     }
     return true;
+  }
+
+  // --view3d-camera: azimuth, elevation from -90 to 90 and an optional
+  // distance above 0.
+  void view3dCamera(const std::string& text) {
+    HostOptions& o = line_.options;
+    std::vector<std::optional<double>> numbers;
+    for (std::size_t start = 0;;) {
+      const std::size_t comma = text.find(',', start);
+      numbers.push_back(decimalNumber(std::string_view(text).substr(start, comma - start)));
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+    const bool read = (numbers.size() == 2 || numbers.size() == 3) &&
+                      std::all_of(numbers.begin(), numbers.end(), [](const auto& n) { return n.has_value(); });
+    if (!read || *numbers[1] < -90 || *numbers[1] > 90 || (numbers.size() == 3 && !(*numbers[2] > 0))) {
+      return fail("--view3d-camera: " + quotedText(text) +
+                  " is not accepted, expected AZIMUTH,ELEVATION or AZIMUTH,ELEVATION,DISTANCE: degrees, the "
+                  "elevation from -90 to 90, and metres above 0");
+    }
+    o.view3dCameraGiven = true;
+    o.view3dAzimuth = *numbers[0];
+    o.view3dElevation = *numbers[1];
+    if (numbers.size() == 3) o.view3dDistance = *numbers[2];
+  }
+
+  // --view3d-size: WIDTHxHEIGHT, each from 16 to 8192.
+  void view3dSize(const std::string& text) {
+    HostOptions& o = line_.options;
+    const std::size_t x = text.find('x');
+    int width = 0, height = 0;
+    const auto whole = [](std::string_view part, int& n) {
+      const auto [at, error] = std::from_chars(part.data(), part.data() + part.size(), n);
+      return !part.empty() && error == std::errc() && at == part.data() + part.size() && n >= 16 && n <= 8192;
+    };
+    if (x == std::string::npos || !whole(std::string_view(text).substr(0, x), width) ||
+        !whole(std::string_view(text).substr(x + 1), height)) {
+      return fail("--view3d-size: " + quotedText(text) +
+                  " is not accepted, expected WIDTHxHEIGHT in pixels, each from 16 to 8192");
+    }
+    o.view3dWidth = width;
+    o.view3dHeight = height;
   }
 
   // The option's value; nullopt after a failure.
@@ -179,18 +268,23 @@ class Reader {
       return fail("--keys and --keys-file cannot be used together");
     }
     const bool headlessAsked = given("--keys") || given("--keys-file") || !o.dumpPath.empty() ||
-                               !o.pngPath.empty() || !o.reportPath.empty() || !o.gifPath.empty();
+                               !o.pngPath.empty() || !o.reportPath.empty() || !o.gifPath.empty() ||
+                               !o.view3dPath.empty();
     if (headlessAsked) {
       if (o.frontend.empty()) {
         o.frontend = "headless";
       } else if (o.frontend != "headless") {
-        return fail("--keys, --keys-file, --dump, --png, --gif and --report are for --frontend=headless, not --frontend=" +
+        return fail("--keys, --keys-file, --dump, --png, --gif, --report and --view3d are for --frontend=headless, not "
+                    "--frontend=" +
                     o.frontend);
       }
     }
     if (given("--png-size") && o.pngPath.empty()) return fail("--png-size goes with --png");
     if (given("--gif-scale") && o.gifPath.empty()) return fail("--gif-scale goes with --gif");
     if (given("--gif-size") && o.gifPath.empty()) return fail("--gif-size goes with --gif");
+    for (const char* option : {"--view3d-camera", "--view3d-time", "--view3d-size"}) {
+      if (given(option) && o.view3dPath.empty()) return fail(std::string(option) + " goes with --view3d");
+    }
     // With no front-end named, whichever one starts takes what it can use;
     // a named one that would leave an option unused says so.
     if (o.frontend.empty()) return;
@@ -210,7 +304,8 @@ class Reader {
     for (const auto& [option, path] : {std::pair<const char*, const std::string&>{"--dump", o.dumpPath},
                                        std::pair<const char*, const std::string&>{"--png", o.pngPath},
                                        std::pair<const char*, const std::string&>{"--report", o.reportPath},
-                                       std::pair<const char*, const std::string&>{"--gif", o.gifPath}}) {
+                                       std::pair<const char*, const std::string&>{"--gif", o.gifPath},
+                                       std::pair<const char*, const std::string&>{"--view3d", o.view3dPath}}) {
       if (path.empty() || path == "-") continue;  // "-": standard output
       if (const int why = whyNotWritable(path); why != 0) {
         return fail(std::string(option) + ": cannot write " + shownText(path, kShownPathLength) + ": " + std::strerror(why));
@@ -304,6 +399,18 @@ std::string usageText() {
       "                          row of the screen, or the 4:3 picture (the default)\n"
       "  --gif-scale N           headless: the GIF N times as wide and as high\n"
       "                          (1 to 8)\n"
+      "  --view3d FILE           headless: the study view of the session's throws\n"
+      "                          (the last 8, the current one on top) after the\n"
+      "                          last key, PNG or SVG by the file's extension\n"
+      "  --view3d-camera AZIMUTH,ELEVATION[,DISTANCE]  headless: the study view's\n"
+      "                          camera in degrees (0,0 the front view, 0,90 the\n"
+      "                          top view), orthographic, or in perspective from\n"
+      "                          DISTANCE metres; by default the view angle in\n"
+      "                          perspective, framing the throws\n"
+      "  --view3d-time T         headless: mark where the throw is at T seconds,\n"
+      "                          with its height, speed and distance\n"
+      "  --view3d-size WxH       headless: the study view's size, 1600x1200 unless\n"
+      "                          given (16 to 8192 each)\n"
       "  --help                  this text\n"
       "  --version               the program's version\n"
       "\n"
@@ -319,8 +426,8 @@ std::string usageText() {
   }
   text +=
       "\n"
-      "--keys, --keys-file, --dump, --png, --gif and --report choose the headless\n"
-      "front-end.\n"
+      "--keys, --keys-file, --dump, --png, --gif, --report and --view3d choose the\n"
+      "headless front-end.\n"
       "An option marked for one front-end is an error with another one named.\n"
       "Files are written whole or not at all: a failed write leaves the file as\n"
       "it was.\n"
