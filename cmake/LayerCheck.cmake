@@ -1,8 +1,9 @@
 # Each layer may include only the layers below it:
-#   console <- flight <- views <- app <- host
-# and beside them the lanes kernel (src/lanes), which stands on console and
-# flight and uses the SIMD library; no other layer of the core includes it.
-# and the core (every layer but host) nothing outside the project but the C++
+#   console <- flight <- views <- app <- study <- host
+# (study: the study view's scene, which the front-ends paint), and beside
+# them the lanes kernel (src/lanes), which stands on console and flight and
+# uses the SIMD library; no other layer of the core includes it.
+# And the core (every layer but host) nothing outside the project but the C++
 # standard library, so that it builds on any host and for the browser page.
 # A violation stops the configure step, so it never reaches a build.
 
@@ -57,7 +58,7 @@ function(boomerang_check_file f layer forbidden)
 endfunction()
 
 function(boomerang_check_layers)
-  set(order console flight views app host)
+  set(order console flight views app study host)
   list(LENGTH order count)
   math(EXPR last "${count} - 1")
   foreach(i RANGE ${last})
@@ -80,6 +81,6 @@ function(boomerang_check_layers)
   endforeach()
   file(GLOB_RECURSE files ${PROJECT_SOURCE_DIR}/src/lanes/*.h ${PROJECT_SOURCE_DIR}/src/lanes/*.cpp)
   foreach(f ${files})
-    boomerang_check_file(${f} lanes "views;app;host")
+    boomerang_check_file(${f} lanes "views;app;study;host")
   endforeach()
 endfunction()

@@ -3,6 +3,7 @@
 // and tune the front-end that shows it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "flight/FlightParameters.h"
@@ -24,6 +25,16 @@ struct HostOptions {
   std::string gifPath;             // headless --gif FILE: the session's screens as an animated GIF
   int gifScale = 1;                // --gif-scale N: the GIF's pixels N times the screen's
   bool gifDisplaySize = true;      // --gif-size display: the 4:3 picture of 640 x 480, not 640 x 200
+  // headless --view3d FILE: the study view of the session's throws after the
+  // last key, PNG or SVG by the file's extension
+  std::string view3dPath;
+  bool view3dCameraGiven = false;       // --view3d-camera AZIMUTH,ELEVATION[,DISTANCE]; else the opening view
+  double view3dAzimuth = 0;             // degrees
+  double view3dElevation = 30;          // degrees, -90 to 90
+  std::optional<double> view3dDistance; // metres: perspective; none: orthographic
+  std::optional<double> view3dTime;     // --view3d-time T: the replay's moment, seconds
+  int view3dWidth = 1600;               // --view3d-size WxH
+  int view3dHeight = 1200;
   bool instant = false;            // --speed instant: each plot at once instead of at 60 frames a second
   std::string screenshotDir = "."; // window: where Print Screen and Ctrl+F5 save PNG files
   bool fullscreen = false;         // window: start in fullscreen

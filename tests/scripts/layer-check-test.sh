@@ -22,7 +22,9 @@ case_() {
   printf '#pragma once\n' >"$work/src/console/Single.h"
   printf '#pragma once\n' >"$work/src/flight/FlightStep.h"
   printf '#pragma once\n' >"$work/src/host/Window.h"
-  mkdir -p "$work/src/lanes"
+  mkdir -p "$work/src/lanes" "$work/src/study"
+  printf '#pragma once\n' >"$work/src/study/Scene.h"
+  mkdir -p "$work/src/app" && printf '#pragma once\n' >"$work/src/app/Readout.h"
   printf '#pragma once\n' >"$work/src/lanes/Lanes.h"
   mkdir -p "$(dirname "$work/src/$file")"
   printf '// a case\n#include <cstdint>\n%s\nint x;\n' "$line" >"$work/src/$file"
@@ -60,6 +62,11 @@ case_ lanes-on-flight        lanes/B.cpp    '#include "flight/FlightStep.h"' pas
 case_ lanes-from-core        flight/A.cpp   '#include "lanes/Lanes.h"'       fail
 case_ simd-library-in-core   flight/A.cpp   '#include <hwy/highway.h>'       fail
 case_ lanes-reach-host       lanes/A.cpp    '#include "host/Window.h"'       fail
+case_ study-on-app           study/A.cpp    '#include "app/Readout.h"'       pass
+case_ host-on-study          host/C.cpp     '#include "study/Scene.h"'       pass
+case_ study-from-app         app/A.cpp      '#include "study/Scene.h"'       fail
+case_ study-reach-host       study/A.cpp    '#include "host/Window.h"'       fail
+case_ cairo-in-study         study/A.cpp    '#include <cairo.h>'             fail
 
 if [ $failures -ne 0 ]; then
   echo "$failures failures"

@@ -123,7 +123,7 @@ TEST(CommandLineTest, AnOptionForOneFrontEndIsRefusedWithAnotherNamed) {
       // An option that goes with another one says that first.
       EXPECT_THAT(refusal(program, arguments),
                   ::testing::AnyOf(::testing::EndsWith(" for --frontend=" + frontend + ", not --frontend=" + other),
-                                   ::testing::MatchesRegex(option[0] + " goes with --[a-z]+")));
+                                   ::testing::MatchesRegex(option[0] + " goes with --[a-z0-9-]+")));
       arguments.erase(arguments.begin());
     }
   }

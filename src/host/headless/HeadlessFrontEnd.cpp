@@ -24,6 +24,11 @@
 #include "host/headless/DisplayDump.h"
 #include "host/headless/GifRecorder.h"
 #include "host/headless/HeadlessHost.h"
+#include "study/DrawListText.h"
+#include "study/StudyScene.h"
+#ifdef BOOMERANG_HAVE_STUDY_PAINTER
+#include "host/common/StudyPainter.h"
+#endif
 
 namespace boomerang {
 
@@ -162,6 +167,43 @@ std::string lostGif(const GifOutput& output, const std::string& path, int frames
                                     : shownText(path, kShownPathLength) + " is left as it was");
 }
 
+// --view3d: the study view of the session's throws, PNG or SVG by the
+// file's extension (the command line let no other through).
+bool writeStudyView(const HostOptions& options, const StudyThrows& throws, std::string& error) {
+  if (throws.empty()) {
+    error = "--view3d: the session flew no throw, so " + shownText(options.view3dPath, kShownPathLength) +
+            " is left as it was";
+    return false;
+  }
+  SceneRequest request;
+  request.width = options.view3dWidth;
+  request.height = options.view3dHeight;
+  request.time = options.view3dTime;
+  const std::vector<Position> points = framedPoints(throws);
+  if (options.view3dCameraGiven) {
+    request.camera.azimuth = options.view3dAzimuth;
+    request.camera.elevation = options.view3dElevation;
+    request.camera.distance = options.view3dDistance;
+    frame(request.camera, points, request.width, request.height);
+  } else {
+    const double viewAngle = throws.entries().back().flight.parameters.viewAngle.toDouble();
+    request.camera = openingCamera(viewAngle, points, request.width, request.height);
+  }
+  const DrawList list = buildStudyScene(throws, request);
+  const std::string& path = options.view3dPath;
+  // The extension is ".png" or ".svg" in any case.
+  if ((path[path.size() - 3] | 0x20) == 's') return writeTextFileSafely(path, drawListSvg(list), error);
+#ifdef BOOMERANG_HAVE_STUDY_PAINTER
+  RgbImage image;
+  const bool painted = paintDrawListImage(list, image, error);
+  releasePainterCaches();
+  return painted && writePng(path, image, error);
+#else
+  error = "--view3d: this build paints no PNG";
+  return false;
+#endif
+}
+
 }  // namespace
 
 int runHeadlessFrontEnd(const HostOptions& options, const HeadlessTestHooks& hooks) {
@@ -217,6 +259,9 @@ int runHeadlessFrontEnd(const HostOptions& options, const HeadlessTestHooks& hoo
     std::fwrite(host.flightReports().data(), 1, host.flightReports().size(), stdout);
   } else if (!options.reportPath.empty()) {
     allWritten = written(writeTextFileSafely(options.reportPath, host.flightReports(), error), error) && allWritten;
+  }
+  if (!options.view3dPath.empty()) {
+    allWritten = written(writeStudyView(options, host.studyThrows(), error), error) && allWritten;
   }
   if (gif) {
     bool recorded = !host.recordingRanOutOfMemory();

@@ -33,6 +33,7 @@ HeadlessRun runHeadless(const std::string& script) {
 }
 
 void HeadlessHost::flightReport(const FlightReport& report) {
+  study_.take(report);
   if (!report.finished()) return;
   flightReports_ += flightReportJson(report);
   flightReports_ += '\n';

@@ -13,6 +13,7 @@
 #include "console/ScriptedHost.h"
 #include "host/headless/GifRecorder.h"
 #include "host/headless/KeyScript.h"
+#include "study/StudyFlights.h"
 
 namespace boomerang {
 
@@ -21,7 +22,8 @@ class HeadlessHost : public ScriptedHost, public ProgramObserver {
   explicit HeadlessHost(ScriptKeys keys) : ScriptedHost(std::move(keys)) {}
   explicit HeadlessHost(const std::vector<ScriptKey>& keys) : ScriptedHost(keys) {}
   void present(const Display& display) override;
-  // Keeps each finished flight's report as one JSON line.
+  // Keeps each finished flight's report as one JSON line, and every flight's
+  // states for the study view.
   void flightReport(const FlightReport& report) override;
   // Every picture shown from now on goes into `recorder` too. When memory
   // runs out while one is recorded, the recording ends there and the run
@@ -30,9 +32,12 @@ class HeadlessHost : public ScriptedHost, public ProgramObserver {
   bool recordingRanOutOfMemory() const { return outOfMemory_; }
   // The finished flights of the session, one JSON line each.
   const std::string& flightReports() const { return flightReports_; }
+  // The session's last throws, states and all (--view3d).
+  const StudyThrows& studyThrows() const { return study_.throws(); }
 
  private:
   std::string flightReports_;
+  StudyRecorder study_;
   GifRecorder* recorder_ = nullptr;
   bool outOfMemory_ = false;
 };

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -30,7 +32,8 @@ namespace {
 // own table), in the order of the usage text.
 enum Option : int {
   kFrontend, kSpeed, kFullscreen, kScale, kScreenshotDir, kColour, kPixels, kKeys, kKeysFile, kDump, kPng,
-  kPngSize, kGif, kGifSize, kGifScale, kReport, kHelp, kVersion, kListOptions,
+  kPngSize, kGif, kGifSize, kGifScale, kReport, kView3d, kView3dCamera, kView3dTime, kView3dSize, kHelp, kVersion,
+  kListOptions,
 };
 
 constexpr OptionEntry kOptions[] = {
@@ -109,12 +112,53 @@ constexpr OptionEntry kOptions[] = {
              "fields of the trace tool's summary (outcome\n"
              "also abandoned), verdict and lines",
      .frontend = "headless", .choosesFrontend = true, .standardStream = true},
+    {.id = kView3d, .name = "--view3d", .kind = ValueKind::File, .choices = "png svg", .value = "FILE",
+     .expected = "a file name ending in .png or .svg",
+     .help = "the study view of the session's throws\n"
+             "(the last 8, the current one on top) after the\n"
+             "last key, PNG or SVG by the file's extension",
+     .frontend = "headless", .choosesFrontend = true},
+    {.id = kView3dCamera, .name = "--view3d-camera", .kind = ValueKind::Text, .value = "AZIMUTH,ELEVATION[,DISTANCE]",
+     .expected = "AZIMUTH,ELEVATION[,DISTANCE] in degrees and metres",
+     .help = "the study view's camera in degrees (0,0\n"
+             "the front view, 0,90 the top view), orthographic,\n"
+             "or in perspective from DISTANCE metres; by default\n"
+             "the view angle in perspective, framing the throws",
+     .frontend = "headless", .goesWith = "--view3d"},
+    {.id = kView3dTime, .name = "--view3d-time", .kind = ValueKind::Text, .value = "T",
+     .expected = "a time in seconds",
+     .help = "mark where the throw is at T seconds,\n"
+             "with its height, speed and distance",
+     .frontend = "headless", .goesWith = "--view3d"},
+    {.id = kView3dSize, .name = "--view3d-size", .kind = ValueKind::Text, .value = "WxH",
+     .expected = "WIDTHxHEIGHT in pixels",
+     .help = "the study view's size, 1600x1200 unless\n"
+             "given (16 to 8192 each)",
+     .frontend = "headless", .goesWith = "--view3d"},
     {.id = kHelp, .name = "--help", .help = "this text", .alias = "-h"},
     {.id = kVersion, .name = "--version", .help = "the program's version"},
     {.id = kListOptions, .name = "--list-options", .hidden = true},
 };
 
 constexpr OptionTable kTable{.entries = kOptions, .launchValues = kLaunchValues};
+
+// A decimal number, the whole text; nullopt for anything else.
+std::optional<double> decimalNumber(std::string_view text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto [at, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || at != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// "file.svg" or "file.PNG": the extension in lower case, else empty.
+std::string pictureExtension(const std::string& path) {
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return {};
+  std::string extension = path.substr(dot + 1);
+  for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return extension == "png" || extension == "svg" ? extension : std::string();
+}
 
 // The names of the options that `keep` keeps, "--a, --b and --c".
 template <typename Keep>
@@ -181,6 +225,7 @@ class Reader {
       if (!option()) return line_;
     }
     if (!reader_.failed()) checkCombinations();
+    if (!reader_.failed()) checkView3d();
     if (!reader_.failed()) checkFiles();
     if (reader_.failed()) {
       line_.action = CommandLine::Action::Error;
@@ -243,6 +288,12 @@ class Reader {
       case kReport: o.reportPath = output(v); break;
       case kGif: o.gifPath = output(v); break;
       case kGifSize: o.gifDisplaySize = v == "display"; break;
+      // The study view's values are read once the front-end is settled
+      // (checkView3d), so that an option for another front-end says so first.
+      case kView3d: o.view3dPath = output(v); break;
+      case kView3dCamera: view3dCamera_ = v; break;
+      case kView3dTime: view3dTime_ = v; break;
+      case kView3dSize: view3dSize_ = v; break;
       case kGifScale:
         if (v.size() == 1 && v[0] >= '1' && v[0] - '0' <= entry->most) {
           o.gifScale = v[0] - '0';
@@ -252,6 +303,75 @@ class Reader {
         break;
     }
     return true;
+  }
+
+  void checkView3d() {
+    HostOptions& o = line_.options;
+    if (!o.view3dPath.empty()) {
+      const std::string extension = pictureExtension(o.view3dPath);
+      if (extension.empty()) {
+        return fail("--view3d: " + quotedText(o.view3dPath) +
+                    " is not accepted, expected a file name ending in .png or .svg");
+      }
+#ifndef BOOMERANG_HAVE_STUDY_PAINTER
+      if (extension == "png") {
+        return fail("--view3d: this build paints no PNG (cairo was not found when it was built); name an .svg file");
+      }
+#endif
+    }
+    if (view3dCamera_) view3dCamera(*view3dCamera_);
+    if (reader_.failed()) return;
+    if (view3dTime_) {
+      const std::optional<double> t = decimalNumber(*view3dTime_);
+      if (!t || *t < 0) {
+        return fail("--view3d-time: " + quotedText(*view3dTime_) +
+                    " is not accepted, expected a time in seconds, 0 or more");
+      }
+      o.view3dTime = *t;
+    }
+    if (view3dSize_) view3dSize(*view3dSize_);
+  }
+
+  // --view3d-camera: azimuth, elevation from -90 to 90 and an optional
+  // distance above 0.
+  void view3dCamera(const std::string& text) {
+    HostOptions& o = line_.options;
+    std::vector<std::optional<double>> numbers;
+    for (std::size_t start = 0;;) {
+      const std::size_t comma = text.find(',', start);
+      numbers.push_back(decimalNumber(std::string_view(text).substr(start, comma - start)));
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+    const bool read = (numbers.size() == 2 || numbers.size() == 3) &&
+                      std::all_of(numbers.begin(), numbers.end(), [](const auto& n) { return n.has_value(); });
+    if (!read || *numbers[1] < -90 || *numbers[1] > 90 || (numbers.size() == 3 && !(*numbers[2] > 0))) {
+      return fail("--view3d-camera: " + quotedText(text) +
+                  " is not accepted, expected AZIMUTH,ELEVATION or AZIMUTH,ELEVATION,DISTANCE: degrees, the "
+                  "elevation from -90 to 90, and metres above 0");
+    }
+    o.view3dCameraGiven = true;
+    o.view3dAzimuth = *numbers[0];
+    o.view3dElevation = *numbers[1];
+    if (numbers.size() == 3) o.view3dDistance = *numbers[2];
+  }
+
+  // --view3d-size: WIDTHxHEIGHT, each from 16 to 8192.
+  void view3dSize(const std::string& text) {
+    HostOptions& o = line_.options;
+    const std::size_t x = text.find('x');
+    int width = 0, height = 0;
+    const auto whole = [](std::string_view part, int& n) {
+      const auto [at, error] = std::from_chars(part.data(), part.data() + part.size(), n);
+      return !part.empty() && error == std::errc() && at == part.data() + part.size() && n >= 16 && n <= 8192;
+    };
+    if (x == std::string::npos || !whole(std::string_view(text).substr(0, x), width) ||
+        !whole(std::string_view(text).substr(x + 1), height)) {
+      return fail("--view3d-size: " + quotedText(text) +
+                  " is not accepted, expected WIDTHxHEIGHT in pixels, each from 16 to 8192");
+    }
+    o.view3dWidth = width;
+    o.view3dHeight = height;
   }
 
   // An output file's name, kept with its option in the order given.
@@ -305,7 +425,8 @@ class Reader {
     for (const auto& [option, path] : {std::pair<const char*, const std::string&>{"--dump", o.dumpPath},
                                        std::pair<const char*, const std::string&>{"--png", o.pngPath},
                                        std::pair<const char*, const std::string&>{"--report", o.reportPath},
-                                       std::pair<const char*, const std::string&>{"--gif", o.gifPath}}) {
+                                       std::pair<const char*, const std::string&>{"--gif", o.gifPath},
+                                       std::pair<const char*, const std::string&>{"--view3d", o.view3dPath}}) {
       if (path.empty() || path == "-") continue;  // "-": standard output
       if (const int why = whyNotWritable(path); why != 0) {
         return fail(std::string(option) + ": cannot write " + shownText(path, kShownPathLength) + ": " + std::strerror(why));
@@ -343,6 +464,7 @@ class Reader {
   OptionReader reader_;
   CommandLine line_;
   std::string keysFile_;
+  std::optional<std::string> view3dCamera_, view3dTime_, view3dSize_;  // as given, read by checkView3d
   std::vector<std::pair<std::string, std::string>> outputs_;  // option and file, as given
 };
 

@@ -2,8 +2,10 @@
 // front-end asked for, or on the best one this machine offers.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -88,9 +90,17 @@ int runBestFrontEnd(const HostOptions& options) {
 int run(const std::vector<std::string>& arguments) {
   const CommandLine line = parseCommandLine(arguments);
   switch (line.action) {
-    case CommandLine::Action::Help:
-      std::fputs(usageText().c_str(), stdout);
-      return 0;
+    case CommandLine::Action::Help: {
+      // The help is longer than the stream's buffer, so a failed write is
+      // said here, while errno still holds its reason.
+      const std::string text = usageText();
+      errno = 0;
+      if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) return 0;
+      std::fprintf(stderr, "boomerang: cannot write to standard output: %s\n",
+                   errno != 0 ? std::strerror(errno) : "write error");
+      std::clearerr(stdout);
+      return 1;
+    }
     case CommandLine::Action::ListOptions:
       std::fputs(optionListText().c_str(), stdout);
       return 0;
