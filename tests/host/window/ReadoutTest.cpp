@@ -19,18 +19,12 @@
 #include "host/window/PictureLayout.h"
 #include "host/window/ReadoutFont.h"
 #include "host/window/ReadoutPanel.h"
+#include "support/FinalReport.h"
 
 namespace boomerang {
 namespace {
 
-// The final report of a throw, as the program's run gives it.
-FlightReport finalReport(const FlightParameters& parameters) {
-  std::vector<FlightState> path;
-  flyThrow(parameters, PlotMode::Perspective, &path);
-  FlightReadout readout(parameters, PlotMode::Perspective, path.front());
-  for (std::size_t i = 1; i < path.size(); ++i) readout.reached(path[i]);
-  return readout.report();
-}
+using testing::finalReport;
 
 FlightParameters withVelocity(float velocity) {
   FlightParameters p;

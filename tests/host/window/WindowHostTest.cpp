@@ -24,6 +24,7 @@
 #include "host/headless/HeadlessHost.h"
 #include "host/window/EndNotice.h"
 #include "host/window/WindowFrontEnd.h"
+#include "support/FinalReport.h"
 
 namespace boomerang {
 namespace {
@@ -213,14 +214,7 @@ TEST_F(DummyWindow, AfterABreakTheWindowSaysHowToQuit) {
   EXPECT_NE(std::string(endNoticeText(640)).find("close the window"), std::string::npos);
 }
 
-// The final report of a throw, as the program's run gives it.
-FlightReport finalReport(const FlightParameters& parameters) {
-  std::vector<FlightState> path;
-  flyThrow(parameters, PlotMode::Perspective, &path);
-  FlightReadout readout(parameters, PlotMode::Perspective, path.front());
-  for (std::size_t i = 1; i < path.size(); ++i) readout.reached(path[i]);
-  return readout.report();
-}
+using testing::finalReport;
 
 // Pixels of `frame` inside `r` that are not black.
 int litPixels(const RgbImage& frame, const PictureRect& r) {
