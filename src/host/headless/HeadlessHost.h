@@ -11,7 +11,7 @@
 #include "app/ProgramObserver.h"
 #include "console/Host.h"
 #include "console/ScriptedHost.h"
-#include "host/headless/GifRecorder.h"
+#include "host/common/GifRecorder.h"
 #include "host/headless/KeyScript.h"
 #include "study/StudyFlights.h"
 

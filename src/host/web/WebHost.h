@@ -14,8 +14,8 @@
 #include "app/ProgramObserver.h"
 #include "app/Readout.h"
 #include "console/Host.h"
+#include "host/common/GifRecorder.h"
 #include "host/common/RgbImage.h"
-#include "host/headless/GifRecorder.h"
 
 namespace boomerang {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/Program.h"
-#include "host/headless/GifRecorder.h"
+#include "host/common/GifRecorder.h"
 #include "host/headless/HeadlessFrontEnd.h"
 #include "host/headless/HeadlessHost.h"
 #include "support/ChildProcess.h"

@@ -1,5 +1,5 @@
 // Animated GIFs of a session: the format's frames, and its LZW coding.
-#include "host/headless/GifRecorder.h"
+#include "host/common/GifRecorder.h"
 
 #include <algorithm>
 #include <array>
