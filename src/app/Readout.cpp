@@ -162,33 +162,28 @@ std::string jsonString(std::string_view text) {
   return out + '"';
 }
 
-namespace {
-
-std::string linesJson(const FlightReport& report) {
+std::string jsonStrings(const std::vector<std::string>& texts) {
   std::string out = "[";
-  for (std::size_t i = 0; i < report.lines.size(); ++i) {
+  for (std::size_t i = 0; i < texts.size(); ++i) {
     if (i > 0) out += ',';
-    out += jsonString(report.lines[i]);
+    out += jsonString(texts[i]);
   }
   return out + ']';
 }
 
-std::string verdictJson(const FlightReport& report) {
-  return report.verdict ? jsonString(*report.verdict) : "null";
-}
+std::string jsonStringOrNull(const std::optional<std::string>& text) { return text ? jsonString(*text) : "null"; }
 
-}  // namespace
 
 std::string readoutJson(const FlightReport& report) {
-  return "{\"lines\":" + linesJson(report) + ",\"verdict\":" + verdictJson(report) +
+  return "{\"lines\":" + jsonStrings(report.lines) + ",\"verdict\":" + jsonStringOrNull(report.verdict) +
          ",\"finished\":" + (report.finished() ? "true" : "false") + "}";
 }
 
 std::string flightReportJson(const FlightReport& report) {
   const char* mode = report.plotMode == PlotMode::Perspective ? "perspective" : "fourView";
   return std::string("{\"plotMode\":\"") + mode + "\"," +
-         summaryJsonFields(launchTexts(report.parameters), report.summary) + ",\"verdict\":" + verdictJson(report) +
-         ",\"lines\":" + linesJson(report) + "}";
+         summaryJsonFields(launchTexts(report.parameters), report.summary) + ",\"verdict\":" + jsonStringOrNull(report.verdict) +
+         ",\"lines\":" + jsonStrings(report.lines) + "}";
 }
 
 }  // namespace boomerang

@@ -79,5 +79,8 @@ std::string flightReportJson(const FlightReport& report);
 
 // A JSON string with its quotes.
 std::string jsonString(std::string_view text);
+// An array of JSON strings; a JSON string, or null without one.
+std::string jsonStrings(const std::vector<std::string>& texts);
+std::string jsonStringOrNull(const std::optional<std::string>& text);
 
 }  // namespace boomerang

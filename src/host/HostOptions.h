@@ -28,6 +28,7 @@ struct HostOptions {
   // headless --view3d FILE: the study view of the session's throws after the
   // last key, PNG or SVG by the file's extension
   std::string view3dPath;
+  bool view3dSvg = false;               // its format, read from its name: SVG, else PNG
   bool view3dCameraGiven = false;       // --view3d-camera AZIMUTH,ELEVATION[,DISTANCE]; else the opening view
   double view3dAzimuth = 0;             // degrees
   double view3dElevation = 30;          // degrees, -90 to 90

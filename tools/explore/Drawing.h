@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "flight/ThrowSummary.h"
+#include "host/common/PictureFormat.h"
 
 namespace boomerang {
 
-enum class PictureFormat { Png, Svg };
 
 struct HeatMap {
   std::string title;                   // "Return distance (m)"

@@ -139,18 +139,6 @@ constexpr OptionEntry kOptions[] = {
 
 constexpr OptionTable kTable{.entries = kOptions, .launchValues = kThrowValues, .launchKind = ValueKind::Range};
 
-std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::optional<PictureFormat> formatOf(const std::string& path) {
-  const std::string name = lower(path);
-  if (name.ends_with(".png")) return PictureFormat::Png;
-  if (name.ends_with(".svg")) return PictureFormat::Svg;
-  return std::nullopt;
-}
-
 std::optional<long long> wholeNumber(std::string_view text) {
   if (text.empty() || text.size() > 12) return std::nullopt;
   long long n = 0;
@@ -315,7 +303,7 @@ OptionsReading parseExploreOptions(int argc, char** argv) {
 #ifdef BOOMERANG_NO_PICTURES
         return fail(name + ": this build draws no pictures (cairo was not found when it was built)");
 #endif
-        const std::optional<PictureFormat> format = formatOf(std::string(*text));
+        const std::optional<PictureFormat> format = pictureFormatOf(*text);
         if (!format) return fail(name + ": " + quotedText(*text, kShownPathLength) + " must end in .png or .svg");
         (entry->id == kMap ? o.map : o.plot) = OutputPicture{std::string(*text), *format};
         break;

@@ -176,24 +176,9 @@ ReadoutText menuReadoutText(std::span<const Single, 5> menuValues, const FlightR
   return text;
 }
 
-namespace {
-
-std::string linesJson(const std::vector<std::string>& lines) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) out += ',';
-    out += jsonString(lines[i]);
-  }
-  return out + ']';
-}
-
-std::string optionalJson(const std::optional<std::string>& text) { return text ? jsonString(*text) : "null"; }
-
-}  // namespace
-
 std::string readoutTextJson(const ReadoutText& text) {
-  return "{\"launch\":" + linesJson(text.launch) + ",\"heading\":" + optionalJson(text.heading) +
-         ",\"flight\":" + linesJson(text.flight) + ",\"verdict\":" + optionalJson(text.verdict) +
+  return "{\"launch\":" + jsonStrings(text.launch) + ",\"heading\":" + jsonStringOrNull(text.heading) +
+         ",\"flight\":" + jsonStrings(text.flight) + ",\"verdict\":" + jsonStringOrNull(text.verdict) +
          ",\"finished\":" + (text.finished ? "true" : "false") + "}";
 }
 

@@ -167,8 +167,8 @@ std::string lostGif(const GifOutput& output, const std::string& path, int frames
                                     : shownText(path, kShownPathLength) + " is left as it was");
 }
 
-// --view3d: the study view of the session's throws, PNG or SVG by the
-// file's extension (the command line let no other through).
+// --view3d: the study view of the session's throws, PNG or SVG as the
+// command line read the file's name.
 bool writeStudyView(const HostOptions& options, const StudyThrows& throws, std::string& error) {
   if (throws.empty()) {
     error = "--view3d: the session flew no throw, so " + shownText(options.view3dPath, kShownPathLength) +
@@ -191,8 +191,7 @@ bool writeStudyView(const HostOptions& options, const StudyThrows& throws, std::
   }
   const DrawList list = buildStudyScene(throws, request);
   const std::string& path = options.view3dPath;
-  // The extension is ".png" or ".svg" in any case.
-  if ((path[path.size() - 3] | 0x20) == 's') return writeTextFileSafely(path, drawListSvg(list), error);
+  if (options.view3dSvg) return writeTextFileSafely(path, drawListSvg(list), error);
 #ifdef BOOMERANG_HAVE_STUDY_PAINTER
   RgbImage image;
   const bool painted = paintDrawListImage(list, image, error);

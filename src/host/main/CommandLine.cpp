@@ -21,6 +21,7 @@
 
 #include "host/common/LaunchValue.h"
 #include "host/common/OptionReader.h"
+#include "host/common/PictureFormat.h"
 #include "host/common/SafeFile.h"
 #include "host/headless/KeyScriptFile.h"
 
@@ -149,15 +150,6 @@ std::optional<double> decimalNumber(std::string_view text) {
   const auto [at, error] = std::from_chars(text.data(), end, value);
   if (text.empty() || error != std::errc() || at != end || !std::isfinite(value)) return std::nullopt;
   return value;
-}
-
-// "file.svg" or "file.PNG": the extension in lower case, else empty.
-std::string pictureExtension(const std::string& path) {
-  const std::size_t dot = path.rfind('.');
-  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return {};
-  std::string extension = path.substr(dot + 1);
-  for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return extension == "png" || extension == "svg" ? extension : std::string();
 }
 
 // The names of the options that `keep` keeps, "--a, --b and --c".
@@ -308,16 +300,17 @@ class Reader {
   void checkView3d() {
     HostOptions& o = line_.options;
     if (!o.view3dPath.empty()) {
-      const std::string extension = pictureExtension(o.view3dPath);
-      if (extension.empty()) {
+      const std::optional<PictureFormat> format = pictureFormatOf(o.view3dPath);
+      if (!format) {
         return fail("--view3d: " + quotedText(o.view3dPath) +
                     " is not accepted, expected a file name ending in .png or .svg");
       }
 #ifndef BOOMERANG_HAVE_STUDY_PAINTER
-      if (extension == "png") {
+      if (*format == PictureFormat::Png) {
         return fail("--view3d: this build paints no PNG (cairo was not found when it was built); name an .svg file");
       }
 #endif
+      o.view3dSvg = *format == PictureFormat::Svg;
     }
     if (view3dCamera_) view3dCamera(*view3dCamera_);
     if (reader_.failed()) return;
