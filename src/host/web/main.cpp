@@ -12,6 +12,7 @@
 #include "host/common/Cp437.h"
 #include "host/common/PictureScale.h"
 #include "host/web/LinkValues.h"
+#include "host/web/StudyExports.h"
 #include "host/web/WebHost.h"
 #include "host/web/WebImports.h"
 
@@ -121,7 +122,8 @@ int main() {
   for (;;) {
     boomerang::WebHost host;
     currentHost = &host;
-    boomerang::runProgram(host, host, startValues());
+    boomerang::StudyObserver observer(host);
+    boomerang::runProgram(host, observer, startValues());
     currentHost = nullptr;
   }
 }

@@ -17,6 +17,7 @@ var BoomerangInput = (function () {
   var keyWaiter = null;   // the program's wait for a key
   var endWaiter = null;   // after the program's end: what the next key starts
   var stopped = false;    // the program's code failed: the next key loads the page
+  var held = false;       // while the study view is open the program gets no key
   var ended = false;
   var context = 'page';   // what the program waits for: page, menu, entry or plot
   var touch = false;      // the page shows its own keys
@@ -47,7 +48,7 @@ var BoomerangInput = (function () {
   }
 
   function wake() {
-    if (!keyWaiter || (keyBuffer.length === 0 && linkKeys.length === 0)) return;
+    if (held || !keyWaiter || (keyBuffer.length === 0 && linkKeys.length === 0)) return;
     var waiter = keyWaiter;
     keyWaiter = null;
     waiter();
@@ -60,7 +61,7 @@ var BoomerangInput = (function () {
   // it again and is not passed on; once its code has failed, a key loads
   // the page afresh.
   function deliver(keys) {
-    if (keys.length === 0) return;
+    if (keys.length === 0 || held) return;
     if (!BoomerangMachine.ready()) {
       early.push({ keys: keys });
       return;
@@ -140,6 +141,12 @@ var BoomerangInput = (function () {
       restart();
     };
     showTouchKeys();
+  }
+
+  // While held, keys typed are dropped and the keys of a new address wait.
+  function hold(on) {
+    held = on;
+    if (!on) wake();
   }
 
   // --- The keyboard ---------------------------------------------------------
@@ -261,6 +268,7 @@ var BoomerangInput = (function () {
     deliver: deliver,
     idleAtMenu: idleAtMenu,
     typeFirst: typeFirst,
+    hold: hold,
     stop: stop,
     awaitRestart: awaitRestart,
     focus: focus,

@@ -11,6 +11,7 @@ var BoomerangPage = (function () {
   var fullscreenButton = document.getElementById('fullscreen');
   var screenshotButton = document.getElementById('screenshot');
   var readoutButton = document.getElementById('readout-toggle');
+  var studyButton = document.getElementById('study-toggle');
 
   var kBeepGain = 6000 / 32768;
   // Browsers let a page make sound only after the user has done something on
@@ -228,7 +229,7 @@ var BoomerangPage = (function () {
     var touch = e.pointerType === 'touch' || e.pointerType === 'pen';
     if (touch) BoomerangInput.setTouch(true);
     if (touch || BoomerangInput.touch()) quiet(true);
-    if (e.target.closest && e.target.closest('button, #readout')) return;
+    if (e.target.closest && e.target.closest('button, #readout, #study')) return;
     e.preventDefault();
     if (BoomerangInput.touch()) {
       if (BoomerangScreen.isPicture(e.target)) BoomerangInput.onPictureTap();
@@ -244,7 +245,18 @@ var BoomerangPage = (function () {
     fullscreenButton.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
     BoomerangScreen.layout();
   });
-  window.addEventListener('boomerang-readout', function (e) { BoomerangReadout.show(e.detail); });
+  window.addEventListener('boomerang-readout', function (e) {
+    BoomerangReadout.show(e.detail);
+    if (e.detail && e.detail.finished) BoomerangStudy.refreshAvailable();
+  });
+  // The study view's keys come before the page's and the program's.
+  window.addEventListener('keydown', function (e) {
+    if (!BoomerangStudy.onKey(e)) return;
+    e.preventDefault();
+    e.stopImmediatePropagation();
+  }, true);
+  BoomerangStudy.listen();
+  button(studyButton, BoomerangStudy.toggle);
   button(fullscreenButton, toggleFullscreen);
   button(screenshotButton, saveScreenshot);
   button(BoomerangLinks.button, BoomerangLinks.copy);
@@ -289,6 +301,10 @@ var BoomerangPage = (function () {
       return bytes ? base64(bytes) : null;
     },
     keysFromText: BoomerangInput.keysFromText,
+    // The study view: whether it is open, the frames it drew, its replay.
+    study: BoomerangStudy.status,
+    // Milliseconds to build and to paint a study frame of width x height.
+    measureStudy: BoomerangStudy.measure,
     screenshot: function () {
       var shot = screenshotCanvas();
       return { width: shot.width, height: shot.height, png: shot.toDataURL('image/png') };
@@ -299,7 +315,10 @@ var BoomerangPage = (function () {
     takeKey: BoomerangInput.takeKey,
     whenKey: BoomerangInput.whenKey,
     show: BoomerangScreen.show,
-    nextFrame: BoomerangScreen.nextFrame,
+    // A plot's paced drawing waits while the study view is open.
+    nextFrame: function (callback) {
+      BoomerangScreen.nextFrame(function () { BoomerangStudy.whenClosed(callback); });
+    },
     beep: beep,
     ended: ended,
     inputContext: BoomerangInput.inputContext,

@@ -16,6 +16,11 @@ var BoomerangReadout = (function () {
   var readoutFlight = document.getElementById('readout-flight');
   var readoutVerdict = document.getElementById('readout-verdict');
   var readoutButton = document.getElementById('readout-toggle');
+  // While the study view is open: its replay's moment and its throws, in
+  // place of the program's readout.
+  var readoutStudy = document.getElementById('readout-study');
+  var readoutReplay = document.getElementById('readout-replay');
+  var readoutThrows = document.getElementById('readout-throws');
   var readoutSeen = false;
   var readoutWanted = true;
 
@@ -90,8 +95,44 @@ var BoomerangReadout = (function () {
     BoomerangScreen.layout();
   }
 
+  function showStudy(on) {
+    readout.classList.toggle('study', on);
+    readoutStudy.hidden = !on;
+    fitReadout();
+  }
+
+  function showReplay(lines) {
+    var text = lines.join('\n');
+    if (readoutReplay.dataset.text === text) return;
+    readoutReplay.dataset.text = text;
+    fillLines(readoutReplay, lines);
+  }
+
+  // Each throw with its colour and a box that shows or hides it.
+  function showThrows(list) {
+    readoutThrows.textContent = '';
+    list.forEach(function (item) {
+      var label = document.createElement('label');
+      var box = document.createElement('input');
+      box.type = 'checkbox';
+      box.checked = !item.hidden;
+      box.addEventListener('change', function () { item.toggle(box.checked); });
+      var swatch = document.createElement('span');
+      swatch.className = 'swatch';
+      swatch.style.background = item.colour;
+      label.appendChild(box);
+      label.appendChild(swatch);
+      label.appendChild(document.createTextNode(unbreakable(item.text)));
+      readoutThrows.appendChild(label);
+    });
+    fitReadout();
+  }
+
   return {
     shown: panelShown,
+    study: showStudy,
+    replay: showReplay,
+    throws: showThrows,
     place: placePanel,
     show: showReadout,
     toggle: toggleReadout,

@@ -46,13 +46,20 @@ var BoomerangScreen = (function () {
     element.style.height = rect.height + 'px';
   }
 
+  // The toolbar's buttons on show (a touch screen has no readout button).
+  function shownButtons() {
+    return Array.prototype.filter.call(buttons.children, function (b) {
+      return window.getComputedStyle(b).display !== 'none';
+    }).length;
+  }
+
   // The picture in the area the page gives it, in whole device pixels.
   function layout() {
     var ratio = window.devicePixelRatio || 1;
     var touch = BoomerangInput.touch();
     var parts = BoomerangLayout.pageLayout(window.innerWidth, window.innerHeight,
                                            { keys: touch, panel: BoomerangReadout.shown(), insets: insets(),
-                                             buttons: touch ? 4 : 5 });
+                                             buttons: shownButtons() });
     var area = parts.picture;
     var rect = BoomerangLayout.pictureRect(Math.round(area.width * ratio), Math.round(area.height * ratio));
     [screen, screenOff].forEach(function (canvas) {
