@@ -123,9 +123,16 @@ var BoomerangLayout = (function () {
       keys: null,
     };
     // Below: the panel under the picture, with the toolbar at its right
-    // where the bar is wide enough for both, else above the picture.
+    // where the bar is wide enough for both (the buttons in one row, or in
+    // two), else above the picture.
     var bar = panel ? panelHeight(w) : 0;
-    var rowWidth = buttons * (kButtonWidth + kButtonGap) + kButtonGap;
+    var perRow = buttons;
+    var rowWidth = perRow * (kButtonWidth + kButtonGap) + kButtonGap;
+    while (panel && perRow > Math.ceil(buttons / 2) && w - rowWidth < panelWidth(panelColumns(w)) &&
+           toolbarHeight(rowWidth - (kButtonWidth + kButtonGap), buttons) <= bar) {
+      --perRow;
+      rowWidth -= kButtonWidth + kButtonGap;
+    }
     var below;
     if (panel && w - rowWidth >= panelWidth(panelColumns(w))) {
       var barHeight = Math.max(bar, toolbarHeight(rowWidth, buttons));

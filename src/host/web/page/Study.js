@@ -469,7 +469,7 @@ var BoomerangStudy = (function () {
     paint: paint,
     measure: measure,
     status: function () {
-      return { open: open, frames: counts.frames, opened: counts.opened, playing: playing, time: time, duration: duration,
+      return { open: open, pending: frameRequest !== 0, frames: counts.frames, opened: counts.opened, playing: playing, time: time, duration: duration,
                width: canvas.width, height: canvas.height, heldFrames: heldFrames.length };
     },
   };
