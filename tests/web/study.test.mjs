@@ -169,7 +169,11 @@ describe('the study view in the page', { skip, timeout: kSuiteTimeoutMs }, () =>
 
   test('a growing plot waits while the view is open and ends as it would have; throws can be hidden', () =>
     withPage(desktop, async (page) => {
-      await typeScript(page, 'xx6x115.5<Enter>');
+      await typeScript(page, 'xx6');
+      await waitForKeyWait(page);
+      await typeScript(page, 'x115.5<Enter>6');
+      await waitForKeyWait(page);
+      await typeScript(page, 'x120<Enter>');
       await waitForKeyWait(page);
       const drawings = (await status(page)).graphicsPresents;
       await typeScript(page, '6');
@@ -195,13 +199,16 @@ describe('the study view in the page', { skip, timeout: kSuiteTimeoutMs }, () =>
       await closeStudy(page, 'click');
       await waitForKeyWait(page, 30000);
       assert.equal((await status(page)).context, 'plot');
-      assertSamePicture(await sourcePicture(page), nativePicture(suite.scratch, 'xx6x115.5<Enter>6'), 'the plot');
+      assertSamePicture(await sourcePicture(page), nativePicture(suite.scratch, 'xx6x115.5<Enter>6x120<Enter>6'), 'the plot');
     }));
 
   test('by touch on a phone: a tap opens it, a drag turns it, the slider replays, a tap closes it', () =>
     withPage(phone, async (page) => {
-      await typeScript(page, 'xx6');
-      await waitForKeyWait(page);
+      for (const key of ['Continue', 'Continue', '6']) {
+        await page.tap(`#touch-keys ::-p-aria([name="${key}"][role="button"])`);
+        await waitForKeyWait(page);
+      }
+      assert.equal((await status(page)).context, 'plot');
       const program = await programPixels(page);
       await openStudy(page, 'tap');
       const canvas = await centre(page, '#study-canvas');
