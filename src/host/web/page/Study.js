@@ -117,12 +117,13 @@ var BoomerangStudy = (function () {
   }
 
   // Paints a frame (the floats and texts of StudyExports.cpp) over the whole
-  // of `context`'s canvas.
-  function paint(context, f, texts) {
+  // of `context`'s canvas, `scale` device pixels to the frame's pixel.
+  function paint(context, f, texts, scale) {
     context.setTransform(1, 0, 0, 1, 0, 0);
     context.globalAlpha = 1;
     context.fillStyle = css(f, 2);
-    context.fillRect(0, 0, f[0], f[1]);
+    context.fillRect(0, 0, context.canvas.width, context.canvas.height);
+    context.setTransform(scale, 0, 0, scale, 0, 0);
     context.lineCap = 'round';
     context.lineJoin = 'round';
     context.textBaseline = 'alphabetic';
@@ -150,15 +151,27 @@ var BoomerangStudy = (function () {
 
   // In the picture's place, at the picture's size; the canvas takes what
   // the controls leave, in whole device pixels.
-  function place() {
-    if (!open) return;
+  function fit() {
     ['left', 'top', 'width', 'height'].forEach(function (name) { section.style[name] = screen.style[name]; });
     var ratio = window.devicePixelRatio || 1;
     var width = Math.max(1, Math.round(canvas.clientWidth * ratio));
     var height = Math.max(1, Math.round(canvas.clientHeight * ratio));
     if (canvas.width !== width) canvas.width = width;
     if (canvas.height !== height) canvas.height = height;
+  }
+
+  function place() {
+    if (!open) return;
+    fit();
     invalidate();
+  }
+
+  // The scene is laid out in CSS pixels, so that its text and lines keep
+  // their size on a dense display, and painted at the device's.
+  function sceneSize() {
+    var ratio = window.devicePixelRatio || 1;
+    return { width: Math.max(1, Math.round(canvas.width / ratio)), height: Math.max(1, Math.round(canvas.height / ratio)),
+             scale: ratio };
   }
 
   function invalidate() {
@@ -174,8 +187,9 @@ var BoomerangStudy = (function () {
       lastTick = now;
       if (time >= duration) setPlaying(false);
     }
-    var frame = build(canvas.width, canvas.height, time);
-    paint(canvas.getContext('2d'), frame.floats, frame.texts);
+    var size = sceneSize();
+    var frame = build(size.width, size.height, time);
+    paint(canvas.getContext('2d'), frame.floats, frame.texts, size.scale);
     ++counts.frames;
     showTime();
     if (playing) invalidate();
@@ -219,7 +233,6 @@ var BoomerangStudy = (function () {
   function setPlaying(on) {
     playing = on;
     playButton.textContent = on ? 'Pause' : 'Play';
-    playButton.setAttribute('aria-pressed', on ? 'true' : 'false');
   }
 
   function togglePlay() {
@@ -242,13 +255,10 @@ var BoomerangStudy = (function () {
     slider.max = String(duration);
     time = Math.min(time, duration);
     setPlaying(false);
-    ['left', 'top', 'width', 'height'].forEach(function (name) { section.style[name] = screen.style[name]; });
-    var ratio = window.devicePixelRatio || 1;
-    Module['_web_study_reset'](Math.max(1, Math.round(canvas.clientWidth * ratio)),
-                               Math.max(1, Math.round(canvas.clientHeight * ratio)));
+    fit();
+    reset();
     BoomerangReadout.study(true);
     showThrows();
-    place();
   }
 
   function closeView() {
@@ -313,7 +323,8 @@ var BoomerangStudy = (function () {
   }
 
   function reset() {
-    Module['_web_study_reset'](canvas.width, canvas.height);
+    var size = sceneSize();
+    Module['_web_study_reset'](size.width, size.height);
     invalidate();
   }
 
@@ -445,7 +456,7 @@ var BoomerangStudy = (function () {
       var t0 = performance.now();
       var frame = build(width, height, middleTime);
       var t1 = performance.now();
-      paint(context, frame.floats, frame.texts);
+      paint(context, frame.floats, frame.texts, 1);
       context.getImageData(0, 0, 1, 1);
       var t2 = performance.now();
       builds.push(t1 - t0);
@@ -455,7 +466,7 @@ var BoomerangStudy = (function () {
       list.sort(function (a, b) { return a - b; });
       return list[Math.floor(list.length / 2)];
     };
-    Module['_web_study_reset'](canvas.width, canvas.height);
+    if (open) reset();
     return { buildMs: median(builds), paintMs: median(paints), items: build(width, height, null).floats[6] };
   }
 
