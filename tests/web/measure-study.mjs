@@ -60,6 +60,8 @@ try {
   await page.click('#study-toggle');
   await page.waitForFunction(() => window.boomerang.study().frames > 0, { timeout: 10000 });
 
+  const shown = await page.$$eval('#readout-throws label', (labels) => labels.length);
+  if (shown !== velocities.length) throw new Error(`the view shows ${shown} throws, not ${velocities.length}`);
   const runs = [];
   for (let i = 0; i < 5; ++i) runs.push(await page.evaluate((w, h) => window.boomerang.measureStudy(w, h, 40), width, height));
   const best = runs.reduce((a, b) => (a.buildMs + a.paintMs <= b.buildMs + b.paintMs ? a : b));
