@@ -216,4 +216,37 @@ ReadoutDrawing layoutReadout(const ReadoutScene& scene, const PictureRect& pictu
   return drawing;
 }
 
+ReadoutDrawing layoutStudyReadout(const std::vector<std::string>& lines, const std::vector<std::string>& hint,
+                                  const std::optional<std::string>& note, int outputWidth, int outputHeight,
+                                  ReadoutFont& font) {
+  ReadoutDrawing drawing;
+  if (outputWidth <= 0 || outputHeight <= 0) return drawing;
+  const int row = readoutMinimumRow(outputHeight);
+  font.setRowHeight(row);
+  const int pitch = font.rowHeight();
+  const int m = margin(row);
+  // At most two fifths of the view wide, so that the legend keeps its corner.
+  const int inner = std::max(row * 4, outputWidth * 2 / 5 - 2 * m);
+  std::vector<Row> rows;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    addWrapped(rows, lines[i], inner, m, i == 0 ? kReadoutHeadingInk : kReadoutInk, font);
+  }
+  if (note) addWrapped(rows, *note, inner, m, kReadoutVerdictInk, font);
+  if (!hint.empty()) rows.push_back({0, "", kReadoutInk});
+  for (const std::string& line : hint) addWrapped(rows, line, inner, m, kReadoutNoteInk, font);
+  if (rows.empty()) return drawing;
+  int widest = 0;
+  for (const Row& r : rows) widest = std::max(widest, r.indent + font.width(r.text));
+  const int boxWidth = std::min(outputWidth, widest + 2 * m);
+  const int boxHeight = std::min(outputHeight, static_cast<int>(rows.size()) * pitch + m);
+  const PictureRect box{std::max(0, outputWidth - boxWidth - m), std::min(m, outputHeight - boxHeight), boxWidth,
+                        boxHeight};
+  drawing.place = ReadoutDrawing::Place::Overlay;
+  drawing.note = note ? ReadoutDrawing::Note::Corner : ReadoutDrawing::Note::None;
+  drawing.rowHeight = pitch;
+  drawing.boxes.push_back({box, kBand, kBandAlpha});
+  addRows(drawing, rows, box.x + m, box.y + m / 2, pitch, row);
+  return drawing;
+}
+
 }  // namespace boomerang

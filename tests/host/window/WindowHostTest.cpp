@@ -283,7 +283,7 @@ TEST_F(DummyWindow, WithoutRoomCtrlF6ShowsAndHidesTheReadoutOverThePicture) {
   const ReadoutDrawing hint = host_->readoutDrawing();
   ASSERT_EQ(hint.note, ReadoutDrawing::Note::Corner);
   ASSERT_EQ(hint.runs.size(), 1U);
-  EXPECT_EQ(hint.runs[0].text, std::string(kReadoutKeyName) + ": readout");
+  EXPECT_EQ(hint.runs[0].text, std::string(kReadoutKeyName) + ": readout, " + kStudyKeyName + ": 3D view");
   const PictureRect corner = hint.boxes.at(0).rect;
 
   press(SDL_SCANCODE_F6, KMOD_LCTRL);
