@@ -91,9 +91,9 @@ int readoutBarWidth(int pictureHeight, ReadoutFont& font);
 ReadoutDrawing layoutReadout(const ReadoutScene& scene, const PictureRect& picture, int outputWidth, int outputHeight,
                              const RgbImage& screen, ReadoutFont& font);
 
-// The study view's readout over the view, which fills the output: a
-// translucent panel in its top right corner holding `lines` (the first one a
-// heading), then a screenshot's note, then the keys of `hint`.
+// The 3D view's readout over the view, which fills the output: translucent
+// boxes at its right edge, `lines` (the first one a heading) and a
+// screenshot's note in the top corner, the keys of `hint` in the bottom one.
 ReadoutDrawing layoutStudyReadout(const std::vector<std::string>& lines, const std::vector<std::string>& hint,
                                   const std::optional<std::string>& note, int outputWidth, int outputHeight,
                                   ReadoutFont& font);
