@@ -15,6 +15,8 @@ StudyCanvas::~StudyCanvas() { release(); }
 
 bool StudyCanvas::available() { return true; }
 
+void StudyCanvas::releaseCaches() { releasePainterCaches(); }
+
 void StudyCanvas::release() {
   if (surface_ != nullptr) cairo_surface_destroy(surface_);
   surface_ = nullptr;
@@ -55,6 +57,7 @@ int StudyCanvas::pitch() const { return surface_ == nullptr ? 0 : cairo_image_su
 #else
 
 bool StudyCanvas::available() { return false; }
+void StudyCanvas::releaseCaches() {}
 void StudyCanvas::release() {}
 bool StudyCanvas::paint(const DrawList&, std::string& error) {
   error = "this build has no 3D view (cairo was not found)";

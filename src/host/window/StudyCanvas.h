@@ -30,6 +30,9 @@ class StudyCanvas {
   int height() const { return height_; }
   // Gives the image back, when the view closes.
   void release();
+  // Gives back the caches cairo and the font library keep to the end of the
+  // process, once the window that painted with them goes.
+  static void releaseCaches();
 
  private:
   cairo_surface_t* surface_ = nullptr;

@@ -128,6 +128,9 @@ WindowHost::WindowHost(const HostOptions& options, SDL_Window* window, SDL_Rende
 }
 
 WindowHost::~WindowHost() {
+  study_.reset();
+  canvas_.release();
+  if (studied_) StudyCanvas::releaseCaches();
   painter_.reset();
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
@@ -433,6 +436,7 @@ void WindowHost::toggleStudy() {
   const StudyThrows throws = studyThrows();
   const double viewAngle = throws.empty() ? viewAngle_ : throws.entries().back().flight.parameters.viewAngle.toDouble();
   study_ = std::make_unique<StudyView>(throws, viewAngle, width, height);
+  studied_ = true;
   studyOpened_ = now;
   studyStale_ = true;
   nextStudyFrame_ = now;

@@ -130,6 +130,7 @@ class WindowHost : public Host, public ProgramObserver {
   double viewAngle_ = 30;                 // the menu's last view angle
   std::unique_ptr<StudyView> study_;      // the open 3D view
   StudyCanvas canvas_;
+  bool studied_ = false;                  // the 3D view was open once
   bool studyStale_ = false;
   Clock::time_point studyOpened_;
   Clock::time_point nextStudyFrame_;
