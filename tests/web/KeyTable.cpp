@@ -55,6 +55,7 @@ const char* kindName(KeyAction::Kind kind) {
     case KeyAction::Kind::Screenshot: return "screenshot";
     case KeyAction::Kind::ToggleFullscreen: return "fullscreen";
     case KeyAction::Kind::ToggleReadout: return "readout";
+    case KeyAction::Kind::ToggleStudy: return "study";
   }
   return "?";
 }

@@ -56,8 +56,9 @@ var BoomerangKeys = (function () {
   }
 
   // What one key-down event means: { kind: 'none' | 'keys' | 'screenshot' |
-  // 'fullscreen' | 'readout', keys }; 'readout' (Ctrl+F6, as in the window)
-  // shows or hides the page's readout. `e` has the fields of a KeyboardEvent
+  // 'fullscreen' | 'readout' | 'study', keys }; 'readout' (Ctrl+F6, as in the
+  // window) shows or hides the page's readout; 'study' (Ctrl+F7, the window's
+  // 3D view key) is never a key of the program's. `e` has the fields of a KeyboardEvent
   // (code, key, ctrlKey, altKey, shiftKey, repeat) and numLock, the Num Lock
   // state.
   function translateKeyDown(e) {
@@ -67,6 +68,9 @@ var BoomerangKeys = (function () {
     }
     if (code === 'F6' && ctrl && !alt) {
       return e.repeat ? none() : { kind: 'readout', keys: [] };
+    }
+    if (code === 'F7' && ctrl && !alt) {
+      return e.repeat ? none() : { kind: 'study', keys: [] };
     }
     if ((code === 'Enter' || code === 'NumpadEnter') && alt) {
       return e.repeat ? none() : { kind: 'fullscreen', keys: [] };

@@ -79,6 +79,9 @@ KeyAction translateKeyDown(const SDL_KeyboardEvent& event) {
   if (sc == SDL_SCANCODE_F6 && ctrl && !alt) {
     return event.repeat ? KeyAction{} : KeyAction{KeyAction::Kind::ToggleReadout, {}};
   }
+  if (sc == SDL_SCANCODE_F7 && ctrl && !alt) {
+    return event.repeat ? KeyAction{} : KeyAction{KeyAction::Kind::ToggleStudy, {}};
+  }
   if ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && alt) {
     return event.repeat ? KeyAction{} : KeyAction{KeyAction::Kind::ToggleFullscreen, {}};
   }

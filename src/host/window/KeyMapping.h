@@ -1,5 +1,6 @@
 // Turns SDL keyboard events into the PC's key strings, and the window's own
-// keys (screenshot, fullscreen) into actions that the program never sees.
+// keys (screenshot, fullscreen, readout, study view) into actions that the
+// program never sees.
 // Pure functions of the event, so that they can be checked without a window.
 #pragma once
 
@@ -15,7 +16,7 @@
 namespace boomerang {
 
 struct KeyAction {
-  enum class Kind { None, Keys, Screenshot, ToggleFullscreen, ToggleReadout };
+  enum class Kind { None, Keys, Screenshot, ToggleFullscreen, ToggleReadout, ToggleStudy };
   Kind kind = Kind::None;
   std::vector<KeyString> keys;  // for Kind::Keys, in typing order
 };

@@ -216,4 +216,44 @@ ReadoutDrawing layoutReadout(const ReadoutScene& scene, const PictureRect& pictu
   return drawing;
 }
 
+ReadoutDrawing layoutStudyReadout(const std::vector<std::string>& lines, const std::vector<std::string>& hint,
+                                  const std::optional<std::string>& note, int outputWidth, int outputHeight,
+                                  ReadoutFont& font) {
+  ReadoutDrawing drawing;
+  if (outputWidth <= 0 || outputHeight <= 0) return drawing;
+  const int row = readoutMinimumRow(outputHeight);
+  font.setRowHeight(row);
+  const int pitch = font.rowHeight();
+  const int m = margin(row);
+  // At most two fifths of the view wide, so that the legend keeps its corner.
+  const int inner = std::max(row * 4, outputWidth * 2 / 5 - 2 * m);
+  // A translucent box of rows at the view's right edge, its top at `top`
+  // or, with none, its foot on the view's foot.
+  const auto box = [&](const std::vector<Row>& rows, std::optional<int> top) {
+    if (rows.empty()) return;
+    int widest = 0;
+    for (const Row& r : rows) widest = std::max(widest, r.indent + font.width(r.text));
+    const int w = std::min(outputWidth, widest + 2 * m);
+    const int h = std::min(outputHeight, static_cast<int>(rows.size()) * pitch + m);
+    const PictureRect rect{std::max(0, outputWidth - w - m), top ? *top : std::max(0, outputHeight - h - m), w, h};
+    drawing.boxes.push_back({rect, kBand, kBandAlpha});
+    addRows(drawing, rows, rect.x + m, rect.y + m / 2, pitch, row);
+  };
+  // The replay's readout and a screenshot's note in the top right corner.
+  std::vector<Row> rows;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    addWrapped(rows, lines[i], inner, m, i == 0 ? kReadoutHeadingInk : kReadoutInk, font);
+  }
+  if (note) addWrapped(rows, *note, inner, m, kReadoutVerdictInk, font);
+  box(rows, m);
+  // The keys in the bottom right one.
+  std::vector<Row> keys;
+  for (const std::string& line : hint) addWrapped(keys, line, inner, m, kReadoutNoteInk, font);
+  box(keys, std::nullopt);
+  drawing.place = rows.empty() ? ReadoutDrawing::Place::None : ReadoutDrawing::Place::Overlay;
+  drawing.note = note ? ReadoutDrawing::Note::Corner : ReadoutDrawing::Note::None;
+  drawing.rowHeight = pitch;
+  return drawing;
+}
+
 }  // namespace boomerang

@@ -27,9 +27,11 @@
 
 namespace boomerang {
 
-// The host key that shows and hides the overlay, and the hint that names it.
+// The host keys that show and hide the overlay and the 3D view, and the
+// hint that names them.
 inline constexpr const char* kReadoutKeyName = "Ctrl+F6";
-inline constexpr const char* kReadoutHint = "Ctrl+F6: readout";
+inline constexpr const char* kStudyKeyName = "Ctrl+F7";
+inline constexpr const char* kReadoutHint = "Ctrl+F6: readout, Ctrl+F7: 3D view";
 
 // The smallest readout row, in pixels.
 inline constexpr int kMinimumReadoutRow = 12;
@@ -88,6 +90,13 @@ int readoutBarWidth(int pictureHeight, ReadoutFont& font);
 // tells where a corner note may go).
 ReadoutDrawing layoutReadout(const ReadoutScene& scene, const PictureRect& picture, int outputWidth, int outputHeight,
                              const RgbImage& screen, ReadoutFont& font);
+
+// The 3D view's readout over the view, which fills the output: translucent
+// boxes at its right edge, `lines` (the first one a heading) and a
+// screenshot's note in the top corner, the keys of `hint` in the bottom one.
+ReadoutDrawing layoutStudyReadout(const std::vector<std::string>& lines, const std::vector<std::string>& hint,
+                                  const std::optional<std::string>& note, int outputWidth, int outputHeight,
+                                  ReadoutFont& font);
 
 // The line in pieces that are each at most `pixels` wide where they can be,
 // broken as wrapText breaks it.

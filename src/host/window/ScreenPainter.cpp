@@ -24,8 +24,9 @@ ScreenPainter::~ScreenPainter() { reset(); }
 void ScreenPainter::reset() {
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (target_ != nullptr) SDL_DestroyTexture(target_);
-  texture_ = target_ = nullptr;
-  textureWidth_ = textureHeight_ = targetWidth_ = targetHeight_ = 0;
+  if (view_ != nullptr) SDL_DestroyTexture(view_);
+  texture_ = target_ = view_ = nullptr;
+  textureWidth_ = textureHeight_ = targetWidth_ = targetHeight_ = viewWidth_ = viewHeight_ = 0;
   for (KeptFrame& frame : kept_) {
     if (frame.texture != nullptr) SDL_DestroyTexture(frame.texture);
     frame = KeptFrame{};
@@ -268,6 +269,45 @@ bool ScreenPainter::paint(const RgbImage& image, std::string& error, const Reado
   shownKept_ = use;
   SDL_RenderPresent(renderer_);
   return true;
+}
+
+bool ScreenPainter::paintView(const std::uint8_t* pixels, int pitch, int width, int height, const ReadoutDrawing& drawing,
+                              std::string& error) {
+  // Whatever is on screen now, it is no kept frame.
+  shownKept_ = -1;
+  if (view_ == nullptr || viewWidth_ != width || viewHeight_ != height) {
+    if (view_ != nullptr) SDL_DestroyTexture(view_);
+    view_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    viewWidth_ = viewHeight_ = 0;
+    if (view_ == nullptr) {
+      error = SDL_GetError();
+      return false;
+    }
+    viewWidth_ = width;
+    viewHeight_ = height;
+  }
+  if (SDL_UpdateTexture(view_, nullptr, pixels, pitch) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (SDL_RenderCopy(renderer_, view_, nullptr, nullptr) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  drawing_ = drawing;
+  drawReadout();
+  drawn_ = {0, 0, width, height};
+  SDL_RenderPresent(renderer_);
+  return true;
+}
+
+void ScreenPainter::releaseView() {
+  if (view_ != nullptr) SDL_DestroyTexture(view_);
+  view_ = nullptr;
+  viewWidth_ = viewHeight_ = 0;
 }
 
 void ScreenPainter::paintBlack() {

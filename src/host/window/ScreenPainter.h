@@ -13,6 +13,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +39,14 @@ class ScreenPainter {
   // The readout, its hint and a screenshot's note go around the picture
   // (ReadoutPanel.h).
   bool paint(const RgbImage& image, std::string& error, const ReadoutScene& scene = {});
+  // Draws and presents a frame of the output's whole size from 32-bit
+  // 0x00RRGGBB pixels (`pitch` bytes a row) of that size, with `drawing`
+  // over it: the study view in place of the picture. The next paint of a
+  // picture draws all of it again.
+  bool paintView(const std::uint8_t* pixels, int pitch, int width, int height, const ReadoutDrawing& drawing,
+                 std::string& error);
+  // Gives back the study view's frame, once the view is closed.
+  void releaseView();
   // Draws and presents an all-black frame.
   void paintBlack();
   // Forgets the textures, after the renderer has lost them.
@@ -86,6 +95,9 @@ class ScreenPainter {
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0;
   int textureHeight_ = 0;
+  SDL_Texture* view_ = nullptr;  // the study view's frame
+  int viewWidth_ = 0;
+  int viewHeight_ = 0;
   SDL_Texture* target_ = nullptr;
   int targetWidth_ = 0;
   int targetHeight_ = 0;

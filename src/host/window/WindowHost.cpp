@@ -128,6 +128,9 @@ WindowHost::WindowHost(const HostOptions& options, SDL_Window* window, SDL_Rende
 }
 
 WindowHost::~WindowHost() {
+  study_.reset();
+  canvas_.release();
+  if (studied_) StudyCanvas::releaseCaches();
   painter_.reset();
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
@@ -182,6 +185,17 @@ void WindowHost::beep() { beeper_.beep(); }
 
 void WindowHost::flightReport(const FlightReport& report) {
   readout_ = readoutText(report);
+  recorder_.take(report);
+  // The throw in the air, as far as it has flown, for a 3D view opened on its plot.
+  if (report.step == 0 && report.phase == FlightReport::Phase::Flying) {
+    flying_.emplace();
+    flying_->parameters = report.parameters;
+  }
+  if (flying_) {
+    if (static_cast<std::size_t>(report.step) == flying_->states.size()) flying_->states.push_back(report.state);
+    flying_->summary = report.summary;
+    if (report.finished()) flying_.reset();
+  }
   // The states in flight show with the present that follows; the end of a
   // run by a key has none, so it is painted at the next turn of the loop.
   if (report.finished()) {
@@ -191,6 +205,7 @@ void WindowHost::flightReport(const FlightReport& report) {
 }
 
 void WindowHost::menuValues(std::span<const Single, 5> values) {
+  viewAngle_ = values[4].toDouble();
   ReadoutText text = menuReadoutText(values, lastThrow_ ? &*lastThrow_ : nullptr);
   if (text == readout_) return;
   readout_ = std::move(text);
@@ -223,6 +238,12 @@ void WindowHost::pump(std::optional<Clock::time_point> deadline, bool untilKey) 
   for (;;) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) handle(event);
+    if (study_) {
+      // The time the view stays open is no time of the program's.
+      const Clock::duration before = paused_;
+      runStudy();
+      if (deadline && *deadline != Clock::time_point::max()) *deadline += paused_ - before;
+    }
     if (StopSignals::received() != 0) closed_ = true;
     const Clock::time_point now = Clock::now();
     tick(now);
@@ -285,6 +306,7 @@ void WindowHost::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           visible_ = true;
           stale_ = true;
+          studyStale_ = true;
           break;
         // Away from the keyboard the cursor stands still, shown, and costs nothing.
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -303,12 +325,28 @@ void WindowHost::handle(const SDL_Event& event) {
     case SDL_RENDER_DEVICE_RESET:
       painter_.reset();
       stale_ = true;
+      studyStale_ = true;
       return;
     default: break;
   }
   KeyAction action = translateEvent(event);
+  if (study_ && (action.kind == KeyAction::Kind::None || action.kind == KeyAction::Kind::Keys ||
+                 action.kind == KeyAction::Kind::ToggleReadout)) {
+    // No key of the view's reaches the program.
+    int points = 0, pixels = 0, unused = 0;
+    SDL_GetWindowSize(window_, &points, &unused);
+    SDL_GetRendererOutputSize(renderer_, &pixels, &unused);
+    const double pixelsPerPoint = points > 0 && pixels > 0 ? static_cast<double>(pixels) / points : 1.0;
+    switch (study_->handle(event, pixelsPerPoint)) {
+      case StudyView::Effect::None: break;
+      case StudyView::Effect::Changed: studyStale_ = true; break;
+      case StudyView::Effect::Close: toggleStudy(); break;
+    }
+    return;
+  }
   switch (action.kind) {
     case KeyAction::Kind::None: break;
+    case KeyAction::Kind::ToggleStudy: toggleStudy(); break;
     case KeyAction::Kind::Screenshot: takeScreenshot(); break;
     case KeyAction::Kind::ToggleFullscreen: toggleFullscreen(); break;
     case KeyAction::Kind::ToggleReadout:
@@ -364,6 +402,104 @@ void WindowHost::takeScreenshot() {
   // Said briefly beside the picture; the file itself is the screen alone.
   noteEnds_ = Clock::now() + kNoteTime;
   stale_ = true;
+  studyStale_ = true;
+}
+
+StudyThrows WindowHost::studyThrows() const {
+  StudyThrows throws = recorder_.throws();
+  if (flying_ && !flying_->states.empty()) throws.add(*flying_);
+  return throws;
+}
+
+void WindowHost::toggleStudy() {
+  const Clock::time_point now = Clock::now();
+  if (study_) {
+    study_.reset();
+    canvas_.release();
+    painter_.releaseView();
+    // The program's clocks start again where they stood.
+    const Clock::duration open = now - studyOpened_;
+    paused_ += open;
+    nextFrame_ += open;
+    nextBlink_ += open;
+    stale_ = true;
+    return;
+  }
+  if (!StudyCanvas::available()) {
+    note_ = "No 3D view in this build";
+    noteEnds_ = now + kNoteTime;
+    stale_ = true;
+    return;
+  }
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) width = height = 0;
+  const StudyThrows throws = studyThrows();
+  const double viewAngle = throws.empty() ? viewAngle_ : throws.entries().back().flight.parameters.viewAngle.toDouble();
+  study_ = std::make_unique<StudyView>(throws, viewAngle, width, height);
+  studied_ = true;
+  studyOpened_ = now;
+  studyStale_ = true;
+  nextStudyFrame_ = now;
+  SDL_DisplayMode mode{};
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  const int hertz = SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  studyFrame_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hertz));
+}
+
+void WindowHost::runStudy() {
+  while (study_ && !closed_) {
+    SDL_Event event;
+    while (study_ && SDL_PollEvent(&event) != 0) handle(event);
+    if (StopSignals::received() != 0) closed_ = true;
+    if (!study_ || closed_) return;
+    const Clock::time_point now = Clock::now();
+    beeper_.idle();
+    if (note_ && now >= noteEnds_) {
+      note_.reset();
+      stale_ = studyStale_ = true;
+    }
+    if (study_->advance(now)) studyStale_ = true;
+    // One frame a display frame at most, however many events come.
+    if (studyStale_ && now >= nextStudyFrame_) {
+      drawStudy();
+      nextStudyFrame_ = now - nextStudyFrame_ < studyFrame_ ? nextStudyFrame_ + studyFrame_ : now + studyFrame_;
+    }
+    std::optional<Clock::time_point> wake;
+    if (studyStale_ || study_->playing()) wake = nextStudyFrame_;
+    if (note_) wake = wake ? std::min(*wake, noteEnds_) : noteEnds_;
+    if (const Uint64 idle = beeper_.idleDeadline(); idle != 0) {
+      const Clock::time_point at = now + std::chrono::milliseconds(idle - std::min(idle, SDL_GetTicks64()));
+      wake = wake ? std::min(*wake, at) : at;
+    }
+    int timeoutMs = -1;
+    if (wake) {
+      const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(*wake - Clock::now()).count();
+      timeoutMs = static_cast<int>(std::clamp<long long>(remaining, 0, INT_MAX));
+    }
+    if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) handle(event);
+  }
+}
+
+void WindowHost::drawStudy() {
+  studyStale_ = false;
+  if (!visible_ || !study_) return;
+  int width = 0, height = 0;
+  std::string error;
+  bool drawn = SDL_GetRendererOutputSize(renderer_, &width, &height) == 0;
+  if (!drawn) error = SDL_GetError();
+  if (drawn && width > 0 && height > 0) {
+    study_->resize(width, height);
+    drawn = canvas_.paint(study_->scene(), error);
+    if (drawn) {
+      const ReadoutDrawing drawing =
+          layoutStudyReadout(study_->readoutLines(), StudyView::hintLines(), note_, width, height, painter_.font());
+      drawn = painter_.paintView(canvas_.pixels(), canvas_.pitch(), width, height, drawing, error);
+    }
+  }
+  if (!drawn && !paintFailed_) {
+    std::fprintf(stderr, "boomerang: cannot draw the window (%s)\n", error.c_str());
+    paintFailed_ = true;
+  }
 }
 
 bool WindowHost::fullscreen() const { return coverFullscreen_ || isFullscreen(window_); }

@@ -4,6 +4,13 @@
 // graphics screen's drawings to one frame each, saves screenshots and beeps.
 // It paints only when the picture changes: a new display, a blink edge, a
 // window event; in between it sleeps in SDL's event wait.
+//
+// The host key Ctrl+F7 opens the 3D view of the session's throws
+// (StudyView.h) in place of the picture. While it is open the host's calls
+// do not return: the program waits where it was, no key reaches it, and its
+// frames' clock stands still, so that a plot that was growing goes on after
+// closing as if no time had passed. The view paints once per display frame
+// while it moves and sleeps in SDL's event wait while it does not.
 #pragma once
 
 #include <SDL.h>
@@ -21,6 +28,9 @@
 #include "host/common/ReadoutText.h"
 #include "host/window/Beeper.h"
 #include "host/window/ScreenPainter.h"
+#include "host/window/StudyCanvas.h"
+#include "host/window/StudyView.h"
+#include "study/StudyFlights.h"
 
 namespace boomerang {
 
@@ -51,6 +61,11 @@ class WindowHost : public Host, public ProgramObserver {
   ReadoutDrawing::Place readoutPlace() const { return painter_.lastReadoutPlace(); }
   const ReadoutDrawing& readoutDrawing() const { return painter_.lastReadout(); }
   const ReadoutText& readout() const { return readout_; }
+  // The 3D view while it is open, else null.
+  const StudyView* studyView() const { return study_.get(); }
+  // The throws the 3D view opens with: the session's finished ones and the
+  // one in the air, if any.
+  StudyThrows studyThrows() const;
   // How long a screenshot's note shows.
   static constexpr std::chrono::seconds kNoteTime{3};
 
@@ -72,6 +87,10 @@ class WindowHost : public Host, public ProgramObserver {
   // The next buffered key; stops the program once the window is closed.
   std::optional<KeyString> takeKey();
   void takeScreenshot();
+  void toggleStudy();
+  // Runs the open 3D view until it is closed or the window is.
+  void runStudy();
+  void drawStudy();
   // Whether the window covers the display, by the window manager or by itself.
   bool fullscreen() const;
   void toggleFullscreen();
@@ -106,6 +125,17 @@ class WindowHost : public Host, public ProgramObserver {
   bool readoutOverlay_ = false;  // the host key asked for it over the picture
   std::optional<std::string> note_;  // a screenshot's note, shown until noteEnds_
   Clock::time_point noteEnds_;
+  StudyRecorder recorder_;                // the session's finished throws
+  std::optional<StudyFlight> flying_;     // the throw in the air
+  double viewAngle_ = 30;                 // the menu's last view angle
+  std::unique_ptr<StudyView> study_;      // the open 3D view
+  StudyCanvas canvas_;
+  bool studied_ = false;                  // the 3D view was open once
+  bool studyStale_ = false;
+  Clock::time_point studyOpened_;
+  Clock::time_point nextStudyFrame_;
+  Clock::duration studyFrame_{};          // the display's frame period
+  Clock::duration paused_{};              // all the time the 3D view was open
 };
 
 }  // namespace boomerang

@@ -123,11 +123,15 @@ TEST(KeyDownMapping, WindowKeysAreActionsAndNeverKeys) {
   EXPECT_EQ(translateEvent(keyDown(SDL_SCANCODE_RETURN, KMOD_LALT)).kind, KeyAction::Kind::ToggleFullscreen);
   EXPECT_EQ(translateEvent(keyDown(SDL_SCANCODE_F6, KMOD_LCTRL)).kind, KeyAction::Kind::ToggleReadout);
   EXPECT_EQ(translateEvent(keyDown(SDL_SCANCODE_F6)).kind, KeyAction::Kind::Keys);  // F6 alone is the program's
+  EXPECT_EQ(translateEvent(keyDown(SDL_SCANCODE_F7, KMOD_RCTRL)).kind, KeyAction::Kind::ToggleStudy);
+  EXPECT_EQ(translateEvent(keyDown(SDL_SCANCODE_F7)).kind, KeyAction::Kind::Keys);
+  EXPECT_EQ(translateEvent(keyDown(SDL_SCANCODE_F7, KMOD_LALT)).kind, KeyAction::Kind::Keys);  // Alt+F7 is the program's
   // Held down, they do not repeat.
   EXPECT_EQ(translateEvent(keyDownAs(SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN, KMOD_NONE, 1)).kind,
             KeyAction::Kind::None);
   EXPECT_EQ(translateEvent(keyDownAs(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, 1)).kind, KeyAction::Kind::None);
   EXPECT_EQ(translateEvent(keyDownAs(SDL_SCANCODE_F6, SDLK_F6, KMOD_LCTRL, 1)).kind, KeyAction::Kind::None);
+  EXPECT_EQ(translateEvent(keyDownAs(SDL_SCANCODE_F7, SDLK_F7, KMOD_LCTRL, 1)).kind, KeyAction::Kind::None);
 }
 
 TEST(TextInputMapping, GivesOneKeyPerCharacterInCodePage437) {

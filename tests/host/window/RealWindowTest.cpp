@@ -365,6 +365,84 @@ TEST_F(RealWindow, TheReadoutFillsTheSideBarsAndCtrlF6ShowsItWhenThereAreNone) {
   EXPECT_EQ(program_->wait(15s), std::optional<int>(0)) << output();
 }
 
+// The 3D view: a light scene over most of the window, where the program's
+// picture is blue, black or magenta.
+bool showsStudyView(const RgbImage& frame) {
+  int light = 0;
+  for (const Rgb& p : frame.pixels) light += p.r > 235 && p.g > 235 && p.b > 230 ? 1 : 0;
+  return light > static_cast<int>(frame.pixels.size()) / 2;
+}
+
+TEST_F(RealWindow, CtrlF7ShowsThe3DViewADragTurnsItAndClosingGivesBackThePictureExactly) {
+  if (testing::findProgram("import").empty()) GTEST_SKIP() << "ImageMagick's import is not installed";
+  const auto expectedPlot = headlessPicture("xx6");
+  ASSERT_TRUE(expectedPlot);
+  ASSERT_NO_FATAL_FAILURE(start({"--speed", "instant"}));
+  ASSERT_TRUE(screenshotWhen(isTextPage));
+  key("space");
+  key("x");
+  key("6");
+  ASSERT_TRUE(screenshotWhen([&](const PngPicture& shot) { return shot.pixels == expectedPlot->pixels; }));
+  // The screenshot's note gone, the window settled: the same frame twice in a row.
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  std::optional<RgbImage> previous;
+  const auto before = windowWhen([&](const RgbImage& f) {
+    const bool settled = previous && previous->pixels == f.pixels && !showsStudyView(f);
+    previous = f;
+    return settled;
+  });
+  ASSERT_TRUE(before);
+
+  key("ctrl+F7");
+  const auto opened = windowWhen([&](const RgbImage& f) { return f.width == before->width && showsStudyView(f); });
+  ASSERT_TRUE(opened);
+  // A left drag across the view turns it.
+  ASSERT_TRUE(xdotool({"mousemove", "--window", window_, "300", "300", "mousedown", "1", "mousemove", "--window",
+                       window_, "420", "360", "mouseup", "1"}));
+  const auto turned = windowWhen([&](const RgbImage& f) { return showsStudyView(f) && f.pixels != opened->pixels; });
+  ASSERT_TRUE(turned);
+  // Key 1, the top view, changes it again.
+  key("1");
+  EXPECT_TRUE(windowWhen([&](const RgbImage& f) { return showsStudyView(f) && f.pixels != turned->pixels; }));
+
+  key("ctrl+F7");
+  EXPECT_TRUE(windowWhen([&](const RgbImage& f) { return f.pixels == before->pixels; })) << "byte for byte";
+  key("space");
+  key("9");
+  EXPECT_EQ(program_->wait(15s), std::optional<int>(0)) << output();
+}
+
+TEST_F(RealWindow, AGrowingPlotStandsStillWhileThe3DViewIsOpenAndGetsNoKeyFromIt) {
+  const auto expectedMenu = headlessPicture("xx");
+  const auto expectedPlot = headlessPicture("xx6");
+  ASSERT_TRUE(expectedMenu && expectedPlot);
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_TRUE(screenshotWhen(isTextPage));
+  key("space");
+  key("x");
+  ASSERT_TRUE(screenshotWhen([&](const PngPicture& shot) { return shot.pixels == expectedMenu->pixels; }));
+  // The plot grows for about two seconds: open the view once it has begun.
+  key("6");
+  ASSERT_TRUE(screenshotWhen([&](const PngPicture& shot) { return shot.pixels != expectedMenu->pixels; }));
+  key("ctrl+F7");
+  // Screenshots are of the program's screen, the view open or not.
+  std::this_thread::sleep_for(300ms);
+  const auto first = screenshot();
+  std::this_thread::sleep_for(1500ms);
+  const auto later = screenshot();
+  ASSERT_TRUE(first && later);
+  EXPECT_TRUE(first->pixels == later->pixels) << "the plot does not grow";
+  EXPECT_FALSE(first->pixels == expectedPlot->pixels) << "it was stopped part-way";
+  EXPECT_FALSE(first->pixels == expectedMenu->pixels);
+  // A key that would end the flight, typed in the view, is not the program's:
+  // closed, the plot goes on to its end.
+  key("x");
+  key("ctrl+F7");
+  ASSERT_TRUE(screenshotWhen([&](const PngPicture& shot) { return shot.pixels == expectedPlot->pixels; }));
+  key("space");
+  ASSERT_TRUE(screenshotWhen([&](const PngPicture& shot) { return shot.pixels == expectedMenu->pixels; }));
+}
+
 // A display of 1920 x 1080 with no window manager, as a new user's first start.
 class RealWindowFullHd : public RealWindow {
  protected:

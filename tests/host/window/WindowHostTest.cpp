@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <utility>
 
 #include "FrameMeasure.h"
@@ -283,7 +284,7 @@ TEST_F(DummyWindow, WithoutRoomCtrlF6ShowsAndHidesTheReadoutOverThePicture) {
   const ReadoutDrawing hint = host_->readoutDrawing();
   ASSERT_EQ(hint.note, ReadoutDrawing::Note::Corner);
   ASSERT_EQ(hint.runs.size(), 1U);
-  EXPECT_EQ(hint.runs[0].text, std::string(kReadoutKeyName) + ": readout");
+  EXPECT_EQ(hint.runs[0].text, std::string(kReadoutKeyName) + ": readout, " + kStudyKeyName + ": 3D view");
   const PictureRect corner = hint.boxes.at(0).rect;
 
   press(SDL_SCANCODE_F6, KMOD_LCTRL);
@@ -302,6 +303,40 @@ TEST_F(DummyWindow, WithoutRoomCtrlF6ShowsAndHidesTheReadoutOverThePicture) {
   host_->pollKey();
   EXPECT_EQ(host_->readoutPlace(), ReadoutDrawing::Place::None);
   EXPECT_TRUE(testing::readFrame(host_->renderer()).pixels == plain.pixels);
+}
+
+TEST_F(DummyWindow, CtrlF7HoldsTheProgramsCallsWhileTheViewIsOpenAndTakesNoKeyOfIt) {
+  // The window hears a session's run: two throws, and a plot left on the screen.
+  ParsedKeyScript script = parseKeyScript("xx6x115.5<Enter>6");
+  HeadlessHost session(std::move(script.keys));
+  runProgram(session, *host_);
+  const StudyThrows throws = host_->studyThrows();
+  ASSERT_EQ(throws.entries().size(), 2U);
+  EXPECT_EQ(throws.entries().back().flight.parameters.velocity, Single(15.5F));
+  EXPECT_EQ(throws.entries().back().flight.states.size(), throws.entries().back().flight.summary.steps + 1U);
+  host_->present(session.finalDisplay());
+  const RgbImage before = testing::readFrame(host_->renderer());
+
+  // Opened, it takes what would be the program's keys; closed from elsewhere a while later.
+  press(SDL_SCANCODE_F7, KMOD_LCTRL);
+  type("a");
+  press(SDL_SCANCODE_RIGHT);
+  press(SDL_SCANCODE_F1);
+  const auto start = std::chrono::steady_clock::now();
+  std::thread closer([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    press(SDL_SCANCODE_F7, KMOD_LCTRL);
+    type("b");
+  });
+  EXPECT_EQ(host_->pollKey(), "");
+  const auto held = std::chrono::steady_clock::now() - start;
+  closer.join();
+  EXPECT_GE(held, std::chrono::milliseconds(300)) << "the program's poll waits while the view is open";
+  EXPECT_EQ(host_->studyView(), nullptr);
+  EXPECT_EQ(host_->pollKey(), "b") << "after it, keys are the program's again";
+  EXPECT_EQ(host_->pollKey(), "");
+  EXPECT_TRUE(testing::readFrame(host_->renderer()).pixels == before.pixels) << "the picture as it was";
+  EXPECT_EQ(host_->readoutPlace(), ReadoutDrawing::Place::Bars);
 }
 
 TEST_F(DummyWindow, BackAtTheMenuTheReadoutShowsTheMenusValuesOverTheLastThrowsFigures) {
