@@ -60,9 +60,17 @@ async function readoutText(page) {
   return (await page.$eval('#readout-replay', (e) => e.textContent)).replace(/\u00a0/g, ' ');
 }
 
+// Ctrl+F7, the window's key for the view, opens and closes it here too.
+async function pressCtrlF7(page) {
+  await page.keyboard.down('Control');
+  await page.keyboard.press('F7');
+  await page.keyboard.up('Control');
+}
+
 async function openStudy(page, how) {
   const before = (await study(page)).frames;
   if (how === 'tap') await page.tap(studyButton);
+  else if (how === 'key') await pressCtrlF7(page);
   else await page.click(studyButton);
   await page.waitForFunction((n) => window.boomerang.study().frames > n, { timeout: 5000 }, before);
   assert.equal(await page.$eval('#study-canvas', (c) => c.width > 0 && c.height > 0 && c.checkVisibility()), true,
@@ -71,6 +79,7 @@ async function openStudy(page, how) {
 
 async function closeStudy(page, how) {
   if (how === 'tap') await page.tap(studyButton);
+  else if (how === 'key') await pressCtrlF7(page);
   else await page.click(studyButton);
   assert.equal((await study(page)).open, false);
   assert.equal(await page.$eval('#study', (e) => e.hidden), true);
@@ -161,6 +170,9 @@ describe('the study view in the page', { skip, timeout: kSuiteTimeoutMs }, () =>
 
       await closeStudy(page, 'click');
       await assertProgramPixels(page, program, 'after the study view');
+      await openStudy(page, 'key');
+      await closeStudy(page, 'key');
+      await assertProgramPixels(page, program, 'after the study view by Ctrl+F7');
       // The program takes keys again.
       await typeScript(page, 'x');
       await waitForKeyWait(page);

@@ -168,6 +168,7 @@ var BoomerangInput = (function () {
     if (action.kind === 'screenshot') handlers.screenshot();
     else if (action.kind === 'fullscreen') handlers.fullscreen();
     else if (action.kind === 'readout') handlers.readout();
+    else if (action.kind === 'study') handlers.study();
     else deliver(action.keys);
   }
 

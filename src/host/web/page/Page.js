@@ -218,6 +218,7 @@ var BoomerangPage = (function () {
     screenshot: saveScreenshot,
     fullscreen: toggleFullscreen,
     readout: BoomerangReadout.toggle,
+    study: BoomerangStudy.toggle,
     touch: BoomerangScreen.layout,
   });
   BoomerangInput.listen();
