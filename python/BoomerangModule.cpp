@@ -19,7 +19,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <mutex>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "flight/FlightParameters.h"
@@ -27,6 +29,13 @@
 #include "flight/FlightStep.h"
 #include "flight/ThrowSummary.h"
 #include "host/common/LaunchValue.h"
+#ifdef BOOMERANG_HAVE_STUDY_PAINTER
+#include "host/common/PngFile.h"
+#include "host/common/StudyPainter.h"
+#endif
+#include "study/DrawListText.h"
+#include "study/StudyRequest.h"
+#include "study/StudyScene.h"
 #include "tools/explore/Columns.h"
 #include "tools/explore/DecimalRange.h"
 #include "tools/explore/ExploreOptions.h"
@@ -210,6 +219,8 @@ py::dict fly(const std::map<std::string, std::string>& values, const std::string
   py::dict result;
   result["columns"] = columns;
   result["summary"] = summaryRow(RowFormat::Json, launchTexts(parameters), summary);
+  // The throw as the session's study view keeps it, from the same states.
+  result["study"] = recordedStudyFlight(parameters, plotMode, path, summary.fault);
   if (summary.fault) {
     const auto code = static_cast<std::uint32_t>(summary.faultSite);
     char address[16];
@@ -397,6 +408,73 @@ py::dict sweep(const std::map<std::string, std::string>& ranges,
   return table.result(out.rows());
 }
 
+// The PNG encoding of a picture, in memory.
+#ifdef BOOMERANG_HAVE_STUDY_PAINTER
+bool pngBytes(const RgbImage& image, std::string& bytes, std::string& error) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* stream = open_memstream(&buffer, &size);
+  if (stream == nullptr) {
+    error = "no memory for the PNG";
+    return false;
+  }
+  const bool written = writePng(stream, image, error);
+  const bool closed = std::fclose(stream) == 0;
+  if (written && closed) bytes.assign(buffer, size);
+  std::free(buffer);
+  if (written && !closed) error = "no memory for the PNG";
+  return written && closed;
+}
+
+// One picture painted at a time: the painter's caches are the process's.
+std::mutex paintingLock;
+#endif
+
+// The study view of `flights` (the oldest first, a throw given twice kept
+// once, as the session keeps its throws): the SVG as text or the PNG as
+// bytes. The package has checked the values; an azimuth or an elevation not
+// given is the opening view's (0, the current throw's view angle), and with
+// none of the three given the view is the opening view itself.
+py::object render(const std::vector<const StudyFlight*>& flights, std::optional<double> azimuth,
+                  std::optional<double> elevation, std::optional<double> distance, std::optional<double> time,
+                  int width, int height, bool svg) {
+  StudyThrows throws;
+  for (const StudyFlight* flight : flights) {
+    if (flight == nullptr) throw py::type_error("render: not a flight");
+    throws.add(*flight);
+  }
+  if (throws.empty()) throw py::value_error("render: no flight to show");
+  std::optional<GivenCamera> camera;
+  if (azimuth || elevation || distance) {
+    const double viewAngle = throws.entries().back().flight.parameters.viewAngle.toDouble();
+    camera = GivenCamera{azimuth.value_or(0), elevation.value_or(viewAngle), distance};
+  }
+  if (svg) {
+    std::string text = withoutGil([&] {
+      return drawListSvg(buildStudyScene(throws, studySceneRequest(throws, width, height, camera, time)));
+    });
+    return py::str(text);
+  }
+#ifdef BOOMERANG_HAVE_STUDY_PAINTER
+  std::string error;
+  std::string bytes;
+  const bool made = withoutGil([&] {
+    const DrawList list = buildStudyScene(throws, studySceneRequest(throws, width, height, camera, time));
+    RgbImage image;
+    bool painted = false;
+    {
+      const std::lock_guard<std::mutex> lock(paintingLock);
+      painted = paintDrawListImage(list, image, error);
+    }
+    return painted && pngBytes(image, bytes, error);
+  });
+  if (!made) throw py::value_error("render: " + error);
+  return py::bytes(bytes);
+#else
+  throw py::value_error("render: this build paints no PNG (cairo was not found when it was built); ask for format='svg'");
+#endif
+}
+
 }  // namespace
 }  // namespace boomerang
 
@@ -405,6 +483,8 @@ PYBIND11_MODULE(_core, m) {
   m.doc() = "The exact flight model of boomerang, for the boomerang package.";
   m.def("single", &single, py::arg("text"),
         "The nearest single-precision value to a decimal, or why there is none.");
+  // A throw as the study view keeps it: states, summary and launch values.
+  py::class_<StudyFlight>(m, "StudyThrow");
   m.def("fly", &fly, py::arg("texts"), py::arg("mode"), "One throw of the launch values' texts: columns, summary JSON, fault.");
   m.def("axis_problem", &axisProblem, py::arg("field"), py::arg("texts"),
         "The first value that is not one of the launch value's, and why: (index, problem), or None.");
@@ -413,6 +493,29 @@ PYBIND11_MODULE(_core, m) {
   m.def("grid_count", &gridCount, py::arg("ranges"), py::arg("axes"),
         "The throws of the grid, and that count in words.");
   m.attr("MOST_THROWS") = kMostThrows;
+  m.def("render", &render, py::arg("flights"), py::arg("azimuth"), py::arg("elevation"), py::arg("distance"),
+        py::arg("time"), py::arg("width"), py::arg("height"), py::arg("svg"),
+        "The study view of the throws, as the headless front-end's --view3d draws it: SVG text or PNG bytes.");
+#ifdef BOOMERANG_HAVE_STUDY_PAINTER
+  m.attr("PAINTS_PNG") = true;
+#else
+  m.attr("PAINTS_PNG") = false;
+#endif
+  m.attr("MOST_STUDY_THROWS") = StudyThrows::kMostThrows;
+  m.attr("STEP_LIMIT") = kStepLimit;
+  m.attr("STEP_SECONDS") = kStepSeconds;
+  m.attr("MOST_AXIS_VALUES") = kMostAxisValues;
+  m.attr("MOST_JOBS") = kMostJobs;
+  m.attr("MOST_BEST") = kMostBest;
+  m.attr("LAUNCH_HEIGHT") = makeLaunchState(FlightParameters{}, PlotMode::Perspective).z.toDouble();
+  m.attr("FOUR_VIEW_START") = makeLaunchState(FlightParameters{}, PlotMode::FourView).x.toDouble();
+  // Each launch value's range and default, by field: (lowest, highest, default).
+  py::dict launchRanges;
+  for (const LaunchValue& value : kLaunchValues) {
+    launchRanges[py::str(value.field.data(), value.field.size())] =
+        py::make_tuple(value.lowest.toDouble(), value.highest.toDouble(), value.defaultValue().toDouble());
+  }
+  m.attr("LAUNCH_RANGES") = launchRanges;
   m.attr("__version__") = BOOMERANG_VERSION;
   m.def("sweep", &sweep, py::arg("ranges"), py::arg("axes"), py::arg("first"), py::arg("count"), py::arg("jobs") = 0,
         py::arg("best") = py::none(), py::arg("metric") = py::none(), py::arg("refine") = false,
