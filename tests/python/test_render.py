@@ -6,9 +6,8 @@ import os
 import re
 import struct
 import subprocess
+import sys
 import tempfile
-import threading
-import time
 import zlib
 
 import pytest
@@ -175,22 +174,33 @@ def test_bad_arguments_are_refused_by_keyword(keywords, error, message):
         boomerang.render(flights, format="svg" if "format" not in keywords else keywords.pop("format"), **keywords)
 
 
+# In a process of its own, so that the big pictures leave the tests' process
+# as it was (a child's peak memory starts from its parent's).
+GIL_WHILE_PAINTING = """
+import threading, time, boomerang
+format = "png" if boomerang._core.PAINTS_PNG else "svg"
+flights = [boomerang.fly(velocity=v) for v in range(20, 36, 2)]
+start = time.perf_counter()
+boomerang.render(flights, size=(4000, 3000), format=format)
+alone = time.perf_counter() - start
+ticks = []
+drawing = threading.Thread(target=boomerang.render, args=(flights,), kwargs=dict(size=(4000, 3000), format=format))
+drawing.start()
+while drawing.is_alive():
+    ticks.append(time.perf_counter())
+    time.sleep(0.001)
+drawing.join()
+print(alone, max((b - a for a, b in zip(ticks, ticks[1:])), default=0))
+"""
+
+
 def test_the_gil_is_released_while_painting():
-    format = "png" if boomerang._core.PAINTS_PNG else "svg"
-    flights = [boomerang.fly(velocity=v) for v in range(20, 36, 2)]
-    start = time.perf_counter()
-    boomerang.render(flights, size=(4000, 3000), format=format)
-    alone = time.perf_counter() - start
-    ticks = []
-    drawing = threading.Thread(target=boomerang.render, args=(flights,), kwargs=dict(size=(4000, 3000), format=format))
-    drawing.start()
-    while drawing.is_alive():
-        ticks.append(time.perf_counter())
-        time.sleep(0.001)
-    drawing.join()
+    result = subprocess.run([sys.executable, "-c", GIL_WHILE_PAINTING], capture_output=True, text=True, timeout=120,
+                            env=dict(os.environ, PYTHONPATH=os.pathsep.join(sys.path)), check=False)
+    assert result.returncode == 0, result.stderr
+    alone, gap = map(float, result.stdout.split())
     # The main thread ran all along: no gap near the whole drawing's time.
-    gaps = [b - a for a, b in zip(ticks, ticks[1:])]
-    assert max(gaps, default=0) < max(alone / 2, 0.02), (alone, max(gaps, default=0))
+    assert gap < max(alone / 2, 0.02), (alone, gap)
 
 
 def test_help_texts_give_the_module_figures():
