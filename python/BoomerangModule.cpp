@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -191,6 +192,62 @@ py::tuple gridCount(const std::map<std::string, std::string>& ranges,
   return py::make_tuple(grid.size(), grid.countText());
 }
 
+// A throw as the study view keeps it, with what it was built from (the
+// plot mode, the states and the fault), so that a pickled Flight builds the
+// same throw again without flying it.
+struct StudyThrow {
+  StudyFlight flight;
+  PlotMode mode = PlotMode::Perspective;
+  std::optional<FaultKind> fault;
+};
+
+StudyThrow studyThrow(const FlightParameters& parameters, PlotMode mode, const std::vector<FlightState>& states,
+                      std::optional<FaultKind> fault) {
+  return {recordedStudyFlight(parameters, mode, states, fault), mode, fault};
+}
+
+// (the five launch values, the plot mode, every state's fields as doubles
+// one after the other, the fault or -1).
+py::tuple studyThrowState(const StudyThrow& thrown) {
+  py::list launch;
+  for (const LaunchValue& value : kLaunchValues) launch.append(((thrown.flight.parameters).*(value.member)).toDouble());
+  std::vector<double> fields;
+  fields.reserve(thrown.flight.states.size() * kStateFieldCount);
+  for (const FlightState& state : thrown.flight.states) {
+    for (const StateField<Single>& field : kStateFields) fields.push_back((state.*field.member).toDouble());
+  }
+  const py::bytes packed(reinterpret_cast<const char*>(fields.data()), fields.size() * sizeof(double));
+  return py::make_tuple(py::tuple(launch), static_cast<int>(thrown.mode), packed,
+                        thrown.fault ? static_cast<int>(*thrown.fault) : -1);
+}
+
+StudyThrow studyThrowOfState(const py::tuple& saved) {
+  if (saved.size() != 4) throw py::value_error("not a pickled throw");
+  const auto launch = saved[0].cast<std::vector<double>>();
+  const std::string packed = saved[2].cast<std::string>();
+  if (launch.size() != kLaunchValues.size() || packed.size() % (kStateFieldCount * sizeof(double)) != 0) {
+    throw py::value_error("not a pickled throw");
+  }
+  FlightParameters parameters;
+  std::vector<double> fields(packed.size() / sizeof(double));
+  std::memcpy(fields.data(), packed.data(), packed.size());
+  std::vector<FlightState> states(fields.size() / kStateFieldCount);
+  try {
+    for (std::size_t i = 0; i < launch.size(); ++i) parameters.*(kLaunchValues[i].member) = Single::fromDouble(launch[i]);
+    for (std::size_t i = 0; i < states.size(); ++i) {
+      for (std::size_t f = 0; f < kStateFieldCount; ++f) {
+        states[i].*(kStateFields[f].member) = Single::fromDouble(fields[i * kStateFieldCount + f]);
+      }
+    }
+  } catch (const Fault&) {
+    throw py::value_error("not a pickled throw: a value beyond single precision");
+  }
+  const int mode = saved[1].cast<int>();
+  const int fault = saved[3].cast<int>();
+  return studyThrow(parameters, mode == static_cast<int>(PlotMode::FourView) ? PlotMode::FourView : PlotMode::Perspective,
+                    states, fault < 0 ? std::nullopt : std::optional<FaultKind>(static_cast<FaultKind>(fault)));
+}
+
 // One flight: the states as columns, the summary as the trace tool's JSON.
 py::dict fly(const std::map<std::string, std::string>& values, const std::string& mode) {
   const FlightParameters parameters = readParameters(values);
@@ -220,7 +277,7 @@ py::dict fly(const std::map<std::string, std::string>& values, const std::string
   result["columns"] = columns;
   result["summary"] = summaryRow(RowFormat::Json, launchTexts(parameters), summary);
   // The throw as the session's study view keeps it, from the same states.
-  result["study"] = recordedStudyFlight(parameters, plotMode, path, summary.fault);
+  result["study"] = studyThrow(parameters, plotMode, path, summary.fault);
   if (summary.fault) {
     const auto code = static_cast<std::uint32_t>(summary.faultSite);
     char address[16];
@@ -435,13 +492,13 @@ std::mutex paintingLock;
 // bytes. The package has checked the values; an azimuth or an elevation not
 // given is the opening view's (0, the current throw's view angle), and with
 // none of the three given the view is the opening view itself.
-py::object render(const std::vector<const StudyFlight*>& flights, std::optional<double> azimuth,
+py::object render(const std::vector<const StudyThrow*>& flights, std::optional<double> azimuth,
                   std::optional<double> elevation, std::optional<double> distance, std::optional<double> time,
                   int width, int height, bool svg) {
   StudyThrows throws;
-  for (const StudyFlight* flight : flights) {
+  for (const StudyThrow* flight : flights) {
     if (flight == nullptr) throw py::type_error("render: not a flight");
-    throws.add(*flight);
+    throws.add(flight->flight);
   }
   if (throws.empty()) throw py::value_error("render: no flight to show");
   std::optional<GivenCamera> camera;
@@ -484,7 +541,9 @@ PYBIND11_MODULE(_core, m) {
   m.def("single", &single, py::arg("text"),
         "The nearest single-precision value to a decimal, or why there is none.");
   // A throw as the study view keeps it: states, summary and launch values.
-  py::class_<StudyFlight>(m, "StudyThrow");
+  py::class_<StudyThrow>(m, "StudyThrow")
+      .def(py::pickle([](const StudyThrow& thrown) { return studyThrowState(thrown); },
+                      [](const py::tuple& saved) { return studyThrowOfState(saved); }));
   m.def("fly", &fly, py::arg("texts"), py::arg("mode"), "One throw of the launch values' texts: columns, summary JSON, fault.");
   m.def("axis_problem", &axisProblem, py::arg("field"), py::arg("texts"),
         "The first value that is not one of the launch value's, and why: (index, problem), or None.");

@@ -57,7 +57,7 @@ import numpy as np
 from . import _core
 
 __all__ = ["Flight", "Fault", "fly", "render", "single", "sweep", "STATE_FIELDS", "COLUMNS", "METRICS",
-           "STEP_LIMIT", "STEP_SECONDS", "MOST_STUDY_THROWS", "__version__"]
+           "STEP_LIMIT", "STEP_SECONDS", "MOST_STUDY_THROWS", "NOTEBOOK_SIZE", "__version__"]
 
 #: The project's version, as the tools' --version gives it.
 __version__: str = _core.__version__
@@ -211,6 +211,12 @@ class Fault:
         return f"Fault(kind={self.kind!r}, site={self.site!r}, step={self.step})"
 
 
+#: The size a Flight shows itself at in a notebook, in pixels.
+NOTEBOOK_SIZE: tuple = (800, 600)
+_FIGURES["NOTEBOOK_SIZE"] = f"{NOTEBOOK_SIZE[0]} x {NOTEBOOK_SIZE[1]}"
+
+
+@_with_figures
 class Flight:
     """One throw: every state as numpy arrays, the summary, the fault.
 
@@ -225,7 +231,8 @@ class Flight:
     the flight ended normally.
 
     In a notebook a flight shows itself in the study view (``render`` with
-    its defaults) at 800 x 600 pixels: ``_repr_png_`` and ``_repr_svg_``.
+    its defaults) at {NOTEBOOK_SIZE} pixels (NOTEBOOK_SIZE): ``_repr_png_``
+    and ``_repr_svg_``.
     """
 
     def __init__(self, columns: Mapping[str, np.ndarray], summary: dict, fault: "Fault | None", mode: str,
@@ -281,10 +288,6 @@ class Flight:
         if self._study is None:
             return None
         return render(self, size=NOTEBOOK_SIZE, format="svg")
-
-
-#: The size a Flight shows itself at in a notebook, in pixels.
-NOTEBOOK_SIZE: tuple = (800, 600)
 
 
 @_with_figures

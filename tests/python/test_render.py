@@ -209,3 +209,12 @@ def test_help_texts_give_the_module_figures():
         assert not re.search(r"[{}]", thing.__doc__), thing
     assert "0 to 50 (default 32)" in boomerang.fly.__doc__
     assert "up to 8" in boomerang.render.__doc__
+
+
+def test_a_pickled_flight_draws_the_same_view():
+    import pickle
+
+    for flight in (boomerang.fly(velocity=28.5, view_angle=50), boomerang.fly(velocity=0),
+                   boomerang.fly(mode="four-view")):
+        again = pickle.loads(pickle.dumps(flight))
+        assert boomerang.render(again, time=2.5, format="svg") == boomerang.render(flight, time=2.5, format="svg")
