@@ -14,12 +14,15 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <mutex>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "flight/FlightParameters.h"
@@ -27,6 +30,13 @@
 #include "flight/FlightStep.h"
 #include "flight/ThrowSummary.h"
 #include "host/common/LaunchValue.h"
+#ifdef BOOMERANG_HAVE_STUDY_PAINTER
+#include "host/common/PngFile.h"
+#include "host/common/StudyPainter.h"
+#endif
+#include "study/DrawListText.h"
+#include "study/StudyRequest.h"
+#include "study/StudyScene.h"
 #include "tools/explore/Columns.h"
 #include "tools/explore/DecimalRange.h"
 #include "tools/explore/ExploreOptions.h"
@@ -182,6 +192,62 @@ py::tuple gridCount(const std::map<std::string, std::string>& ranges,
   return py::make_tuple(grid.size(), grid.countText());
 }
 
+// A throw as the study view keeps it, with what it was built from (the
+// plot mode, the states and the fault), so that a pickled Flight builds the
+// same throw again without flying it.
+struct StudyThrow {
+  StudyFlight flight;
+  PlotMode mode = PlotMode::Perspective;
+  std::optional<FaultKind> fault;
+};
+
+StudyThrow studyThrow(const FlightParameters& parameters, PlotMode mode, const std::vector<FlightState>& states,
+                      std::optional<FaultKind> fault) {
+  return {recordedStudyFlight(parameters, mode, states, fault), mode, fault};
+}
+
+// (the five launch values, the plot mode, every state's fields as doubles
+// one after the other, the fault or -1).
+py::tuple studyThrowState(const StudyThrow& thrown) {
+  py::list launch;
+  for (const LaunchValue& value : kLaunchValues) launch.append(((thrown.flight.parameters).*(value.member)).toDouble());
+  std::vector<double> fields;
+  fields.reserve(thrown.flight.states.size() * kStateFieldCount);
+  for (const FlightState& state : thrown.flight.states) {
+    for (const StateField<Single>& field : kStateFields) fields.push_back((state.*field.member).toDouble());
+  }
+  const py::bytes packed(reinterpret_cast<const char*>(fields.data()), fields.size() * sizeof(double));
+  return py::make_tuple(py::tuple(launch), static_cast<int>(thrown.mode), packed,
+                        thrown.fault ? static_cast<int>(*thrown.fault) : -1);
+}
+
+StudyThrow studyThrowOfState(const py::tuple& saved) {
+  if (saved.size() != 4) throw py::value_error("not a pickled throw");
+  const auto launch = saved[0].cast<std::vector<double>>();
+  const std::string packed = saved[2].cast<std::string>();
+  if (launch.size() != kLaunchValues.size() || packed.size() % (kStateFieldCount * sizeof(double)) != 0) {
+    throw py::value_error("not a pickled throw");
+  }
+  FlightParameters parameters;
+  std::vector<double> fields(packed.size() / sizeof(double));
+  std::memcpy(fields.data(), packed.data(), packed.size());
+  std::vector<FlightState> states(fields.size() / kStateFieldCount);
+  try {
+    for (std::size_t i = 0; i < launch.size(); ++i) parameters.*(kLaunchValues[i].member) = Single::fromDouble(launch[i]);
+    for (std::size_t i = 0; i < states.size(); ++i) {
+      for (std::size_t f = 0; f < kStateFieldCount; ++f) {
+        states[i].*(kStateFields[f].member) = Single::fromDouble(fields[i * kStateFieldCount + f]);
+      }
+    }
+  } catch (const Fault&) {
+    throw py::value_error("not a pickled throw: a value beyond single precision");
+  }
+  const int mode = saved[1].cast<int>();
+  const int fault = saved[3].cast<int>();
+  return studyThrow(parameters, mode == static_cast<int>(PlotMode::FourView) ? PlotMode::FourView : PlotMode::Perspective,
+                    states, fault < 0 ? std::nullopt : std::optional<FaultKind>(static_cast<FaultKind>(fault)));
+}
+
 // One flight: the states as columns, the summary as the trace tool's JSON.
 py::dict fly(const std::map<std::string, std::string>& values, const std::string& mode) {
   const FlightParameters parameters = readParameters(values);
@@ -210,6 +276,8 @@ py::dict fly(const std::map<std::string, std::string>& values, const std::string
   py::dict result;
   result["columns"] = columns;
   result["summary"] = summaryRow(RowFormat::Json, launchTexts(parameters), summary);
+  // The throw as the session's study view keeps it, from the same states.
+  result["study"] = studyThrow(parameters, plotMode, path, summary.fault);
   if (summary.fault) {
     const auto code = static_cast<std::uint32_t>(summary.faultSite);
     char address[16];
@@ -397,6 +465,73 @@ py::dict sweep(const std::map<std::string, std::string>& ranges,
   return table.result(out.rows());
 }
 
+// The PNG encoding of a picture, in memory.
+#ifdef BOOMERANG_HAVE_STUDY_PAINTER
+bool pngBytes(const RgbImage& image, std::string& bytes, std::string& error) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* stream = open_memstream(&buffer, &size);
+  if (stream == nullptr) {
+    error = "no memory for the PNG";
+    return false;
+  }
+  const bool written = writePng(stream, image, error);
+  const bool closed = std::fclose(stream) == 0;
+  if (written && closed) bytes.assign(buffer, size);
+  std::free(buffer);
+  if (written && !closed) error = "no memory for the PNG";
+  return written && closed;
+}
+
+// One picture painted at a time: the painter's caches are the process's.
+std::mutex paintingLock;
+#endif
+
+// The study view of `flights` (the oldest first, a throw given twice kept
+// once, as the session keeps its throws): the SVG as text or the PNG as
+// bytes. The package has checked the values; an azimuth or an elevation not
+// given is the opening view's (0, the current throw's view angle), and with
+// none of the three given the view is the opening view itself.
+py::object render(const std::vector<const StudyThrow*>& flights, std::optional<double> azimuth,
+                  std::optional<double> elevation, std::optional<double> distance, std::optional<double> time,
+                  int width, int height, bool svg) {
+  StudyThrows throws;
+  for (const StudyThrow* flight : flights) {
+    if (flight == nullptr) throw py::type_error("render: not a flight");
+    throws.add(flight->flight);
+  }
+  if (throws.empty()) throw py::value_error("render: no flight to show");
+  std::optional<GivenCamera> camera;
+  if (azimuth || elevation || distance) {
+    const double viewAngle = throws.entries().back().flight.parameters.viewAngle.toDouble();
+    camera = GivenCamera{azimuth.value_or(0), elevation.value_or(viewAngle), distance};
+  }
+  if (svg) {
+    std::string text = withoutGil([&] {
+      return drawListSvg(buildStudyScene(throws, studySceneRequest(throws, width, height, camera, time)));
+    });
+    return py::str(text);
+  }
+#ifdef BOOMERANG_HAVE_STUDY_PAINTER
+  std::string error;
+  std::string bytes;
+  const bool made = withoutGil([&] {
+    const DrawList list = buildStudyScene(throws, studySceneRequest(throws, width, height, camera, time));
+    RgbImage image;
+    bool painted = false;
+    {
+      const std::lock_guard<std::mutex> lock(paintingLock);
+      painted = paintDrawListImage(list, image, error);
+    }
+    return painted && pngBytes(image, bytes, error);
+  });
+  if (!made) throw py::value_error("render: " + error);
+  return py::bytes(bytes);
+#else
+  throw py::value_error("render: this build paints no PNG (cairo was not found when it was built); ask for format='svg'");
+#endif
+}
+
 }  // namespace
 }  // namespace boomerang
 
@@ -405,6 +540,10 @@ PYBIND11_MODULE(_core, m) {
   m.doc() = "The exact flight model of boomerang, for the boomerang package.";
   m.def("single", &single, py::arg("text"),
         "The nearest single-precision value to a decimal, or why there is none.");
+  // A throw as the study view keeps it: states, summary and launch values.
+  py::class_<StudyThrow>(m, "StudyThrow")
+      .def(py::pickle([](const StudyThrow& thrown) { return studyThrowState(thrown); },
+                      [](const py::tuple& saved) { return studyThrowOfState(saved); }));
   m.def("fly", &fly, py::arg("texts"), py::arg("mode"), "One throw of the launch values' texts: columns, summary JSON, fault.");
   m.def("axis_problem", &axisProblem, py::arg("field"), py::arg("texts"),
         "The first value that is not one of the launch value's, and why: (index, problem), or None.");
@@ -413,6 +552,29 @@ PYBIND11_MODULE(_core, m) {
   m.def("grid_count", &gridCount, py::arg("ranges"), py::arg("axes"),
         "The throws of the grid, and that count in words.");
   m.attr("MOST_THROWS") = kMostThrows;
+  m.def("render", &render, py::arg("flights"), py::arg("azimuth"), py::arg("elevation"), py::arg("distance"),
+        py::arg("time"), py::arg("width"), py::arg("height"), py::arg("svg"),
+        "The study view of the throws, as the headless front-end's --view3d draws it: SVG text or PNG bytes.");
+#ifdef BOOMERANG_HAVE_STUDY_PAINTER
+  m.attr("PAINTS_PNG") = true;
+#else
+  m.attr("PAINTS_PNG") = false;
+#endif
+  m.attr("MOST_STUDY_THROWS") = StudyThrows::kMostThrows;
+  m.attr("STEP_LIMIT") = kStepLimit;
+  m.attr("STEP_SECONDS") = kStepSeconds;
+  m.attr("MOST_AXIS_VALUES") = kMostAxisValues;
+  m.attr("MOST_JOBS") = kMostJobs;
+  m.attr("MOST_BEST") = kMostBest;
+  m.attr("LAUNCH_HEIGHT") = makeLaunchState(FlightParameters{}, PlotMode::Perspective).z.toDouble();
+  m.attr("FOUR_VIEW_START") = makeLaunchState(FlightParameters{}, PlotMode::FourView).x.toDouble();
+  // Each launch value's range and default, by field: (lowest, highest, default).
+  py::dict launchRanges;
+  for (const LaunchValue& value : kLaunchValues) {
+    launchRanges[py::str(value.field.data(), value.field.size())] =
+        py::make_tuple(value.lowest.toDouble(), value.highest.toDouble(), value.defaultValue().toDouble());
+  }
+  m.attr("LAUNCH_RANGES") = launchRanges;
   m.attr("__version__") = BOOMERANG_VERSION;
   m.def("sweep", &sweep, py::arg("ranges"), py::arg("axes"), py::arg("first"), py::arg("count"), py::arg("jobs") = 0,
         py::arg("best") = py::none(), py::arg("metric") = py::none(), py::arg("refine") = false,

@@ -1,6 +1,6 @@
 """The exact flight model of boomerang, from Python.
 
-A throw is flown in 0.1 s steps from a launch point 2 m above the ground until
+A throw is flown in {STEP} steps from a launch point {LAUNCH_HEIGHT} above the ground until
 it comes down, in strict single-precision arithmetic: the same numbers, to the
 bit, as the program's plots, ``boomerang-trace`` and ``boomerang-explore``.
 
@@ -9,10 +9,13 @@ bit, as the program's plots, ``boomerang-trace`` and ``boomerang-explore``.
     >>> flight.summary["flightTime"]
     7.4
     >>> rows = boomerang.sweep(velocity="20:40", aim="0:45:5")
+    >>> svg = boomerang.render(flight, elevation=90, format="svg")
 
 ``fly`` gives every state of one throw as numpy float32 arrays; ``sweep`` flies
 a grid of throws on every core (or on a Dask cluster) and gives the explorer's
-rows as a pandas DataFrame; ``single`` rounds a value as the tools do.
+rows as a pandas DataFrame; ``render`` draws throws in the study view, as PNG
+or SVG (and a Flight shows itself so in a notebook); ``single`` rounds a value
+as the tools do.
 
 Names: the keyword arguments are Python's snake_case (``lay_down``,
 ``view_angle``); the columns, the state arrays and the summary's keys keep
@@ -22,13 +25,13 @@ same columns. ``COLUMNS`` lists them in order:
 
 velocity, aim, tilt, layDown  the launch values (m/s, degrees)
 outcome          "landed"; "failed" (the flight model cannot carry the throw
-                 on); or "unfinished" (in the air after 10000 steps)
+                 on); or "unfinished" (in the air after {STEP_LIMIT} steps)
 fault            why a failed throw stopped: "Division by zero", "Overflow"
                  or "Illegal function call"; missing for the others
-steps            the states after the launch, one every 0.1 s
+steps            the states after the launch, one every {STEP}
 flips            how many steps flipped the orientation
 maxHeight, maxHeightTime  the highest state (m) and when it is reached (s)
-flightTime       the time of the last state: steps times 0.1 s
+flightTime       the time of the last state: steps times {STEP}
 landingX, landingY, landingTime  the touch-down: where the last segment of
                  the path reaches the ground (m, s)
 landingDistance  on the ground, from below the launch point to the
@@ -53,10 +56,50 @@ import numpy as np
 
 from . import _core
 
-__all__ = ["Flight", "Fault", "fly", "single", "sweep", "STATE_FIELDS", "COLUMNS", "METRICS", "__version__"]
+__all__ = ["Flight", "Fault", "fly", "render", "single", "sweep", "STATE_FIELDS", "COLUMNS", "METRICS",
+           "STEP_LIMIT", "STEP_SECONDS", "MOST_STUDY_THROWS", "NOTEBOOK_SIZE", "__version__"]
 
 #: The project's version, as the tools' --version gives it.
 __version__: str = _core.__version__
+
+#: The most steps a throw is flown, and the seconds of one step.
+STEP_LIMIT: int = _core.STEP_LIMIT
+STEP_SECONDS: float = _core.STEP_SECONDS
+# Steps in a second: a step's time is its number over this, as the tools write it.
+_STEPS_PER_SECOND = round(1 / STEP_SECONDS)
+#: The most throws the study view shows together (render).
+MOST_STUDY_THROWS: int = _core.MOST_STUDY_THROWS
+
+
+def _figure(number: float) -> str:
+    """A figure for the help texts: 0.1, 2, 100000000."""
+    return f"{number:.9g}" if isinstance(number, float) else str(number)
+
+
+# The figures the help texts give, from the module's own constants.
+_FIGURES = {
+    "STEP": f"{_figure(STEP_SECONDS)} s",
+    "STEP_LIMIT": str(STEP_LIMIT),
+    "LAUNCH_HEIGHT": f"{_figure(_core.LAUNCH_HEIGHT)} m",
+    "FOUR_VIEW_START": _figure(_core.FOUR_VIEW_START),
+    "MOST_THROWS": str(_core.MOST_THROWS),
+    "MOST_AXIS_VALUES": str(_core.MOST_AXIS_VALUES),
+    "MOST_JOBS": str(_core.MOST_JOBS),
+    "MOST_BEST": str(_core.MOST_BEST),
+    "MOST_STUDY_THROWS": str(MOST_STUDY_THROWS),
+}
+for _field, (_lowest, _highest, _default) in _core.LAUNCH_RANGES.items():
+    _FIGURES[f"{_field}_range"] = f"{_figure(_lowest)} to {_figure(_highest)}"
+    _FIGURES[f"{_field}_default"] = _figure(_default)
+if __doc__:  # none under python -OO
+    __doc__ = __doc__.format(**_FIGURES)
+
+
+def _with_figures(thing):
+    """The thing, its help text's figures filled in from _FIGURES."""
+    if thing.__doc__:
+        thing.__doc__ = thing.__doc__.format(**_FIGURES)
+    return thing
 
 #: The state fields of a flight, as the trace tool's CSV names them.
 STATE_FIELDS: tuple = tuple(_core.STATE_FIELDS)
@@ -81,7 +124,7 @@ _AXES = {"velocity": "velocity", "aim": "aim", "tilt": "tilt", "lay_down": "layD
 METRICS: tuple = tuple(_core.METRICS)
 
 # The limits of the explorer's options.
-_MOST = {"jobs": 1024, "best": 100_000}
+_MOST = {"jobs": _core.MOST_JOBS, "best": _core.MOST_BEST}
 
 
 def _shown(value: Any) -> str:
@@ -159,7 +202,7 @@ class Fault:
     @property
     def time(self) -> float:
         """The flight time at the step that failed, in seconds."""
-        return self.step / 10
+        return self.step / _STEPS_PER_SECOND
 
     def __eq__(self, other: object) -> bool:
         return isinstance(other, Fault) and (self.kind, self.site, self.step) == (other.kind, other.site, other.step)
@@ -168,6 +211,12 @@ class Fault:
         return f"Fault(kind={self.kind!r}, site={self.site!r}, step={self.step})"
 
 
+#: The size a Flight shows itself at in a notebook, in pixels.
+NOTEBOOK_SIZE: tuple = (800, 600)
+_FIGURES["NOTEBOOK_SIZE"] = f"{NOTEBOOK_SIZE[0]} x {NOTEBOOK_SIZE[1]}"
+
+
+@_with_figures
 class Flight:
     """One throw: every state as numpy arrays, the summary, the fault.
 
@@ -180,13 +229,21 @@ class Flight:
     with the keys of the sweep's columns (the module's help lists them) and
     None for what the throw never reached; ``fault`` a Fault, or None when
     the flight ended normally.
+
+    In a notebook a flight shows itself in the study view (``render`` with
+    its defaults) at {NOTEBOOK_SIZE} pixels (NOTEBOOK_SIZE): ``_repr_png_``
+    and ``_repr_svg_``.
     """
 
-    def __init__(self, columns: Mapping[str, np.ndarray], summary: dict, fault: "Fault | None", mode: str):
+    def __init__(self, columns: Mapping[str, np.ndarray], summary: dict, fault: "Fault | None", mode: str,
+                 study: Any = None):
         self._columns = dict(columns)
         self.summary = summary
         self.fault = fault
         self.mode = mode
+        # The throw as the study view keeps it (states, summary, launch
+        # values), for render; a flight of fly() always has it.
+        self._study = study
 
     def __getattr__(self, name: str) -> np.ndarray:
         columns = self.__dict__.get("_columns", {})
@@ -219,7 +276,21 @@ class Flight:
         outcome = self.summary.get("outcome")
         return f"<Flight {self.mode}: {len(self)} states, {outcome}>"
 
+    def _repr_png_(self) -> "bytes | None":
+        """The study view of this flight as a PNG, for a notebook; None where
+        the module paints no PNG (the notebook shows the SVG)."""
+        if not _core.PAINTS_PNG or self._study is None:
+            return None
+        return render(self, size=NOTEBOOK_SIZE, format="png")
 
+    def _repr_svg_(self) -> "str | None":
+        """The study view of this flight as SVG, for a notebook."""
+        if self._study is None:
+            return None
+        return render(self, size=NOTEBOOK_SIZE, format="svg")
+
+
+@_with_figures
 def fly(
     velocity: "float | str" = 32,
     aim: "float | str" = 15,
@@ -230,12 +301,12 @@ def fly(
 ) -> Flight:
     """Fly one throw and keep every state.
 
-    velocity   speed at launch, m/s, 0 to 50 (default 32)
-    aim        elevation of the throw, degrees, 0 to 45 (default 15)
-    tilt       elevation of the sideways axis, degrees, 0 to 45 (default 10)
-    lay_down   how fast it lies over, degrees, 0 to 50 (default 7)
-    view_angle the 3D views' viewpoint, degrees, 0 to 90 (default 30); it does not change the flight
-    mode       "perspective" (start at x = 0) or "four-view" (start at x = 40, as the four-view plot)
+    velocity   speed at launch, m/s, {velocity_range} (default {velocity_default})
+    aim        elevation of the throw, degrees, {aim_range} (default {aim_default})
+    tilt       elevation of the sideways axis, degrees, {tilt_range} (default {tilt_default})
+    lay_down   how fast it lies over, degrees, {layDown_range} (default {layDown_default})
+    view_angle the 3D views' viewpoint, degrees, {viewAngle_range} (default {viewAngle_default}); it does not change the flight
+    mode       "perspective" (start at x = 0) or "four-view" (start at x = {FOUR_VIEW_START}, as the four-view plot)
 
     Each value is a decimal string ("28.5"), an int, a float, a numpy
     integer or float (or a 0-d array of one) or a Decimal, rounded to single
@@ -244,7 +315,7 @@ def fly(
     spell, a float as the shortest decimal Python writes for it. One out of
     its range or not a number (a string with any character outside a
     decimal's, nan, inf, 10**400) raises ValueError naming the keyword:
-    ``velocity=60 is out of range 0 to 50``; a bool, bytes or anything else
+    ``velocity=60 is out of range {velocity_range}``; a bool, bytes or anything else
     raises TypeError.
     A flight the model cannot carry on stops at the failing step and has
     its ``fault``.
@@ -262,10 +333,117 @@ def fly(
         texts[field] = text
     result = _core.fly(texts, mode)
     fault = Fault(*result["fault"]) if result["fault"] is not None else None
-    return Flight(result["columns"], json.loads(result["summary"]), fault, mode)
+    return Flight(result["columns"], json.loads(result["summary"]), fault, mode, result["study"])
 
 
-_MOST_AXIS_VALUES = 1_000_000
+# The study view's pictures: each side in pixels, as --view3d-size takes it.
+_VIEW_SIDES = (16, 8192)
+_FIGURES["VIEW_SIDES"] = f"{_VIEW_SIDES[0]} to {_VIEW_SIDES[1]}"
+
+
+def _real(name: str, value: Any) -> float:
+    """A camera's or the replay's number as a float: a finite int or float
+    (numpy's too), never a bool; else TypeError or ValueError naming it."""
+    if isinstance(value, np.ndarray) and value.ndim == 0:
+        value = value[()]
+    if isinstance(value, (bool, np.bool_)) or not isinstance(value, (int, float, np.integer, np.floating, Decimal)):
+        raise TypeError(f"{name}={_shown(value)}: a number, not {type(value).__name__}")
+    try:
+        number = float(value)
+    except OverflowError:
+        number = float("inf")
+    if not np.isfinite(number):
+        raise ValueError(f"{name}={_shown(value)} is not a finite number")
+    return number
+
+
+def _view_size(size: Any) -> tuple:
+    """(width, height) in pixels, each side checked."""
+    if isinstance(size, (str, bytes)) or not hasattr(size, "__len__") or len(size) != 2:
+        raise TypeError(f"size={_shown(size)}: (width, height) in pixels")
+    sides = []
+    for side in size:
+        if isinstance(side, (bool, np.bool_)) or not isinstance(side, (int, np.integer)) \
+                or not _VIEW_SIDES[0] <= side <= _VIEW_SIDES[1]:
+            raise ValueError(f"size={_shown(size)}: each side is a whole number of pixels from "
+                             f"{_VIEW_SIDES[0]} to {_VIEW_SIDES[1]}")
+        sides.append(int(side))
+    return tuple(sides)
+
+
+@_with_figures
+def render(
+    flights: "Flight | Sequence[Flight]",
+    azimuth: "float | None" = None,
+    elevation: "float | None" = None,
+    distance: "float | None" = None,
+    time: "float | None" = None,
+    size: "tuple[int, int]" = (1600, 1200),
+    format: str = "png",
+) -> "bytes | str":
+    """Draw throws in the study view: PNG bytes, or SVG text.
+
+    flights    one Flight of ``fly``, or a sequence of up to {MOST_STUDY_THROWS}, the oldest first
+               and the current one last, drawn on top; the same throw (the
+               same four throw values) given twice is drawn once, in the place
+               of the later, as the program's session keeps its throws
+    azimuth    degrees about the vertical: 0 looks along y at the throw, x to
+               the right; 90 looks along the throw from its far end
+    elevation  degrees, -90 to 90: 0 the program's front view, 90 its top view
+    distance   metres: a perspective view from that far before the middle of
+               the throws; None: orthographic
+    time       seconds: a mark where the current throw is at that moment
+               (interpolated between two states), with its height, speed and
+               distance from the thrower; None: no mark
+    size       (width, height) in pixels, each {VIEW_SIDES}
+    format     "png" or "svg"
+
+    The camera frames every throw shown. With azimuth, elevation and
+    distance all None the view is the one the study view opens with: the
+    current throw's view angle, in perspective. Once any of them is given
+    the view is that camera: azimuth 0 and elevation the current throw's view
+    angle unless given, orthographic unless a distance is given. Every call
+    draws what ``boomerang --frontend=headless --view3d FILE`` draws of the
+    same throws (with ``--view3d-camera AZIMUTH,ELEVATION[,DISTANCE]``,
+    ``--view3d-time`` and ``--view3d-size``), to the byte for SVG. In the
+    SVG each element's class is its kind: path, shadow, grid, launch,
+    touch-down, highest, closest-return, now, legend.
+
+    Bad values raise ValueError (TypeError for what is not a number) naming
+    the keyword: ``elevation=95 is out of range -90 to 90``. The GIL is
+    released while the view is drawn and painted.
+    """
+    given = [flights] if isinstance(flights, Flight) else flights
+    if isinstance(given, (str, bytes, Mapping)) or not hasattr(given, "__iter__"):
+        raise TypeError(f"flights={_shown(flights)}: a Flight or a sequence of Flights, not {type(flights).__name__}")
+    given = list(given)
+    for i, flight in enumerate(given):
+        if not isinstance(flight, Flight):
+            raise TypeError(f"flights[{i}]={_shown(flight)}: a Flight of fly(), not {type(flight).__name__}")
+        if flight._study is None:
+            raise ValueError(f"flights[{i}]: a Flight made outside fly() has no throw to draw")
+    if not given:
+        raise ValueError("flights=[]: no flight to draw")
+    if len(given) > MOST_STUDY_THROWS:
+        raise ValueError(f"flights: {len(given)} flights, more than the {MOST_STUDY_THROWS} the study view shows")
+    camera = {}
+    for name, value in (("azimuth", azimuth), ("elevation", elevation), ("distance", distance), ("time", time)):
+        camera[name] = None if value is None else _real(name, value)
+    if camera["elevation"] is not None and not -90 <= camera["elevation"] <= 90:
+        raise ValueError(f"elevation={_shown(elevation)} is out of range -90 to 90")
+    if camera["distance"] is not None and not camera["distance"] > 0:
+        raise ValueError(f"distance={_shown(distance)} is not above 0 metres")
+    width, height = _view_size(size)
+    if not isinstance(format, str) or format not in ("png", "svg"):
+        raise ValueError(f"format={_shown(format)} is not 'png' or 'svg'")
+    if format == "png" and not _core.PAINTS_PNG:
+        raise ValueError("format='png': this build paints no PNG (cairo was not found when it was built); "
+                         "ask for format='svg'")
+    return _core.render([flight._study for flight in given], camera["azimuth"], camera["elevation"],
+                        camera["distance"], camera["time"], width, height, format == "svg")
+
+
+_MOST_AXIS_VALUES = _core.MOST_AXIS_VALUES
 
 
 def _axis_values(name: str, field: str, value: Any) -> "str | list":
@@ -397,6 +575,7 @@ def _concatenate(parts: Sequence[Mapping[str, np.ndarray]]) -> dict:
     return joined
 
 
+@_with_figures
 def sweep(
     velocity: Any = None,
     aim: Any = None,
@@ -416,9 +595,9 @@ def sweep(
     ("20:40:0.5" is 20, 20.5, ... 40, worked out exactly in decimal; "20:40"
     steps by 1), or a sequence or 1-d array of values; each value, alone or
     in a sequence, is read as ``fly`` reads one. One left out takes the explorer's
-    default (velocity 32, aim 15, tilt 10, lay down 7). The grid is every
-    combination, velocity outermost and lay down innermost: at most 100000000
-    throws, and 1000000 values along each.
+    default (velocity {velocity_default}, aim {aim_default}, tilt {tilt_default}, lay down {layDown_default}). The grid is every
+    combination, velocity outermost and lay down innermost: at most {MOST_THROWS}
+    throws, and {MOST_AXIS_VALUES} values along each.
 
     The result has the explorer's columns in its order and its rows in its
     order (a pandas DataFrame, or a dict of numpy arrays without pandas),
@@ -427,9 +606,9 @@ def sweep(
     module's help lists them); ``outcome`` and ``fault`` are categoricals,
     and ``fault`` is missing (NaN) for a throw that did not fail.
 
-    jobs    threads to fly on, 1 to 1024 (default: every core); the GIL is
+    jobs    threads to fly on, 1 to {MOST_JOBS} (default: every core); the GIL is
             released
-    best    only the N best throws that land, 1 to 100000, best first,
+    best    only the N best throws that land, 1 to {MOST_BEST}, best first,
             equals in grid order: the rows of ``boomerang-explore --best N``
     metric  what best ranks by (with best), one of METRICS:
             "returnDistance" (the default: nearest return first),
@@ -447,7 +626,7 @@ def sweep(
     progress  with a client, Dask's progress bar
 
     A bad value raises ValueError (TypeError for what is not a number or a
-    range) naming the keyword: ``aim=60 is out of range 0 to 45``.
+    range) naming the keyword: ``aim=60 is out of range {aim_range}``.
     Ctrl-C stops the sweep of the main thread with KeyboardInterrupt; sweeps
     on other threads go on. The explorer's engine fills the table's own
     arrays on its threads, so a sweep costs its table (about 122 bytes a

@@ -1,5 +1,5 @@
 from decimal import Decimal
-from typing import Any, Literal, Sequence, Union
+from typing import Any, Literal, Sequence, Union, overload
 
 import numpy as np
 import numpy.typing as npt
@@ -13,6 +13,10 @@ __version__: str
 STATE_FIELDS: tuple[str, ...]
 COLUMNS: tuple[str, ...]
 METRICS: tuple[str, ...]
+STEP_LIMIT: int
+STEP_SECONDS: float
+MOST_STUDY_THROWS: int
+NOTEBOOK_SIZE: tuple[int, int]
 Metric = Literal["returnDistance", "maxHeight", "flightTime", "steps", "landingDistance"]
 
 def single(value: Value) -> float: ...
@@ -49,6 +53,8 @@ class Flight:
     def columns(self) -> tuple[str, ...]: ...
     def to_dict(self) -> dict[str, npt.NDArray[Any]]: ...
     def to_pandas(self) -> Any: ...
+    def _repr_png_(self) -> bytes | None: ...
+    def _repr_svg_(self) -> str | None: ...
 
 def fly(
     velocity: Value = 32,
@@ -58,6 +64,30 @@ def fly(
     view_angle: Value = 30,
     mode: str = "perspective",
 ) -> Flight: ...
+
+Number = Union[int, float, Decimal, np.integer[Any], np.floating[Any]]
+
+@overload
+def render(
+    flights: Flight | Sequence[Flight],
+    azimuth: Number | None = None,
+    elevation: Number | None = None,
+    distance: Number | None = None,
+    time: Number | None = None,
+    size: tuple[int, int] = (1600, 1200),
+    format: Literal["png"] = "png",
+) -> bytes: ...
+@overload
+def render(
+    flights: Flight | Sequence[Flight],
+    azimuth: Number | None = None,
+    elevation: Number | None = None,
+    distance: Number | None = None,
+    time: Number | None = None,
+    size: tuple[int, int] = (1600, 1200),
+    *,
+    format: Literal["svg"],
+) -> str: ...
 
 def sweep(
     velocity: Axis = None,

@@ -25,6 +25,7 @@
 #include "host/headless/DisplayDump.h"
 #include "host/headless/HeadlessHost.h"
 #include "study/DrawListText.h"
+#include "study/StudyRequest.h"
 #include "study/StudyScene.h"
 #ifdef BOOMERANG_HAVE_STUDY_PAINTER
 #include "host/common/StudyPainter.h"
@@ -175,20 +176,12 @@ bool writeStudyView(const HostOptions& options, const StudyThrows& throws, std::
             " is left as it was";
     return false;
   }
-  SceneRequest request;
-  request.width = options.view3dWidth;
-  request.height = options.view3dHeight;
-  request.time = options.view3dTime;
-  const std::vector<Position> points = framedPoints(throws);
+  std::optional<GivenCamera> camera;
   if (options.view3dCameraGiven) {
-    request.camera.azimuth = options.view3dAzimuth;
-    request.camera.elevation = options.view3dElevation;
-    request.camera.distance = options.view3dDistance;
-    frame(request.camera, points, request.width, request.height);
-  } else {
-    const double viewAngle = throws.entries().back().flight.parameters.viewAngle.toDouble();
-    request.camera = openingCamera(viewAngle, points, request.width, request.height);
+    camera = GivenCamera{options.view3dAzimuth, options.view3dElevation, options.view3dDistance};
   }
+  const SceneRequest request =
+      studySceneRequest(throws, options.view3dWidth, options.view3dHeight, camera, options.view3dTime);
   const DrawList list = buildStudyScene(throws, request);
   const std::string& path = options.view3dPath;
   if (options.view3dSvg) return writeTextFileSafely(path, drawListSvg(list), error);
