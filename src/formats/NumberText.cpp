@@ -40,10 +40,15 @@ std::string figureText(double value) {
 double printedValue(double value) {
   if (!std::isfinite(value)) return value;
   char text[kNumberRoom];
-  const char* end = writeFigure(text, value);
+  char* end = writeFigure(text, value);
+#if BOOMERANG_FLOATING_TO_CHARS
   double back = value;
   std::from_chars(text, end, back);
   return back;
+#else
+  *end = '\0';  // a figure is far shorter than its room
+  return std::strtod(text, nullptr);
+#endif
 }
 
 char* writeShortest(char* at, double value) {

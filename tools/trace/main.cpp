@@ -143,19 +143,24 @@ void putRow(const std::string& text) {
   if (std::fputs(text.c_str(), stdout) == EOF && gRowsError == 0) gRowsError = errno;
 }
 
-// A block of rows at a time into one buffer, so that a write that fails
-// leaves a block for the last flush to fail on with its reason.
+// A block of rows at a time from one buffer, the last row on its own, so
+// that a write that fails leaves a row in the output's buffer for the last
+// flush to fail on with its reason.
 void printRows(const Trace& trace) {
   constexpr std::size_t kBlock = 1 << 14;  // bytes of rows gathered before a write
   std::string rows = traceCsvHeader();
   rows.reserve(kBlock + 1024);
-  for (std::size_t step = 0; step < trace.states.size(); ++step) {
+  const std::size_t last = trace.states.size() - 1;
+  for (std::size_t step = 0; step < last; ++step) {
     appendTraceCsvRow(rows, static_cast<int>(step), trace.states[step]);
     if (rows.size() >= kBlock) {
       putRow(rows);
       rows.clear();
     }
   }
+  putRow(rows);
+  rows.clear();
+  appendTraceCsvRow(rows, static_cast<int>(last), trace.states[last]);
   putRow(rows);
 }
 
