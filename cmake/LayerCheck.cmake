@@ -1,6 +1,7 @@
 # Each layer may include only the layers below it:
-#   console <- flight <- views <- app <- study <- host
-# (study: the study view's scene, which the front-ends paint), and beside
+#   console <- flight <- formats <- views <- app <- study <- host
+# (formats: the output formats of the tools, the readout and Python; study:
+# the study view's scene, which the front-ends paint), and beside
 # them the lanes kernel (src/lanes), which stands on console and flight and
 # uses the SIMD library; no other layer of the core includes it.
 # And the core (every layer but host) nothing outside the project but the C++
@@ -58,7 +59,7 @@ function(boomerang_check_file f layer forbidden)
 endfunction()
 
 function(boomerang_check_layers)
-  set(order console flight views app study host)
+  set(order console flight formats views app study host)
   list(LENGTH order count)
   math(EXPR last "${count} - 1")
   foreach(i RANGE ${last})
@@ -81,6 +82,6 @@ function(boomerang_check_layers)
   endforeach()
   file(GLOB_RECURSE files ${PROJECT_SOURCE_DIR}/src/lanes/*.h ${PROJECT_SOURCE_DIR}/src/lanes/*.cpp)
   foreach(f ${files})
-    boomerang_check_file(${f} lanes "views;app;study;host")
+    boomerang_check_file(${f} lanes "formats;views;app;study;host")
   endforeach()
 endfunction()

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "console/Console.h"
+#include "formats/SummaryFormat.h"
 
 namespace boomerang {
 
@@ -144,36 +145,6 @@ const FlightReport& FlightReadout::abandoned() {
   return report_;
 }
 
-std::string jsonString(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", u);
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  return out + '"';
-}
-
-std::string jsonStrings(const std::vector<std::string>& texts) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (i > 0) out += ',';
-    out += jsonString(texts[i]);
-  }
-  return out + ']';
-}
-
-std::string jsonStringOrNull(const std::optional<std::string>& text) { return text ? jsonString(*text) : "null"; }
-
-
 std::string readoutJson(const FlightReport& report) {
   return "{\"lines\":" + jsonStrings(report.lines) + ",\"verdict\":" + jsonStringOrNull(report.verdict) +
          ",\"finished\":" + (report.finished() ? "true" : "false") + "}";
@@ -181,9 +152,9 @@ std::string readoutJson(const FlightReport& report) {
 
 std::string flightReportJson(const FlightReport& report) {
   const char* mode = report.plotMode == PlotMode::Perspective ? "perspective" : "fourView";
-  return std::string("{\"plotMode\":\"") + mode + "\"," +
-         summaryJsonFields(launchTexts(report.parameters), report.summary) + ",\"verdict\":" + jsonStringOrNull(report.verdict) +
-         ",\"lines\":" + jsonStrings(report.lines) + "}";
+  std::string out = std::string("{\"plotMode\":\"") + mode + "\",";
+  appendSummaryJsonFields(out, report.parameters, report.summary);
+  return out + ",\"verdict\":" + jsonStringOrNull(report.verdict) + ",\"lines\":" + jsonStrings(report.lines) + "}";
 }
 
 }  // namespace boomerang

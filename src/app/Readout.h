@@ -11,6 +11,7 @@
 #include "flight/FlightParameters.h"
 #include "flight/FlightState.h"
 #include "flight/ThrowSummary.h"
+#include "formats/Json.h"  // the JSON strings of both JSON forms
 
 namespace boomerang {
 
@@ -76,11 +77,5 @@ std::string readoutJson(const FlightReport& report);
 // One finished flight as a JSON object: the plot mode, the summary's fields
 // (those of the tools' rows), the verdict and the lines.
 std::string flightReportJson(const FlightReport& report);
-
-// A JSON string with its quotes.
-std::string jsonString(std::string_view text);
-// An array of JSON strings; a JSON string, or null without one.
-std::string jsonStrings(const std::vector<std::string>& texts);
-std::string jsonStringOrNull(const std::optional<std::string>& text);
 
 }  // namespace boomerang

@@ -11,13 +11,11 @@
 //  - the closest return is the nearest the path comes to the launch point
 //    (in space) after the point of the path farthest from it, the time
 //    interpolated on the segment where it happens;
-//  - the flight time is that of the last state, steps times 0.1 s.
+//  - the flight time is that of the last state, steps times kStepSeconds.
+// Its rows and help text are the output formats' (formats/SummaryFormat.h).
 #pragma once
 
-#include <array>
 #include <optional>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "console/FaultKind.h"
@@ -82,34 +80,5 @@ ThrowSummary summaryOf(const summary::Track<double>& track, std::optional<FaultK
 // kStepLimit steps. `path`, when given, receives every state, the launch first.
 ThrowSummary flyThrow(const FlightParameters& parameters, PlotMode plotMode,
                       std::vector<FlightState>* path = nullptr);
-
-// The number format of every tool: 9 significant digits, enough to read the
-// exact single value back.
-std::string formatValue(double value);
-
-// One throw as a row: the launch values (velocity, aim, tilt, lay down, as
-// the caller writes them) and then the summary's fields. CSV leaves what is
-// not known empty, JSON gives it as null; the outcome and fault are strings.
-enum class RowFormat { Csv, Json };
-using LaunchTexts = std::array<std::string, 4>;
-
-// Each launch value with 9 significant digits.
-LaunchTexts launchTexts(const FlightParameters& parameters);
-
-// The CSV header line, with its line end.
-std::string summaryCsvHeader();
-
-// The row without a line end; JSON as one object.
-std::string summaryRow(RowFormat format, const LaunchTexts& launch, const ThrowSummary& summary);
-
-// The JSON object's fields without the braces, for a caller that adds more.
-std::string summaryJsonFields(const LaunchTexts& launch, const ThrowSummary& summary);
-
-// The fields of a summary row as the tools' help gives them, lines of at
-// most 78 columns, each with its line end.
-extern const char* const kSummaryFieldsHelp;
-
-// "landed", "failed", "unfinished" or "abandoned".
-std::string_view outcomeName(ThrowSummary::Outcome outcome);
 
 }  // namespace boomerang

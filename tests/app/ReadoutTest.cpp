@@ -11,6 +11,7 @@
 #include "app/Readout.h"
 #include "console/Console.h"
 #include "flight/ThrowSummary.h"
+#include "formats/SummaryFormat.h"
 #include "support/FakeHost.h"
 #include "support/Throws.h"
 

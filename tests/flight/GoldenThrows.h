@@ -3,7 +3,7 @@
 // seeded set of random ones. Each is flown as boomerang-trace flies it and
 // written as the very CSV text the tool prints, so that a batched or
 // otherwise faster flight can be held against the same files: fly its states,
-// write them with traceCsv (tool-common) and compare with GoldenFiles.h.
+// write them with traceCsv (formats) and compare with GoldenFiles.h.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "common/TraceCsv.h"
+#include "formats/SummaryFormat.h"
+#include "formats/TraceCsv.h"
 #include "console/FaultKind.h"
 #include "flight/FlightParameters.h"
 #include "flight/FlightState.h"

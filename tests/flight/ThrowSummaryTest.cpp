@@ -97,46 +97,9 @@ TEST(ThrowSummaryTest, OutcomesOfFlightsThatDoNotLand) {
   const ThrowSummary none = flyThrow(still, PlotMode::Perspective);
   EXPECT_EQ(none.outcome, ThrowSummary::Outcome::Failed);
   EXPECT_EQ(none.steps, 0);
-  EXPECT_EQ(summaryRow(RowFormat::Csv, launchTexts(still), none), "0,15,10,7,failed,Division by zero,0,0,2,0,0,,,,,,");
-}
-
-std::vector<std::string> split(const std::string& text) {
-  std::vector<std::string> parts(1);
-  for (const char c : text) {
-    if (c == ',') {
-      parts.emplace_back();
-    } else {
-      parts.back() += c;
-    }
-  }
-  return parts;
-}
-
-TEST(ThrowSummaryTest, RowsHaveOneLayoutInCsvAndJson) {
-  const ThrowSummary s = flyThrow(FlightParameters{}, PlotMode::Perspective);
-  const std::string csv = summaryRow(RowFormat::Csv, launchTexts(FlightParameters{}), s);
-  const std::string json = summaryRow(RowFormat::Json, launchTexts(FlightParameters{}), s);
-  // Field by field, the header's names with the CSV's values.
-  const std::vector<std::string> names = split(summaryCsvHeader().substr(0, summaryCsvHeader().size() - 1));
-  const std::vector<std::string> values = split(csv);
-  ASSERT_EQ(names.size(), values.size());
-  std::string expected = "{";
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) expected += ',';
-    expected += '"';
-    expected += names[i];
-    expected += "\":";
-    if (values[i].empty()) {
-      expected += "null";
-    } else if (values[i] == "landed") {
-      expected += '"';
-      expected += values[i];
-      expected += '"';
-    } else {
-      expected += values[i];
-    }
-  }
-  EXPECT_EQ(json, expected + "}");
+  EXPECT_EQ(none.maxHeight, 2);
+  EXPECT_FALSE(none.landing);
+  EXPECT_FALSE(none.closestReturn);
 }
 
 }  // namespace

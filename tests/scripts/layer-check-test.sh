@@ -22,7 +22,8 @@ case_() {
   printf '#pragma once\n' >"$work/src/console/Single.h"
   printf '#pragma once\n' >"$work/src/flight/FlightStep.h"
   printf '#pragma once\n' >"$work/src/host/Window.h"
-  mkdir -p "$work/src/lanes" "$work/src/study"
+  mkdir -p "$work/src/lanes" "$work/src/study" "$work/src/formats"
+  printf '#pragma once\n' >"$work/src/formats/Rows.h"
   printf '#pragma once\n' >"$work/src/study/Scene.h"
   mkdir -p "$work/src/app" && printf '#pragma once\n' >"$work/src/app/Readout.h"
   printf '#pragma once\n' >"$work/src/lanes/Lanes.h"
@@ -67,6 +68,12 @@ case_ host-on-study          host/C.cpp     '#include "study/Scene.h"'       pas
 case_ study-from-app         app/A.cpp      '#include "study/Scene.h"'       fail
 case_ study-reach-host       study/A.cpp    '#include "host/Window.h"'       fail
 case_ cairo-in-study         study/A.cpp    '#include <cairo.h>'             fail
+case_ formats-on-flight      formats/A.cpp  '#include "flight/FlightStep.h"' pass
+case_ app-on-formats         app/B.cpp      '#include "formats/Rows.h"'      pass
+case_ formats-from-flight    flight/A.cpp   '#include "formats/Rows.h"'      fail
+case_ formats-reach-app      formats/A.cpp  '#include "app/Readout.h"'       fail
+case_ lanes-on-formats       lanes/A.cpp    '#include "formats/Rows.h"'      fail
+case_ stdio-in-formats       formats/A.cpp  '#include <stdio.h>'             fail
 
 if [ $failures -ne 0 ]; then
   echo "$failures failures"

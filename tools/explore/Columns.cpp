@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "formats/NumberText.h"
 #include "host/common/LaunchValue.h"
 
 namespace boomerang {
@@ -65,11 +66,9 @@ FlightParameters columnParameters(const ColumnTable& table, std::uint64_t row) {
   for (std::size_t i = 0; i < 4; ++i) {
     // The shortest text of the value is the decimal the row printed, which
     // reads back as the single it came from.
-    char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, table.numbers[i][row]);
-    const std::optional<Single> value =
-        error == std::errc() ? readDecimal(std::string_view(text, static_cast<std::size_t>(end - text)))
-                             : std::nullopt;
+    char text[kNumberRoom];
+    const char* end = writeShortest(text, table.numbers[i][row]);
+    const std::optional<Single> value = readDecimal(std::string_view(text, static_cast<std::size_t>(end - text)));
     if (value) parameters.*kThrowValues[i].member = *value;
   }
   return parameters;

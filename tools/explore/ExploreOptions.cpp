@@ -3,13 +3,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <limits>
 #include <string_view>
 #include <thread>
 
+#include "flight/FlightState.h"
+#include "formats/NumberText.h"
+#include "formats/SummaryFormat.h"
 #include "host/common/LaunchValue.h"
 #include "host/common/OptionReader.h"
+#include "tools/common/ExitStatus.h"
 #include "tools/explore/DecimalRange.h"
 #include "tools/explore/ThrowLink.h"
 
@@ -366,6 +371,9 @@ std::string rangeLines() {
 }  // namespace
 
 std::string exploreHelp() {
+  const std::string launchHeight = figureText(makeLaunchState(FlightParameters{}, PlotMode::Perspective).z.toDouble());
+  const std::string step = figureText(kStepSeconds);
+  const auto status = [](ExitStatus s) { return std::to_string(exitCode(s)); };
   char limits[896];
   std::snprintf(limits, sizeof limits,
                 "Limits: at most %llu throws in one run (the whole integer-degree grid has\n"
@@ -387,7 +395,8 @@ std::string exploreHelp() {
              "Flies every throw of a grid of launch values, on every core, and prints one row\n"
              "per throw as CSV. The rows come in nested order, velocity outermost and lay\n"
              "down innermost, and are the same whatever the number of jobs. Each throw is\n"
-             "flown as the program flies it, from 2 m above the ground in 0.1 s steps\n"
+             "flown as the program flies it, from " + launchHeight + " m above the ground in " + step +
+             " s steps\n"
              "until it comes down; its row is the summary of boomerang-trace, with these\n"
              "fields:\n" +
              std::string(kSummaryFieldsHelp) +
@@ -408,10 +417,13 @@ std::string exploreHelp() {
          "A progress bar goes to stderr when it is a terminal. Ctrl-C stops at once; every\n"
          "row printed by then is complete. A reader that stops reading (as head does)\n"
          "ends it quietly, as it ends cat.\n"
-         "Exit status: 0 when done, 1 when the output or a picture cannot be written or\n"
-         "memory runs out, 2 for bad options (a picture file that cannot be written among\n"
-         "them), rows that --from cannot read or shards that are not whole, 128 + N\n"
-         "after signal N (130 after Ctrl-C).\n";
+         "Exit status: " + status(ExitStatus::Done) + " when done, " + status(ExitStatus::Failed) +
+         " when the output or a picture cannot be written or\n"
+         "memory runs out, " + status(ExitStatus::Refused) +
+         " for bad options (a picture file that cannot be written among\n"
+         "them), rows that --from cannot read or shards that are not whole, " + status(ExitStatus::Stopped) +
+         " + N\n"
+         "after signal N (" + status(stoppedBy(SIGINT)) + " after Ctrl-C).\n";
 }
 
 std::string exploreOptionList() { return optionList(kTable); }

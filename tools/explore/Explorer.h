@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "tools/explore/Columns.h"
-#include "tools/explore/ExitStatus.h"
+#include "tools/common/ExitStatus.h"
 #include "tools/explore/ExploreOptions.h"
 #include "tools/explore/Output.h"
 #include "tools/explore/Ranking.h"

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "formats/NumberText.h"
 #include "host/common/LaunchValue.h"
 #include "host/common/TextEscape.h"
 #include "tools/explore/ThrowRow.h"
@@ -34,11 +35,9 @@ std::optional<std::array<std::string_view, kRowFields>> fieldsOf(std::string_vie
   return fields;
 }
 
-// `value` as the rows print their figures (printf's %.9g, which to_chars
-// gives to the byte).
-std::string_view printedText(double value, char (&text)[32]) {
-  const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 9);
-  return error == std::errc() ? std::string_view(text, static_cast<std::size_t>(end - text)) : std::string_view();
+// `value` as the rows print their figures.
+std::string_view printedText(double value, char (&text)[kNumberRoom]) {
+  return std::string_view(text, static_cast<std::size_t>(writeFigure(text, value) - text));
 }
 
 // A figure of a row: a finite number written as the explorer writes it.
@@ -46,7 +45,7 @@ enum class Figure { Fine, NotANumber, OtherDigits };
 Figure figure(std::string_view text, double& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return Figure::NotANumber;
-  char printed[32];
+  char printed[kNumberRoom];
   return printedText(value, printed) == text ? Figure::Fine : Figure::OtherDigits;
 }
 
@@ -70,21 +69,12 @@ std::optional<Single> launchValue(std::string_view text) {
                                          ? std::optional(Single::fromDouble(wide + 0.0F))  // 0 for -0
                                          : readDecimal(text);
   if (!value) return std::nullopt;
-  char printed[32];
+  char printed[kNumberRoom];
   if (printedText(value->toDouble(), printed) != text) return std::nullopt;
   return value;
 }
 
 }  // namespace
-
-double printedValue(double value) {
-  char text[32];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 9);
-  if (error != std::errc()) return value;
-  double back = value;
-  std::from_chars(text, end, back);
-  return back;
-}
 
 ThrowSummary printedSummary(const ThrowSummary& summary) {
   ThrowSummary s = summary;
@@ -133,7 +123,7 @@ std::optional<ReadRow> readRow(std::string_view line, std::string& error) {
     if (!value) {
       const std::optional<Single> other = isDecimal(fields[i]) ? readDecimal(fields[i]) : std::nullopt;
       if (other && inRange(launch, *other)) {
-        char printed[32];
+        char printed[kNumberRoom];
         error = "the " + std::string(launch.field) + " " + quotedText(fields[i]) +
                 " is not written as the explorer writes it (" + std::string(printedText(other->toDouble(), printed)) +
                 ")";

@@ -13,6 +13,8 @@
 
 #include "flight/FlightParameters.h"
 #include "flight/ThrowSummary.h"
+#include "formats/NumberText.h"  // printedValue, the figure a field reads back as
+#include "formats/SummaryFormat.h"
 #include "tools/explore/ExploreOptions.h"
 
 namespace boomerang {
@@ -84,10 +86,6 @@ class RowReader {
 // The row read from one line without its line end; on failure the reason,
 // without the line's number.
 std::optional<ReadRow> readRow(std::string_view line, std::string& error);
-
-// The value that a row's field reads back as: the double nearest to the nine
-// significant digits printed.
-double printedValue(double value);
 
 // The summary as its row gives it back: every figure rounded to the nine
 // significant digits that the row prints.

@@ -1,7 +1,7 @@
 // The rows as text.
 #include "tools/explore/Rows.h"
 
-#include "app/Readout.h"
+#include "formats/Json.h"
 #include "tools/explore/ThrowLink.h"
 #include "tools/explore/ThrowRow.h"
 
@@ -11,19 +11,25 @@ namespace {
 
 constexpr std::size_t kRowsPerWrite = 1 << 16;  // bytes of rows gathered before a write
 
-// The link, as one more field at the end of a row.
-std::string csvField(const std::string& text) {
-  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + '"';
+// Appends the link, as one more field at the end of a CSV row.
+void appendCsvField(std::string& out, std::string_view text) {
+  if (text.find_first_of(",\"\n\r") == std::string_view::npos) {
+    out.append(text);
+    return;
+  }
+  out += '"';
+  for (const char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
 }
 
 }  // namespace
 
 void TextRows::ready(const Grid& grid, SweepChunk& chunk) const {
   for (std::size_t i = 0; i < chunk.summaries.size(); ++i) {
-    appendRow(chunk.rows, format_, launchTexts(grid.at(chunk.first + i)), chunk.summaries[i]);
+    appendRow(chunk.rows, format_, grid.at(chunk.first + i), chunk.summaries[i]);
   }
 }
 
@@ -39,16 +45,19 @@ void TextRows::begin(std::string_view shardLine) {
 }
 
 void TextRows::add(const LaunchTexts& texts, const FlightParameters& parameters, const ThrowSummary& summary) {
-  std::string row = summaryRow(format_, texts, summary);
+  appendSummaryRow(text_, format_, texts, summary);
   if (linkBase_) {
     const std::string link = throwLink(*linkBase_, parameters);
     if (format_ == RowFormat::Csv) {
-      row += ',' + csvField(link);
+      text_ += ',';
+      appendCsvField(text_, link);
     } else {
-      row.insert(row.size() - 1, ",\"link\":" + jsonString(link));
+      text_.pop_back();  // the object's closing brace, after the link
+      text_.append(",\"link\":");
+      appendJsonString(text_, link);
+      text_ += '}';
     }
   }
-  text_ += row;
   text_ += '\n';
 }
 

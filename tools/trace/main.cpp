@@ -9,18 +9,19 @@
 #include <vector>
 
 #include "common/ClosedPipe.h"
-#include "common/TraceCsv.h"
+#include "common/ExitStatus.h"
 #include "flight/FlightParameters.h"
 #include "flight/FlightState.h"
 #include "flight/ThrowSummary.h"
+#include "formats/NumberText.h"
+#include "formats/SummaryFormat.h"
+#include "formats/TraceCsv.h"
 #include "host/common/CheckedOutput.h"
 #include "host/common/LaunchValue.h"
 #include "host/common/OptionReader.h"
 
 namespace boomerang {
 namespace {
-
-constexpr int kUsageError = 2;
 
 enum Option : int { kFourView, kSummary, kHelp, kVersion, kListOptions };
 
@@ -40,14 +41,17 @@ constexpr OptionEntry kOptions[] = {
 constexpr OptionTable kTable{.entries = kOptions, .launchValues = kLaunchValues};
 
 std::string helpText() {
+  const FlightState launch = makeLaunchState(FlightParameters{}, PlotMode::Perspective);
   std::string text =
       "Usage: boomerang-trace [options]\n"
       "\n"
-      "Flies one throw in 0.1 s steps from a launch point 2 m above the ground until it\n"
+      "Flies one throw in " + figureText(kStepSeconds) + " s steps from a launch point " +
+      figureText(launch.z.toDouble()) + " m above the ground until it\n"
       "comes down to the ground, and prints every state as CSV: a header line, then one\n"
       "row per state, step 0 being the launch. Angles in the rows are in radians,\n"
       "positions in metres (x along the throw, y across it, z the height), the speed in\n"
-      "m/s; every number has 9 significant digits, enough to read back the exact value.\n"
+      "m/s; every number has " + std::to_string(kFigureDigits) +
+      " significant digits, enough to read back the exact value.\n"
       "\n"
       "Launch values (decimal numbers, rounded to the nearest single-precision value;\n"
       "the ends of each range are accepted):\n";
@@ -68,8 +72,9 @@ std::string helpText() {
       "at the failing step: the rows so far are printed and the fault is reported on\n"
       "stderr.\n"
       "A reader that stops reading (as head does) ends it quietly, as it ends cat.\n"
-      "Exit status: 0 when the flight was traced, 1 when the output could not be\n"
-      "written (a full disk), 2 for bad options.\n";
+      "Exit status: " + std::to_string(exitCode(ExitStatus::Done)) + " when the flight was traced, " +
+      std::to_string(exitCode(ExitStatus::Failed)) + " when the output could not be\n"
+      "written (a full disk), " + std::to_string(exitCode(ExitStatus::Refused)) + " for bad options.\n";
   return text;
 }
 
@@ -138,13 +143,25 @@ void putRow(const std::string& text) {
   if (std::fputs(text.c_str(), stdout) == EOF && gRowsError == 0) gRowsError = errno;
 }
 
-// Row by row, so that a write that fails leaves a row for the last flush to
-// fail on with its reason.
+// A block of rows at a time from one buffer, the last row on its own, so
+// that a write that fails leaves a row in the output's buffer for the last
+// flush to fail on with its reason.
 void printRows(const Trace& trace) {
-  putRow(traceCsvHeader());
-  for (std::size_t step = 0; step < trace.states.size(); ++step) {
-    putRow(traceCsvRow(static_cast<int>(step), trace.states[step]));
+  constexpr std::size_t kBlock = 1 << 14;  // bytes of rows gathered before a write
+  std::string rows = traceCsvHeader();
+  rows.reserve(kBlock + 1024);
+  const std::size_t last = trace.states.size() - 1;
+  for (std::size_t step = 0; step < last; ++step) {
+    appendTraceCsvRow(rows, static_cast<int>(step), trace.states[step]);
+    if (rows.size() >= kBlock) {
+      putRow(rows);
+      rows.clear();
+    }
   }
+  putRow(rows);
+  rows.clear();
+  appendTraceCsvRow(rows, static_cast<int>(last), trace.states[last]);
+  putRow(rows);
 }
 
 // A reader gone away ends the tool as it ends cat, without a message.
@@ -155,7 +172,10 @@ void endQuietlyWhenReaderGone(int reason) {
 int finish(int status) { return finishOutput("boomerang-trace", status, endQuietlyWhenReaderGone); }
 
 void printSummary(const Options& options, const Trace& trace) {
-  std::puts(summaryRow(RowFormat::Json, launchTexts(options.parameters), trace.summary).c_str());
+  std::string row;
+  appendSummaryRow(row, RowFormat::Json, options.parameters, trace.summary);
+  row += '\n';
+  putRow(row);
 }
 
 void reportStop(const Trace& trace) {
@@ -177,18 +197,18 @@ int main(int argc, char** argv) {
   noteStartingPipeAction();
   ignoreWriteSignals();
   Options options;
-  if (!parseOptions(argc, argv, options)) return finish(kUsageError);
+  if (!parseOptions(argc, argv, options)) return finish(exitCode(ExitStatus::Refused));
   if (options.help) {
     std::fputs(helpText().c_str(), stdout);
-    return finish(0);
+    return finish(exitCode(ExitStatus::Done));
   }
   if (options.listOptions) {
     std::fputs(optionList(kTable).c_str(), stdout);
-    return finish(0);
+    return finish(exitCode(ExitStatus::Done));
   }
   if (options.version) {
     std::puts("boomerang-trace " BOOMERANG_VERSION);
-    return finish(0);
+    return finish(exitCode(ExitStatus::Done));
   }
   const Trace trace = flyThrow(options);
   if (options.summary) {
@@ -197,5 +217,5 @@ int main(int argc, char** argv) {
     printRows(trace);
     reportStop(trace);
   }
-  return finish(0);
+  return finish(exitCode(ExitStatus::Done));
 }

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,76 @@ TEST(ShortestDecimal, EveryValueReadsBackAndOneDigitLessDoesNot) {
       std::snprintf(shorter, sizeof shorter, "%.*g", digits - 1, value.toDouble());
       EXPECT_NE(readNumber(shorter).value, value) << text << " " << shorter;
     }
+  }
+}
+
+// The search as printf wrote it: "%.*e" for the nearest decimal of each
+// length, its neighbours written out by hand.
+std::string printfShortest(Single value) {
+  const double v = value.toDouble();
+  if (v == 0) return "0";
+  const auto written = [](long long mantissa, int exponent, bool negative) {
+    std::string digits = std::to_string(mantissa);
+    while (digits.size() > 1 && digits.back() == '0') {
+      digits.pop_back();
+      ++exponent;
+    }
+    const int count = static_cast<int>(digits.size());
+    const int pointAt = count + exponent;
+    std::string text;
+    if (pointAt < -4) {
+      text = digits.substr(0, 1);
+      if (count > 1) text.append(".").append(digits, 1);
+      text.append("e").append(std::to_string(pointAt - 1));
+    } else if (exponent >= 0) {
+      text = digits + std::string(static_cast<std::size_t>(exponent), '0');
+    } else if (pointAt <= 0) {
+      text = std::string("0.").append(static_cast<std::size_t>(-pointAt), '0').append(digits);
+    } else {
+      text.append(digits, 0, static_cast<std::size_t>(pointAt))
+          .append(".")
+          .append(digits, static_cast<std::size_t>(pointAt));
+    }
+    return negative ? "-" + text : text;
+  };
+  for (int digits = 1; digits <= 9; ++digits) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*e", digits - 1, std::fabs(v));
+    std::string mantissaText(text, text + 1);
+    const char* rest = text + 1;
+    if (*rest == '.') {
+      for (++rest; *rest >= '0' && *rest <= '9'; ++rest) mantissaText += *rest;
+    }
+    const long long mantissa = std::stoll(mantissaText);
+    const int exponent = std::atoi(rest + 1) - (digits - 1);
+    for (const long long candidate : {mantissa, mantissa + 1, mantissa - 1}) {
+      if (candidate <= 0) continue;
+      const std::string decimal = written(candidate, exponent, v < 0);
+      const NumberReading reading = readNumber(decimal);
+      if (reading.status == NumberReading::Status::Number && reading.value == value && readDecimal(decimal) == value) {
+        return decimal;
+      }
+    }
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "%.9g", v);
+  return text;
+}
+
+// Seeded single values of every magnitude and sign, and the menu's launch
+// values on a fine grid, as the printf search wrote them.
+TEST(ShortestDecimal, ASeededSweepGivesThePrintfSearchsText) {
+#ifndef BOOMERANG_SHORTEST_SWEEP
+#define BOOMERANG_SHORTEST_SWEEP 40000
+#endif
+  constexpr int kValues = BOOMERANG_SHORTEST_SWEEP;
+  std::mt19937 random(42);
+  for (int i = 0; i < kValues; ++i) {
+    std::uint32_t bits = random();
+    if (i % 2 == 0) bits = 0x3f800000 + bits % (0x42b40000 - 0x3f800000);  // 1 to 90
+    if ((bits & 0x7f800000U) == 0x7f800000U) continue;  // no infinities or NaNs among the singles
+    const Single value(fromBits(bits));
+    ASSERT_EQ(shortestMenuDecimal(value), printfShortest(value)) << std::hexfloat << value.toDouble();
   }
 }
 

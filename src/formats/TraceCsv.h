@@ -1,6 +1,6 @@
 // The rows of boomerang-trace: a header line, then one line per state, step 0
-// being the launch, every field with 9 significant digits so that it reads
-// back as the exact single value. Kept apart from the tool so that the tests
+// being the launch, every field a figure (NumberText.h) that reads back as
+// the exact single value. Kept apart from the tool so that the tests
 // that pin every bit of a flight compare the very text the tool prints.
 #pragma once
 
@@ -15,6 +15,7 @@ namespace boomerang {
 std::string traceCsvHeader();
 
 // The line of one state, with its line end.
+void appendTraceCsvRow(std::string& out, int step, const FlightState& state);
 std::string traceCsvRow(int step, const FlightState& state);
 
 // The header and the states of one flight in order, the launch state first.

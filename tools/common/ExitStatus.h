@@ -1,4 +1,5 @@
-// How a run of the explorer ends, as the program's exit status.
+// How a run of a tool ends, as the program's exit status: the same
+// statuses for boomerang-trace and boomerang-explore.
 #pragma once
 
 namespace boomerang {
