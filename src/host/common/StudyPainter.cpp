@@ -394,20 +394,15 @@ void paintDrawList(cairo_t* cr, const DrawList& list) {
   cairo_restore(cr);
 }
 
-bool paintDrawListImage(const DrawList& list, RgbImage& image, std::string& error) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, list.width, list.height);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    error = std::string("cannot paint the study view: ") + cairo_status_to_string(cairo_surface_status(surface));
-    cairo_surface_destroy(surface);
-    return false;
-  }
+namespace {
+
+bool paintOn(cairo_surface_t* surface, const DrawList& list, RgbImage& image, std::string& error) {
   cairo_t* cr = cairo_create(surface);
   paintDrawList(cr, list);
   const cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
   if (status != CAIRO_STATUS_SUCCESS) {
     error = std::string("cannot paint the study view: ") + cairo_status_to_string(status);
-    cairo_surface_destroy(surface);
     return false;
   }
   cairo_surface_flush(surface);
@@ -416,15 +411,33 @@ bool paintDrawListImage(const DrawList& list, RgbImage& image, std::string& erro
   image.pixels.resize(static_cast<std::size_t>(list.width) * static_cast<std::size_t>(list.height));
   const unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
+  Rgb* out = image.pixels.data();
   for (int y = 0; y < list.height; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    for (int x = 0; x < list.width; ++x) {
+    for (int x = 0; x < list.width; ++x, ++out) {
       const std::uint32_t p = row[x];  // 0x00RRGGBB in the machine's order
-      image.at(x, y) = {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p)};
+      *out = {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p)};
     }
   }
-  cairo_surface_destroy(surface);
   return true;
+}
+
+cairo_surface_t* newSurface(const DrawList& list, std::string& error) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, list.width, list.height);
+  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) return surface;
+  error = std::string("cannot paint the study view: ") + cairo_status_to_string(cairo_surface_status(surface));
+  cairo_surface_destroy(surface);
+  return nullptr;
+}
+
+}  // namespace
+
+bool paintDrawListImage(const DrawList& list, RgbImage& image, std::string& error) {
+  cairo_surface_t* surface = newSurface(list, error);
+  if (surface == nullptr) return false;
+  const bool painted = paintOn(surface, list, image, error);
+  cairo_surface_destroy(surface);
+  return painted;
 }
 
 void releasePainterCaches() {
