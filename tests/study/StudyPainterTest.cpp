@@ -75,7 +75,8 @@ DrawList linesFixture() {
 // applied to the context, straight (the painter's rasteriser) or through a
 // recording surface replayed onto it (cairo's own stroker).
 std::vector<std::uint32_t> painted(const DrawList& list, cairo_format_t format, int scale,
-                                   const std::function<void(cairo_t*)>& setUp, bool throughCairo) {
+                                   const std::function<void(cairo_t*)>& setUp,
+                                   const std::function<void(cairo_t*)>& finish, bool throughCairo) {
   cairo_surface_t* image = cairo_image_surface_create(format, list.width * scale, list.height * scale);
   cairo_t* cr = cairo_create(image);
   cairo_scale(cr, scale, scale);
@@ -91,6 +92,7 @@ std::vector<std::uint32_t> painted(const DrawList& list, cairo_format_t format, 
   } else {
     paintDrawList(cr, list);
   }
+  if (finish) finish(cr);
   cairo_destroy(cr);
   cairo_surface_flush(image);
   std::vector<std::uint32_t> pixels;
@@ -109,6 +111,7 @@ TEST(StudyPainterTest, LinesAsCairoStrokesThem) {
     cairo_format_t format;
     int scale;
     std::function<void(cairo_t*)> setUp;
+    std::function<void(cairo_t*)> finish = nullptr;
   };
   const std::vector<Case> cases = {
       {"plain", CAIRO_FORMAT_RGB24, 1, [](cairo_t*) {}},
@@ -119,13 +122,24 @@ TEST(StudyPainterTest, LinesAsCairoStrokesThem) {
          cairo_rectangle(cr, 12, 6, 50, 40);
          cairo_clip(cr);
        }},
+      {"in a group, moved", CAIRO_FORMAT_RGB24, 1,
+       [](cairo_t* cr) {
+         cairo_translate(cr, -7, 4);
+         cairo_rectangle(cr, 20, 10, 60, 50);
+         cairo_clip(cr);
+         cairo_push_group(cr);
+       },
+       [](cairo_t* cr) {
+         cairo_pop_group_to_source(cr);
+         cairo_paint(cr);
+       }},
       {"turned (cairo strokes it)", CAIRO_FORMAT_RGB24, 1, [](cairo_t* cr) { cairo_rotate(cr, 0.1); }},
   };
   const DrawList list = linesFixture();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<std::uint32_t> ours = painted(list, c.format, c.scale, c.setUp, false);
-    const std::vector<std::uint32_t> cairos = painted(list, c.format, c.scale, c.setUp, true);
+    const std::vector<std::uint32_t> ours = painted(list, c.format, c.scale, c.setUp, c.finish, false);
+    const std::vector<std::uint32_t> cairos = painted(list, c.format, c.scale, c.setUp, c.finish, true);
     ASSERT_EQ(ours.size(), cairos.size());
     // Coverage from the distance to a line, against cairo's area sampling:
     // a level or two on the edges, a few pixels of the thinnest line more.

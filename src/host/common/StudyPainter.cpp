@@ -69,9 +69,9 @@ void paintLine(cairo_t* cr, const Polyline& line) {
 class LineRaster {
  public:
   // Once for a list, before its first line. False when the context paints
-  // where this cannot follow (not an image
-  // surface in 24- or 32-bit colour, a turned or stretched user space, a clip
-  // that is not whole pixels, another operator): cairo strokes instead.
+  // where this cannot follow (not an image surface in 24- or 32-bit colour,
+  // a turned or stretched user space, a clip that is not whole pixels,
+  // another operator): cairo strokes instead.
   bool begin(cairo_t* cr) {
     surface_ = cairo_get_group_target(cr);
     if (cairo_surface_get_type(surface_) != CAIRO_SURFACE_TYPE_IMAGE || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) {
@@ -104,8 +104,8 @@ class LineRaster {
       const double cx1 = cx0 + r.width * scale_, cy1 = cy0 + r.height * scale_;
       whole = cx0 == std::floor(cx0) && cy0 == std::floor(cy0) && cx1 == std::floor(cx1) && cy1 == std::floor(cy1);
       if (whole) {
-        x0_ = std::max(x0_, static_cast<int>(cx0)), y0_ = std::max(y0_, static_cast<int>(cy0));
-        x1_ = std::min(x1_, static_cast<int>(cx1)), y1_ = std::min(y1_, static_cast<int>(cy1));
+        const auto within = [](double v, int most) { return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(most))); };
+        x0_ = within(cx0, width_), y0_ = within(cy0, height_), x1_ = within(cx1, width_), y1_ = within(cy1, height_);
       }
     }
     cairo_rectangle_list_destroy(clip);
