@@ -29,6 +29,7 @@
 #include "flight/FlightState.h"
 #include "flight/FlightStep.h"
 #include "flight/ThrowSummary.h"
+#include "formats/SummaryFormat.h"
 #include "host/common/LaunchValue.h"
 #ifdef BOOMERANG_HAVE_STUDY_PAINTER
 #include "host/common/PngFile.h"
