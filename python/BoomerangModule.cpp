@@ -562,6 +562,7 @@ PYBIND11_MODULE(_core, m) {
   m.attr("PAINTS_PNG") = false;
 #endif
   m.attr("MOST_STUDY_THROWS") = StudyThrows::kMostThrows;
+  m.attr("STUDY_SIDES") = py::make_tuple(kStudySideLeast, kStudySideMost);
   m.attr("STEP_LIMIT") = kStepLimit;
   m.attr("STEP_SECONDS") = kStepSeconds;
   m.attr("MOST_AXIS_VALUES") = kMostAxisValues;

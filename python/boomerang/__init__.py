@@ -337,7 +337,7 @@ def fly(
 
 
 # The study view's pictures: each side in pixels, as --view3d-size takes it.
-_VIEW_SIDES = (16, 8192)
+_VIEW_SIDES = tuple(_core.STUDY_SIDES)
 _FIGURES["VIEW_SIDES"] = f"{_VIEW_SIDES[0]} to {_VIEW_SIDES[1]}"
 
 

@@ -69,6 +69,11 @@ struct DrawList {
 
 enum class PathColours { Auto, Height, Time, Throw };
 
+// Each side of a study view's picture, in pixels, from the least to the most
+// that a caller may ask for.
+inline constexpr int kStudySideLeast = 16;
+inline constexpr int kStudySideMost = 8192;
+
 struct SceneRequest {
   int width = 1600, height = 1200;
   StudyCamera camera;

@@ -24,6 +24,7 @@
 #include "host/common/PictureFormat.h"
 #include "host/common/SafeFile.h"
 #include "host/headless/KeyScriptFile.h"
+#include "study/StudyScene.h"
 
 namespace boomerang {
 
@@ -133,6 +134,7 @@ constexpr OptionEntry kOptions[] = {
      .frontend = "headless", .goesWith = "--view3d"},
     {.id = kView3dSize, .name = "--view3d-size", .kind = ValueKind::Text, .value = "WxH",
      .expected = "WIDTHxHEIGHT in pixels",
+     // The figures as kStudySideLeast and kStudySideMost give them (checked below).
      .help = "the study view's size, 1600x1200 unless\n"
              "given (16 to 8192 each)",
      .frontend = "headless", .goesWith = "--view3d"},
@@ -349,19 +351,23 @@ class Reader {
     if (numbers.size() == 3) o.view3dDistance = *numbers[2];
   }
 
-  // --view3d-size: WIDTHxHEIGHT, each from 16 to 8192.
+  // --view3d-size: WIDTHxHEIGHT, each from kStudySideLeast to kStudySideMost.
   void view3dSize(const std::string& text) {
+    static_assert(kStudySideLeast == 16 && kStudySideMost == 8192 && SceneRequest{}.width == 1600 &&
+                      SceneRequest{}.height == 1200,
+                  "--view3d-size's help gives the sides' limits and the default size");
     HostOptions& o = line_.options;
     const std::size_t x = text.find('x');
     int width = 0, height = 0;
     const auto whole = [](std::string_view part, int& n) {
       const auto [at, error] = std::from_chars(part.data(), part.data() + part.size(), n);
-      return !part.empty() && error == std::errc() && at == part.data() + part.size() && n >= 16 && n <= 8192;
+      return !part.empty() && error == std::errc() && at == part.data() + part.size() && n >= kStudySideLeast && n <= kStudySideMost;
     };
     if (x == std::string::npos || !whole(std::string_view(text).substr(0, x), width) ||
         !whole(std::string_view(text).substr(x + 1), height)) {
       return fail("--view3d-size: " + quotedText(text) +
-                  " is not accepted, expected WIDTHxHEIGHT in pixels, each from 16 to 8192");
+                  " is not accepted, expected WIDTHxHEIGHT in pixels, each from " + std::to_string(kStudySideLeast) +
+                  " to " + std::to_string(kStudySideMost));
     }
     o.view3dWidth = width;
     o.view3dHeight = height;
