@@ -14,6 +14,7 @@
 
 #include "flight/FlightStatements.h"
 #include "flight/FlightStep.h"
+#include "lanes/LaneDispatch.h"
 #include "lanes/Lanes.h"
 
 #ifndef BOOMERANG_LANES_ONCE
@@ -876,44 +877,48 @@ HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 namespace boomerang::lanes {
+namespace {
 
-HWY_EXPORT(FlyThrows);
-HWY_EXPORT(SummarizeThrows);
-HWY_EXPORT(Width);
+using FlyThrowsFunction = decltype(&HWY_NAMESPACE::FlyThrows);
+using SummarizeThrowsFunction = decltype(&HWY_NAMESPACE::SummarizeThrows);
+using WidthFunction = decltype(&HWY_NAMESPACE::Width);
+constexpr LaneEntry<FlyThrowsFunction> kFlyThrows[] = BOOMERANG_LANE_TABLE(boomerang::lanes, FlyThrows);
+constexpr LaneEntry<SummarizeThrowsFunction> kSummarizeThrows[] =
+    BOOMERANG_LANE_TABLE(boomerang::lanes, SummarizeThrows);
+constexpr LaneEntry<WidthFunction> kWidth[] = BOOMERANG_LANE_TABLE(boomerang::lanes, Width);
+
+}  // namespace
 
 LaneCounts flyThrows(std::span<const LaneThrow> throws, int stepLimit, FlightSink& sink) {
   LaneCounts counts;
-  HWY_DYNAMIC_DISPATCH(FlyThrows)(throws.data(), throws.size(), stepLimit, &sink, &counts);
+  laneEntryFor(kFlyThrows, chosenLaneTarget())(throws.data(), throws.size(), stepLimit, &sink, &counts);
   return counts;
 }
 
 std::vector<ThrowSummary> summarizeThrows(std::span<const LaneThrow> throws, int stepLimit, LaneCounts* counts) {
   std::vector<ThrowSummary> summaries(throws.size());
   LaneCounts local;
-  HWY_DYNAMIC_DISPATCH(SummarizeThrows)(throws.data(), throws.size(), stepLimit, summaries.data(),
-                                        counts != nullptr ? counts : &local);
+  laneEntryFor(kSummarizeThrows, chosenLaneTarget())(throws.data(), throws.size(), stepLimit, summaries.data(),
+                                                       counts != nullptr ? counts : &local);
   return summaries;
 }
 
 std::vector<std::int64_t> laneTargets() {
   std::vector<std::int64_t> targets;
-  for (std::int64_t t = hwy::SupportedTargets() & HWY_TARGETS; t != 0; t = t & (t - 1)) targets.push_back(t & -t);
+  for (std::int64_t t = supportedLaneTargets(); t != 0; t = t & (t - 1)) targets.push_back(t & -t);
   return targets;  // lowest bit first: the widest
 }
 
 std::string laneTargetName(std::int64_t target) { return hwy::TargetName(target); }
 
-std::int64_t currentLaneTarget() {
-  const std::int64_t t = hwy::SupportedTargets() & HWY_TARGETS;
-  return t & -t;
-}
+std::int64_t currentLaneTarget() { return chosenLaneTarget(); }
 
 bool lanesOutrunScalar() {
   const std::int64_t target = currentLaneTarget();
   return target != HWY_SCALAR && target != HWY_EMU128;
 }
 
-std::size_t laneWidth() { return HWY_DYNAMIC_DISPATCH(Width)(); }
+std::size_t laneWidth() { return laneEntryFor(kWidth, chosenLaneTarget())(); }
 
 }  // namespace boomerang::lanes
 #endif
