@@ -15,6 +15,7 @@
 #include "flight/FlightStatements.h"
 #include "flight/FlightStep.h"
 #include "lanes/LaneDispatch.h"
+#include "lanes/LaneEstimates.h"
 #include "lanes/Lanes.h"
 
 #ifndef BOOMERANG_LANES_ONCE
@@ -164,7 +165,8 @@ HWY_INLINE hn::Vec<DI64> widenIndexHalf(VI index, std::size_t h) {
 // but a zero's (a division by it fails anyway, and the sine and arctangent
 // of either zero are taken as 0), so the stored fields are made +0 at the
 // end. `midpoint` is the nearest any estimate came to a rounding midpoint,
-// as the arithmetic measures it (only the estimate's low 32 bits count), and
+// as laneMidpointPosition measures it with the lanes' narrower slack (see
+// LaneEstimates.h; only the estimate's low 32 bits count), and
 // `estimate` the least estimate's float (see noteEstimate).
 struct Check {
   VU high, low, midpoint, estimate;
@@ -182,7 +184,7 @@ HWY_INLINE MF clear(const Check& c) {
   const DU du;
   namespace bd = boomerang::detail;
   const auto ok = hn::And(hn::And(hn::Gt(hn::Set(du, 0x7f00'0000U), c.high), hn::Gt(c.low, hn::Set(du, 0x007f'ffffU))),
-                          hn::And(hn::Gt(c.midpoint, hn::Set(du, static_cast<std::uint32_t>(2 * bd::kMidpointSlack))),
+                          hn::And(hn::Gt(c.midpoint, hn::Set(du, static_cast<std::uint32_t>(2 * kLaneMidpointSlack))),
                                   hn::Gt(c.estimate, hn::Set(du, 0x0280'0000U))));  // 2^-122
   return hn::RebindMask(DF(), ok);
 }
@@ -195,14 +197,14 @@ HWY_INLINE void note(Check& c, VF result) {
 }
 
 // Notes an estimate (not negative) and its float: the midpoint position of
-// detail::roundsClear, and the float, which lies above 2^-122 only where the
+// laneRoundsClear, and the float, which lies above 2^-122 only where the
 // estimate does (rounding keeps order, and 2^-122 is a float). Lanes outside
 // `counted` (an angle of exactly 0, whose sine and arctangent are 0) note
 // only the position, which for an estimate of 0 is clear.
 HWY_INLINE void noteEstimate(Check& c, const Wide& estimate, VF rounded, MF counted) {
   const DU du;
   namespace bd = boomerang::detail;
-  const VU position = hn::And(hn::Add(lowWords(estimate), hn::Set(du, static_cast<std::uint32_t>(bd::kMidpointSlack - bd::kMidpoint))),
+  const VU position = hn::And(hn::Add(lowWords(estimate), hn::Set(du, static_cast<std::uint32_t>(kLaneMidpointSlack - bd::kMidpoint))),
                               hn::Set(du, 0x1fff'ffffU));
   c.midpoint = hn::Min(c.midpoint, position);
   c.estimate = hn::IfThenElse(hn::RebindMask(du, counted), hn::Min(c.estimate, hn::BitCast(du, rounded)), c.estimate);
