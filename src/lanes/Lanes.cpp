@@ -300,10 +300,12 @@ HWY_INLINE VF arctangentOf(Check& c, VF a) {
 
 // Several vectors of lanes side by side: each operation is done on all of
 // them before the next one starts, so that the long chains of dependent
-// operations of the step overlap in the processor. Two, with AVX-512 and
-// AVX2 alike; more run out of registers (bench-explore's Kernels compares
-// the choices).
-constexpr std::size_t kVectors = 2;
+// operations of the step overlap in the processor. Two, but one with AVX2,
+// whose sixteen registers the second vector's values and check overflow
+// (bench-explore's Lanes_*_VsYardstick compares the choices: with AVX2 one
+// vector flies 8% faster, with SSE4 two vectors 7% faster); more run out of
+// registers.
+constexpr std::size_t kVectors = HWY_TARGET == HWY_AVX2 ? 1 : 2;
 
 struct Checks {
   Check part[kVectors];
