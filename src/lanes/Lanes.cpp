@@ -164,28 +164,35 @@ HWY_INLINE hn::Vec<DI64> widenIndexHalf(VI index, std::size_t h) {
 // be negative where Single's 0 has none; a zero's sign changes no result
 // but a zero's (a division by it fails anyway, and the sine and arctangent
 // of either zero are taken as 0), so the stored fields are made +0 at the
-// end. `midpoint` is the nearest any estimate came to a rounding midpoint,
-// as laneMidpointPosition measures it with the lanes' narrower slack (see
-// LaneEstimates.h; only the estimate's low 32 bits count), and
-// `estimate` the least estimate's float (see noteEstimate).
+// end. `estimates` holds both tests of the estimates (see noteEstimate):
+// the nearest any came to a rounding midpoint, as laneMidpointPosition
+// measures it with the lanes' narrower slack (see LaneEstimates.h; only the
+// estimate's low 32 bits count), and the least estimate's float.
 struct Check {
-  VU high, low, midpoint, estimate;
+  VU high, low, estimates;
 };
+
+// Both tests of an estimate in one least value: a midpoint position p is
+// clear above 2 * kLaneMidpointSlack and an estimate's float f above
+// 2^-122's bits; p + kPositionRaise, below 2^29 + kPositionRaise, is above
+// 2^-122's bits exactly where p is clear, and f's bits are below 2^31, so
+// neither wraps and the least of all is above 2^-122's bits exactly where
+// every one is clear.
+constexpr std::uint32_t kSmallestClearBits = 0x0280'0000U;  // 2^-122
+constexpr std::uint32_t kPositionRaise = kSmallestClearBits - 2 * static_cast<std::uint32_t>(kLaneMidpointSlack);
+static_assert(2 * kLaneMidpointSlack < kSmallestClearBits);
 
 HWY_INLINE void reset(Check& c) {
   const DU du;
   c.high = hn::Zero(du);
   c.low = hn::Set(du, ~0U);
-  c.midpoint = hn::Set(du, ~0U);
-  c.estimate = hn::Set(du, ~0U);
+  c.estimates = hn::Set(du, ~0U);
 }
 
 HWY_INLINE MF clear(const Check& c) {
   const DU du;
-  namespace bd = boomerang::detail;
   const auto ok = hn::And(hn::And(hn::Gt(hn::Set(du, 0x7f00'0000U), c.high), hn::Gt(c.low, hn::Set(du, 0x007f'ffffU))),
-                          hn::And(hn::Gt(c.midpoint, hn::Set(du, static_cast<std::uint32_t>(2 * kLaneMidpointSlack))),
-                                  hn::Gt(c.estimate, hn::Set(du, 0x0280'0000U))));  // 2^-122
+                          hn::Gt(c.estimates, hn::Set(du, kSmallestClearBits)));
   return hn::RebindMask(DF(), ok);
 }
 
@@ -206,8 +213,8 @@ HWY_INLINE void noteEstimate(Check& c, const Wide& estimate, VF rounded, MF coun
   namespace bd = boomerang::detail;
   const VU position = hn::And(hn::Add(lowWords(estimate), hn::Set(du, static_cast<std::uint32_t>(kLaneMidpointSlack - bd::kMidpoint))),
                               hn::Set(du, 0x1fff'ffffU));
-  c.midpoint = hn::Min(c.midpoint, position);
-  c.estimate = hn::IfThenElse(hn::RebindMask(du, counted), hn::Min(c.estimate, hn::BitCast(du, rounded)), c.estimate);
+  const VU magnitude = hn::IfThenElse(hn::RebindMask(du, counted), hn::BitCast(du, rounded), hn::Set(du, ~0U));
+  c.estimates = hn::Min(c.estimates, hn::Min(hn::Add(position, hn::Set(du, kPositionRaise)), magnitude));
 }
 
 // detail::quarterSineEstimate, the same operations in the same order.
