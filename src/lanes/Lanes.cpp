@@ -310,8 +310,8 @@ HWY_INLINE VF arctangentOf(Check& c, VF a) {
 // operations of the step overlap in the processor. Two, but one with AVX2,
 // whose sixteen registers the second vector's values and check overflow
 // (bench-explore's Lanes_*_VsYardstick compares the choices: with AVX2 one
-// vector flies 8% faster, with SSE4 two vectors 7% faster); more run out of
-// registers.
+// vector flies 15% faster, with SSE4 two vectors 7% faster); more run out
+// of registers.
 constexpr std::size_t kVectors = HWY_TARGET == HWY_AVX2 ? 1 : 2;
 
 struct Checks {
