@@ -2,7 +2,9 @@
 // on several, and how well it scales from one core to all of them; and on one
 // core, the throws per second of each flight kernel side by side: the scalar
 // step, the lanes kernel for each instruction set, and the same statements in
-// plain float as the limit. The grid
+// plain float as the limit; and for each instruction set, the lanes kernel
+// against its yardstick, the same statements in plain float vectors
+// (Yardstick.h). The grid
 // is a sample of the integer-degree grid, every fifth value of each range
 // (11 x 10 x 10 x 11 throws); the whole grid, with its time and peak memory,
 // is timed by bench-explore-grid.
@@ -21,6 +23,7 @@
 #ifdef BOOMERANG_HAVE_LANES
 #include "lanes/LaneTargetChoice.h"
 #include "lanes/Lanes.h"
+#include "bench/Yardstick.h"
 #endif
 
 #include "bench/FloatFlight.h"
@@ -149,6 +152,98 @@ void BM_Kernels(benchmark::State& state) {
   state.counters["steps/throw"] = static_cast<double>(kernels.front().steps) / flights;
 }
 BENCHMARK(BM_Kernels)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+#ifdef BOOMERANG_HAVE_LANES
+// The lanes kernel against its yardstick on one instruction set, with the
+// summaries or with every state handed to a sink that keeps none: each
+// iteration flies the sample grid once with each, on this thread, so that
+// both see the same load. Counters: each one's throws per second of CPU
+// time, vsYardstick the lanes' over the yardstick's, and the nanoseconds of
+// CPU time per lane-step of each (both fly the same lane-steps).
+class DiscardingSink : public lanes::FlightSink {
+ public:
+  void state(std::size_t, const FlightState& s) override { benchmark::DoNotOptimize(&s); }
+  void end(std::size_t, const std::optional<Fault>&, const FlightState&) override {}
+};
+
+struct YardstickSetup {
+  std::vector<lanes::LaneThrow> throws;
+  std::vector<bench::YardstickThrow> yardstick;
+  std::uint64_t laneSteps = 0;
+};
+
+const YardstickSetup& yardstickSetup() {
+  static const YardstickSetup setup = [] {
+    YardstickSetup s;
+    const Grid grid = sampleGrid();
+    for (std::uint64_t i = 0; i < grid.size(); ++i) s.throws.push_back({grid.at(i), PlotMode::Perspective});
+    const std::vector<ThrowSummary> exact = lanes::summarizeThrows(s.throws, kStepLimit);
+    for (std::size_t i = 0; i < s.throws.size(); ++i) {
+      s.yardstick.push_back({makeLaunchState(s.throws[i].parameters, PlotMode::Perspective), exact[i].steps});
+      s.laneSteps += static_cast<std::uint64_t>(exact[i].steps);
+    }
+    return s;
+  }();
+  return setup;
+}
+
+void lanesAgainstYardstick(benchmark::State& state, std::int64_t target, bool summaries) {
+  const YardstickSetup& setup = yardstickSetup();
+  std::vector<ThrowSummary> out(setup.throws.size());
+  double lanesSeconds = 0, yardstickSeconds = 0;
+  for (auto _ : state) {
+    lanes::useLaneTarget(target);
+    double start = threadCpuSeconds();
+    if (summaries) {
+      benchmark::DoNotOptimize(lanes::summarizeThrows(setup.throws, kStepLimit).data());
+    } else {
+      DiscardingSink sink;
+      lanes::flyThrows(setup.throws, kStepLimit, sink);
+    }
+    lanesSeconds += threadCpuSeconds() - start;
+    lanes::useLaneTarget(0);
+    start = threadCpuSeconds();
+    benchmark::DoNotOptimize(bench::flyYardstick(target, setup.yardstick, summaries ? out.data() : nullptr));
+    yardstickSeconds += threadCpuSeconds() - start;
+  }
+  const double flights = static_cast<double>(state.iterations()) * static_cast<double>(setup.throws.size());
+  const double laneSteps = static_cast<double>(state.iterations()) * static_cast<double>(setup.laneSteps);
+  state.counters["throws/s"] = flights / lanesSeconds;
+  state.counters["yardstick_throws/s"] = flights / yardstickSeconds;
+  state.counters["vsYardstick"] = yardstickSeconds / lanesSeconds;
+  state.counters["ns/lane-step"] = lanesSeconds / laneSteps * 1e9;
+  state.counters["yardstick_ns/lane-step"] = yardstickSeconds / laneSteps * 1e9;
+}
+
+// The yardstick alone.
+void yardstickAlone(benchmark::State& state, std::int64_t target, bool summaries) {
+  const YardstickSetup& setup = yardstickSetup();
+  std::vector<ThrowSummary> out(setup.throws.size());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(bench::flyYardstick(target, setup.yardstick, summaries ? out.data() : nullptr));
+  }
+  const double flights = static_cast<double>(state.iterations()) * static_cast<double>(setup.throws.size());
+  state.counters["throws/s"] = benchmark::Counter(flights, benchmark::Counter::kIsRate);
+}
+
+// Lanes_<target>_VsYardstick/summaries and /states, and
+// Yardstick_<target>/summaries and /states, for every instruction set.
+const bool kYardstickRegistered = [] {
+  for (const std::int64_t target : lanes::laneTargets()) {
+    const std::string name = lanes::laneTargetName(target);
+    for (const bool summaries : {true, false}) {
+      const std::string kind = summaries ? "/summaries" : "/states";
+      benchmark::RegisterBenchmark(("BM_Lanes_" + name + "_VsYardstick" + kind).c_str(), lanesAgainstYardstick,
+                                   target, summaries)
+          ->Iterations(5)
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(("BM_Yardstick_" + name + kind).c_str(), yardstickAlone, target, summaries)
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+  return true;
+}();
+#endif
 
 // Arg: the number of jobs; 0 for every core. More jobs than cores fly on one
 // thread per core and should cost what every core costs.

@@ -1,13 +1,10 @@
 // The lanes' instruction set forced.
 #include "lanes/LaneTargetChoice.h"
 
-#include <hwy/targets.h>
+#include "lanes/LaneDispatch.h"
 
 namespace boomerang::lanes {
 
-void useLaneTarget(std::int64_t target) {
-  hwy::SetSupportedTargetsForTest(target);
-  hwy::GetChosenTarget().Update(hwy::SupportedTargets());
-}
+void useLaneTarget(std::int64_t target) { detail::forceLaneTarget(target); }
 
 }  // namespace boomerang::lanes

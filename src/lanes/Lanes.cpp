@@ -14,6 +14,8 @@
 
 #include "flight/FlightStatements.h"
 #include "flight/FlightStep.h"
+#include "lanes/LaneDispatch.h"
+#include "lanes/LaneEstimates.h"
 #include "lanes/Lanes.h"
 
 #ifndef BOOMERANG_LANES_ONCE
@@ -162,27 +164,35 @@ HWY_INLINE hn::Vec<DI64> widenIndexHalf(VI index, std::size_t h) {
 // be negative where Single's 0 has none; a zero's sign changes no result
 // but a zero's (a division by it fails anyway, and the sine and arctangent
 // of either zero are taken as 0), so the stored fields are made +0 at the
-// end. `midpoint` is the nearest any estimate came to a rounding midpoint,
-// as the arithmetic measures it (only the estimate's low 32 bits count), and
-// `estimate` the least estimate's float (see noteEstimate).
+// end. `estimates` holds both tests of the estimates (see noteEstimate):
+// the nearest any came to a rounding midpoint, as laneMidpointPosition
+// measures it with the lanes' narrower slack (see LaneEstimates.h; only the
+// estimate's low 32 bits count), and the least estimate's float.
 struct Check {
-  VU high, low, midpoint, estimate;
+  VU high, low, estimates;
 };
+
+// Both tests of an estimate in one least value: a midpoint position p is
+// clear above 2 * kLaneMidpointSlack and an estimate's float f above
+// 2^-122's bits; p + kPositionRaise, below 2^29 + kPositionRaise, is above
+// 2^-122's bits exactly where p is clear, and f's bits are below 2^31, so
+// neither wraps and the least of all is above 2^-122's bits exactly where
+// every one is clear.
+constexpr std::uint32_t kSmallestClearBits = 0x0280'0000U;  // 2^-122
+constexpr std::uint32_t kPositionRaise = kSmallestClearBits - 2 * static_cast<std::uint32_t>(kLaneMidpointSlack);
+static_assert(2 * kLaneMidpointSlack < kSmallestClearBits);
 
 HWY_INLINE void reset(Check& c) {
   const DU du;
   c.high = hn::Zero(du);
   c.low = hn::Set(du, ~0U);
-  c.midpoint = hn::Set(du, ~0U);
-  c.estimate = hn::Set(du, ~0U);
+  c.estimates = hn::Set(du, ~0U);
 }
 
 HWY_INLINE MF clear(const Check& c) {
   const DU du;
-  namespace bd = boomerang::detail;
   const auto ok = hn::And(hn::And(hn::Gt(hn::Set(du, 0x7f00'0000U), c.high), hn::Gt(c.low, hn::Set(du, 0x007f'ffffU))),
-                          hn::And(hn::Gt(c.midpoint, hn::Set(du, static_cast<std::uint32_t>(2 * bd::kMidpointSlack))),
-                                  hn::Gt(c.estimate, hn::Set(du, 0x0280'0000U))));  // 2^-122
+                          hn::Gt(c.estimates, hn::Set(du, kSmallestClearBits)));
   return hn::RebindMask(DF(), ok);
 }
 
@@ -194,17 +204,17 @@ HWY_INLINE void note(Check& c, VF result) {
 }
 
 // Notes an estimate (not negative) and its float: the midpoint position of
-// detail::roundsClear, and the float, which lies above 2^-122 only where the
+// laneRoundsClear, and the float, which lies above 2^-122 only where the
 // estimate does (rounding keeps order, and 2^-122 is a float). Lanes outside
 // `counted` (an angle of exactly 0, whose sine and arctangent are 0) note
 // only the position, which for an estimate of 0 is clear.
 HWY_INLINE void noteEstimate(Check& c, const Wide& estimate, VF rounded, MF counted) {
   const DU du;
   namespace bd = boomerang::detail;
-  const VU position = hn::And(hn::Add(lowWords(estimate), hn::Set(du, static_cast<std::uint32_t>(bd::kMidpointSlack - bd::kMidpoint))),
+  const VU position = hn::And(hn::Add(lowWords(estimate), hn::Set(du, static_cast<std::uint32_t>(kLaneMidpointSlack - bd::kMidpoint))),
                               hn::Set(du, 0x1fff'ffffU));
-  c.midpoint = hn::Min(c.midpoint, position);
-  c.estimate = hn::IfThenElse(hn::RebindMask(du, counted), hn::Min(c.estimate, hn::BitCast(du, rounded)), c.estimate);
+  const VU magnitude = hn::IfThenElse(hn::RebindMask(du, counted), hn::BitCast(du, rounded), hn::Set(du, ~0U));
+  c.estimates = hn::Min(c.estimates, hn::Min(hn::Add(position, hn::Set(du, kPositionRaise)), magnitude));
 }
 
 // detail::quarterSineEstimate, the same operations in the same order.
@@ -297,10 +307,12 @@ HWY_INLINE VF arctangentOf(Check& c, VF a) {
 
 // Several vectors of lanes side by side: each operation is done on all of
 // them before the next one starts, so that the long chains of dependent
-// operations of the step overlap in the processor. Two, with AVX-512 and
-// AVX2 alike; more run out of registers (bench-explore's Kernels compares
-// the choices).
-constexpr std::size_t kVectors = 2;
+// operations of the step overlap in the processor. Two, but one with AVX2,
+// whose sixteen registers the second vector's values and check overflow
+// (bench-explore's Lanes_*_VsYardstick compares the choices: with AVX2 one
+// vector flies 15% faster, with SSE4 two vectors 7% faster); more run out
+// of registers.
+constexpr std::size_t kVectors = HWY_TARGET == HWY_AVX2 ? 1 : 2;
 
 struct Checks {
   Check part[kVectors];
@@ -876,44 +888,48 @@ HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 namespace boomerang::lanes {
+namespace {
 
-HWY_EXPORT(FlyThrows);
-HWY_EXPORT(SummarizeThrows);
-HWY_EXPORT(Width);
+using FlyThrowsFunction = decltype(&HWY_NAMESPACE::FlyThrows);
+using SummarizeThrowsFunction = decltype(&HWY_NAMESPACE::SummarizeThrows);
+using WidthFunction = decltype(&HWY_NAMESPACE::Width);
+constexpr LaneEntry<FlyThrowsFunction> kFlyThrows[] = BOOMERANG_LANE_TABLE(boomerang::lanes, FlyThrows);
+constexpr LaneEntry<SummarizeThrowsFunction> kSummarizeThrows[] =
+    BOOMERANG_LANE_TABLE(boomerang::lanes, SummarizeThrows);
+constexpr LaneEntry<WidthFunction> kWidth[] = BOOMERANG_LANE_TABLE(boomerang::lanes, Width);
+
+}  // namespace
 
 LaneCounts flyThrows(std::span<const LaneThrow> throws, int stepLimit, FlightSink& sink) {
   LaneCounts counts;
-  HWY_DYNAMIC_DISPATCH(FlyThrows)(throws.data(), throws.size(), stepLimit, &sink, &counts);
+  laneEntryFor(kFlyThrows, chosenLaneTarget())(throws.data(), throws.size(), stepLimit, &sink, &counts);
   return counts;
 }
 
 std::vector<ThrowSummary> summarizeThrows(std::span<const LaneThrow> throws, int stepLimit, LaneCounts* counts) {
   std::vector<ThrowSummary> summaries(throws.size());
   LaneCounts local;
-  HWY_DYNAMIC_DISPATCH(SummarizeThrows)(throws.data(), throws.size(), stepLimit, summaries.data(),
-                                        counts != nullptr ? counts : &local);
+  laneEntryFor(kSummarizeThrows, chosenLaneTarget())(throws.data(), throws.size(), stepLimit, summaries.data(),
+                                                       counts != nullptr ? counts : &local);
   return summaries;
 }
 
 std::vector<std::int64_t> laneTargets() {
   std::vector<std::int64_t> targets;
-  for (std::int64_t t = hwy::SupportedTargets() & HWY_TARGETS; t != 0; t = t & (t - 1)) targets.push_back(t & -t);
+  for (std::int64_t t = supportedLaneTargets(); t != 0; t = t & (t - 1)) targets.push_back(t & -t);
   return targets;  // lowest bit first: the widest
 }
 
 std::string laneTargetName(std::int64_t target) { return hwy::TargetName(target); }
 
-std::int64_t currentLaneTarget() {
-  const std::int64_t t = hwy::SupportedTargets() & HWY_TARGETS;
-  return t & -t;
-}
+std::int64_t currentLaneTarget() { return chosenLaneTarget(); }
 
 bool lanesOutrunScalar() {
   const std::int64_t target = currentLaneTarget();
   return target != HWY_SCALAR && target != HWY_EMU128;
 }
 
-std::size_t laneWidth() { return HWY_DYNAMIC_DISPATCH(Width)(); }
+std::size_t laneWidth() { return laneEntryFor(kWidth, chosenLaneTarget())(); }
 
 }  // namespace boomerang::lanes
 #endif

@@ -2,6 +2,7 @@
 // for bit, and the same fault at the same step, and the summaries gathered in
 // the lanes against the summarizer's, for each instruction set this machine has.
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +15,7 @@
 
 #include "flight/FlightStep.h"
 #include "flight/ThrowSummary.h"
+#include "lanes/LaneDispatch.h"
 #include "lanes/Lanes.h"
 #include "lanes/LaneTesting.h"
 
@@ -198,6 +200,16 @@ SweepResult sweep(const std::vector<LaneThrow>& throws, int stepLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lanes, EachTarget, ::testing::ValuesIn(kTargets), targetName);
+
+// The lanes read the processor's report themselves; the SIMD library's own
+// runtime, which the tests alone link, reads it too: both choose the same
+// instruction sets on this machine, and the widest of them first.
+TEST(LaneDispatchTest, ChoosesTheInstructionSetsTheSimdLibraryFinds) {
+  EXPECT_EQ(supportedLaneTargets(), hwy::SupportedTargets() & HWY_TARGETS);
+  ASSERT_FALSE(kTargets.empty());
+  EXPECT_TRUE(std::is_sorted(kTargets.begin(), kTargets.end()));
+  EXPECT_EQ(kTargets.front(), chosenLaneTarget());
+}
 
 TEST_P(EachTarget, FliesTheChosenWidth) {
   EXPECT_EQ(currentLaneTarget(), GetParam());
