@@ -250,6 +250,7 @@ var BoomerangPage = (function () {
   button(BoomerangLinks.button, BoomerangLinks.copy);
   button(BoomerangGif.button, BoomerangGif.arm);
   button(readoutButton, BoomerangReadout.toggle);
+  button(BoomerangLinks.instantButton, BoomerangLinks.toggleInstant);
   window.addEventListener('hashchange', BoomerangLinks.onHashChange);
   installManifest();
   keepOffline();
@@ -300,6 +301,8 @@ var BoomerangPage = (function () {
     whenKey: BoomerangInput.whenKey,
     show: BoomerangScreen.show,
     nextFrame: BoomerangScreen.nextFrame,
+    flush: BoomerangScreen.flush,
+    instant: BoomerangScreen.instant,
     beep: beep,
     ended: ended,
     inputContext: BoomerangInput.inputContext,
