@@ -30,7 +30,7 @@ async function share(page, action) {
 
 const plotDone = (page) =>
   page.waitForFunction(() => { const s = window.boomerang.status(); return s.waiting && s.context === 'plot'; },
-                       { polling: 'raf', timeout: 60000 });
+                       { polling: 100, timeout: 60000 });
 
 async function idle(page) {
   const shares = [];
@@ -50,6 +50,8 @@ try {
   }
   for (const hash of ['', '#speed=instant']) {
     const { page } = await openPage(launched.browser, pageFile, undefined, hash);
+    if (process.env.EXPERIMENT === 'noreadout') await page.click('#readout-toggle');
+    if (process.env.EXPERIMENT === 'nodraw') await page.evaluate(() => { CanvasRenderingContext2D.prototype.drawImage = function () {}; CanvasRenderingContext2D.prototype.putImageData = function () {}; });
     await typeScript(page, 'xx');
     await waitForKeyWait(page);
     await sleep(500);

@@ -51,11 +51,13 @@ KeyString WebHost::waitKey() {
 void WebHost::present(const Display& display) {
   int top = 0, bottom = 0;
   display.takeChangedRows(top, bottom);
-  onImage_ = renderDisplay(display, true);
-  // Only the rows that changed are converted again, and the page paints
-  // only those; a picture of another size, or one that blinks, is new whole.
+  // Only the rows that changed are drawn and converted again, go into the
+  // GIF and are painted by the page; a picture of another size, or where
+  // either blinks, is new whole.
+  const int width = onImage_.width;
+  renderDisplayRows(display, true, onImage_, top, bottom);
   const std::size_t bytes = onImage_.pixels.size() * 4;
-  if (on_.size() != bytes || !off_.empty()) {
+  if (onImage_.width != width || on_.size() != bytes || !off_.empty()) {
     top = 0;
     bottom = onImage_.height;
     on_.resize(bytes);
@@ -73,7 +75,7 @@ void WebHost::present(const Display& display) {
   // Every picture goes into the run's GIF, up to a size that the page can hold.
   constexpr std::size_t kLargestGif = std::size_t{32} << 20;
   if (recording_) {
-    recorder_.add(onImage_, graphics);
+    recorder_.add(onImage_, graphics, top, bottom);
     recording_ = recorder_.size() < kLargestGif;
   }
   web_present(on_.data(), off_.empty() ? nullptr : off_.data(), onImage_.width, onImage_.height, top, bottom,

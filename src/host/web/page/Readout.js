@@ -49,6 +49,21 @@ var BoomerangReadout = (function () {
     if (short && (verdictCame || !wasShort)) readout.scrollTop = 0;
   }
 
+  // Fitted once a frame at most, when the frame is drawn: a plot's readout
+  // changes at every step, and each fitting lays the page out.
+  var fitSoon = 0;
+  var fitVerdict = false;
+  function fitLater(verdictCame) {
+    fitVerdict = fitVerdict || !!verdictCame;
+    if (fitSoon) return;
+    fitSoon = window.requestAnimationFrame(function () {
+      fitSoon = 0;
+      var came = fitVerdict;
+      fitVerdict = false;
+      fitReadout(came);
+    });
+  }
+
   function placePanel(rect) {
     if (!readoutSeen) {
       readout.hidden = true;
@@ -81,7 +96,7 @@ var BoomerangReadout = (function () {
       BoomerangScreen.layout();
       return;
     }
-    fitReadout(verdictCame);
+    fitLater(verdictCame);
   }
 
   function toggleReadout() {
