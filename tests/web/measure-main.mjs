@@ -68,7 +68,7 @@ try {
         await typeScript(page, '6');
         await plotDone(page);
       });
-      const ms = await page.evaluate(() => performance.now() - window.__plotStart);
+      const ms = await page.evaluate(() => window.boomerang.status().lastPaintMs - window.__plotStart);
       const drawings = (await status(page)).graphicsPresents - before;
       runs.push({ ...plot, drawings, ms });
       await typeScript(page, 'x');
@@ -78,7 +78,7 @@ try {
     const m = (f) => median(runs.map(f));
     console.log(`${hash || 'paced'} plot: ${m((r) => r.percent).toFixed(2)}% of the main thread, ` +
                 `${m((r) => (1000 * r.used) / r.drawings).toFixed(3)} ms a drawing, ${m((r) => r.drawings)} drawings, ` +
-                `whole plot ${m((r) => r.ms).toFixed(1)} ms from the key (main thread ${(1000 * m((r) => r.used)).toFixed(1)} ms)`);
+                `whole plot shown ${m((r) => r.ms).toFixed(1)} ms after the key (main thread ${(1000 * m((r) => r.used)).toFixed(1)} ms)`);
     await page.close();
   }
 } finally {

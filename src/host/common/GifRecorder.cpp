@@ -170,16 +170,17 @@ class LzwCoder {
   int current_ = -1;
 };
 
-// Rows `top` up to `bottom` of the picture as colour indices at 640 x 200, into `out`.
-void indexRows(const RgbImage& picture, int top, int bottom, std::vector<std::uint8_t>& out) {
+// Rows `top` up to `bottom` of the picture as colour indices at 640 x 200,
+// into `out` from its first byte; rows below the picture stay as they are.
+void indexRows(const RgbImage& picture, int top, int bottom, std::uint8_t* out) {
   if (picture.width <= 0 || picture.height <= 0) return;
   const int widen = std::max(1, GifRecorder::kWidth / picture.width);
   const int columns = std::min(picture.width, (GifRecorder::kWidth + widen - 1) / widen);
   Rgb last = kPcColours[0];
   std::uint8_t lastIndex = 0;
   bottom = std::min({bottom, picture.height, GifRecorder::kHeight});
-  for (int y = std::max(0, top); y < bottom; ++y) {
-    std::uint8_t* into = out.data() + static_cast<std::size_t>(y) * GifRecorder::kWidth;
+  for (int y = top; y < bottom; ++y) {
+    std::uint8_t* into = out + static_cast<std::size_t>(y - top) * GifRecorder::kWidth;
     const Rgb* from = &picture.at(0, y);
     for (int sx = 0; sx < columns; ++sx) {
       const Rgb& c = from[sx];
@@ -230,29 +231,36 @@ void GifRecorder::add(const RgbImage& picture, bool paced) { add(picture, paced,
 void GifRecorder::add(const RgbImage& picture, bool paced, int top, int bottom) {
   if (failed_ || ended_) return;
   const int units = paced ? kPacedUnits : kHeldUnits;
-  if (latest_.empty() || latestWidth_ != picture.width) {
-    latest_.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
-    latestWidth_ = picture.width;
-    top = 0;
-    bottom = picture.height;
-  }
-  indexRows(picture, top, bottom, latest_);
-  std::vector<std::uint8_t> next = latest_;
   if (!pending_.has) {
-    pending_ = {true, std::move(next), 0, units};
+    pending_ = {true, std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth) * kHeight, 0), 0, units};
+    indexRows(picture, 0, kHeight, pending_.picture.data());
+    pendingWidth_ = picture.width;
     return;
   }
+  // The pending frame holds the last picture added: only the rows given can
+  // differ from it, unless the width did.
+  if (picture.width != pendingWidth_) {
+    top = 0;
+    bottom = kHeight;
+  }
+  top = std::clamp(top, 0, kHeight);
+  bottom = std::clamp(bottom, top, kHeight);
+  const auto from = static_cast<std::ptrdiff_t>(top) * kWidth;
+  std::vector<std::uint8_t> rows(static_cast<std::size_t>(bottom - top) * kWidth, 0);
+  indexRows(picture, top, bottom, rows.data());
+  pendingWidth_ = picture.width;
+  const bool same = std::equal(rows.begin(), rows.end(), pending_.picture.begin() + from);
   // The same picture again, or a drawing too soon after the last frame for
   // a delay of its own (players slow down frames under 2/100 s): the
   // picture goes on in the pending frame.
   const int delay = toCs(pending_.endUnits) - pending_.startCs;
-  if (next == pending_.picture || delay < 2) {
-    pending_.picture = std::move(next);
+  if (same || delay < 2) {
+    std::copy(rows.begin(), rows.end(), pending_.picture.begin() + from);
     pending_.endUnits += units;
     return;
   }
   emitPending(delay);
-  pending_.picture = std::move(next);
+  std::copy(rows.begin(), rows.end(), pending_.picture.begin() + from);
   pending_.startCs += delay;
   pending_.endUnits += units;
 }
@@ -290,7 +298,6 @@ void GifRecorder::abandon() noexcept {
   ended_ = true;
   pending_ = Pending();
   std::vector<std::uint8_t>().swap(shown_);
-  std::vector<std::uint8_t>().swap(latest_);
   memory_ = GifMemorySink();
 }
 

@@ -133,8 +133,7 @@ class GifRecorder {
   bool ended_ = false;
   int failAfterFrames_ = -1;
   std::vector<std::uint8_t> shown_;  // the picture after the frames written (empty before the first)
-  std::vector<std::uint8_t> latest_;  // the last picture added, as colour indices
-  int latestWidth_ = 0;
+  int pendingWidth_ = 0;  // of the picture that the pending frame holds
   Pending pending_;
 };
 

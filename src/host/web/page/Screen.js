@@ -25,7 +25,7 @@ var BoomerangScreen = (function () {
   var lastFrame = -Infinity;  // when the last paced drawing was shown
   // Allowance for animation frames that come a little early.
   var kFrameSlackMs = 2;
-  var counts = { presents: 0, graphicsPresents: 0, paints: 0, firstPictureMs: -1 };
+  var counts = { presents: 0, graphicsPresents: 0, paints: 0, firstPictureMs: -1, lastPaintMs: -1 };
 
   // One canvas on the page with the two it is drawn from: the picture at its
   // own size, and enlarged by the whole factors.
@@ -115,7 +115,7 @@ var BoomerangScreen = (function () {
     if (shrinking) region = null;
     var scaled = scaledCanvas.getContext('2d');
     scaled.imageSmoothingEnabled = false;
-    var context = target.getContext('2d');
+    var context = target.getContext('2d', { desynchronized: true });
     context.imageSmoothingEnabled = true;
     context.imageSmoothingQuality = shrinking ? 'high' : 'low';
     if (!region) {
@@ -155,6 +155,7 @@ var BoomerangScreen = (function () {
     drawSharp(picture.on, onLayer, rows && { x: 0, y: rows.top, width: picture.width, height: rows.bottom - rows.top });
     if (picture.off) drawSharp(picture.off, offLayer, null);
     ++counts.paints;
+    counts.lastPaintMs = performance.now();
     showPhase();
   }
 
