@@ -123,9 +123,14 @@ var BoomerangLayout = (function () {
       keys: null,
     };
     // Below: the panel under the picture, with the toolbar at its right
-    // where the bar is wide enough for both, else above the picture.
+    // where the bar is wide enough for both (the buttons in one row, or in
+    // two where the panel's height holds them), else above the picture.
     var bar = panel ? panelHeight(w) : 0;
-    var rowWidth = buttons * (kButtonWidth + kButtonGap) + kButtonGap;
+    var perRow = buttons;
+    var rowWidth = function (n) { return n * (kButtonWidth + kButtonGap) + kButtonGap; };
+    while (perRow > Math.ceil(buttons / 2) && w - rowWidth(perRow) < panelWidth(panelColumns(w)) &&
+           toolbarHeight(rowWidth(perRow - 1), buttons) <= bar) --perRow;
+    rowWidth = rowWidth(perRow);
     var below;
     if (panel && w - rowWidth >= panelWidth(panelColumns(w))) {
       var barHeight = Math.max(bar, toolbarHeight(rowWidth, buttons));
