@@ -168,8 +168,11 @@ var BoomerangScreen = (function () {
     }
   }
 
+  // Set only when it changes: setting a style, even to what it was, makes
+  // the browser work out the page's styles again.
   function showPhase() {
-    screenOff.style.visibility = picture && picture.off && !blinkOn ? 'visible' : 'hidden';
+    var visibility = picture && picture.off && !blinkOn ? 'visible' : 'hidden';
+    if (screenOff.style.visibility !== visibility) screenOff.style.visibility = visibility;
   }
 
   function imageData(pixels, width, height) {
