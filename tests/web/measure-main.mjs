@@ -2,8 +2,10 @@
 // test; run it by hand, after make web):
 //   node tests/web/measure-main.mjs
 // the share of the renderer's main thread that the page takes at the menu,
-// in an entry and while a default plot grows (paced, and instant where the
-// page has it), and the main-thread time of one drawing.
+// in an entry and while a default plot grows (paced, and at once), the
+// main-thread time of one drawing and how soon a plot at once is shown; and
+// for comparison a blank page that changes one word every animation frame,
+// the least that anything drawn at 60 frames a second costs.
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -41,6 +43,19 @@ async function idle(page) {
 const launched = await launchBrowser(findChromium());
 try {
   {
+    const page = await launched.browser.newPage();
+    await page.goto('about:blank');
+    await page.evaluate(() => {
+      document.body.textContent = '0';
+      const frame = () => { document.body.textContent = String(Number(document.body.textContent) + 1); requestAnimationFrame(frame); };
+      requestAnimationFrame(frame);
+    });
+    const blank = await share(page, () => sleep(3000));
+    console.log(`blank page changing a word every frame: ${blank.percent.toFixed(2)}% of the main thread, ` +
+                `${((1000 * blank.used) / (60 * blank.seconds)).toFixed(3)} ms a frame`);
+    await page.close();
+  }
+  {
     const { page } = await openPage(launched.browser, pageFile);
     await typeScript(page, 'xx1');
     await waitForKeyWait(page);
@@ -50,8 +65,6 @@ try {
   }
   for (const hash of ['', '#speed=instant']) {
     const { page } = await openPage(launched.browser, pageFile, undefined, hash);
-    if (process.env.EXPERIMENT === 'noreadout') await page.click('#readout-toggle');
-    if (process.env.EXPERIMENT === 'nodraw') await page.evaluate(() => { CanvasRenderingContext2D.prototype.drawImage = function () {}; CanvasRenderingContext2D.prototype.putImageData = function () {}; });
     await typeScript(page, 'xx');
     await waitForKeyWait(page);
     await sleep(500);
