@@ -2,8 +2,9 @@
 // the pictures themselves: through whole runs of the program, every row of
 // a picture (in both blink phases) that differs from the one shown before
 // lies in the rows the display gave, so that a front-end that shows only
-// those rows shows every picture whole; and a plot's drawings give only the
-// few rows they drew.
+// those rows shows every picture whole, and a GIF recorded from only those
+// rows is the GIF of the whole pictures; and a plot's drawings give only
+// the few rows they drew.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include "app/Program.h"
 #include "console/ScriptedHost.h"
+#include "host/common/GifRecorder.h"
 #include "host/common/RgbImage.h"
 #include "host/headless/KeyScript.h"
 
@@ -56,7 +58,12 @@ class RowsHost : public ScriptedHost {
                   shown.pixels.begin() + top * now.width);
       }
     }
-    if (display.screenKind == ScreenKind::Graphics && presents() > 1) graphicsRows_.push_back(bottom - top);
+    const bool graphics = display.screenKind == ScreenKind::Graphics;
+    whole_.add(renderDisplay(display, true), graphics);
+    // The picture as the page's host keeps it: only the rows given drawn again.
+    renderDisplayRows(display, true, rowsOnly_, top, bottom);
+    fromRows_.add(rowsOnly_, graphics, top, bottom);
+    if (graphics && presents() > 1) graphicsRows_.push_back(bottom - top);
   }
 
   void programEnded(const Display& display, const ProgramOutcome& outcome) override {
@@ -66,10 +73,16 @@ class RowsHost : public ScriptedHost {
 
   // How many rows each drawing on the graphics screen gave.
   const std::vector<int>& graphicsRows() const { return graphicsRows_; }
+  // The run's GIF from the whole pictures, and from only the rows given.
+  std::vector<std::uint8_t> wholeGif() const { return whole_.finished(); }
+  std::vector<std::uint8_t> rowsGif() const { return fromRows_.finished(); }
 
  private:
   RgbImage on_;
   RgbImage off_;
+  RgbImage rowsOnly_;
+  GifRecorder whole_;
+  GifRecorder fromRows_;
   std::vector<int> graphicsRows_;
 };
 
@@ -102,6 +115,7 @@ TEST(ChangedRowsTest, EveryChangeOfAPictureLiesInTheRowsGiven) {
     SCOPED_TRACE(script);
     const auto host = run(script);
     EXPECT_GT(host->presents(), 0);
+    EXPECT_TRUE(host->rowsGif() == host->wholeGif()) << "the GIFs differ";
   }
 }
 
