@@ -115,6 +115,9 @@ var BoomerangScreen = (function () {
     if (shrinking) region = null;
     var scaled = scaledCanvas.getContext('2d');
     scaled.imageSmoothingEnabled = false;
+    // Desynchronized: a drawing goes to the screen without the page's next
+    // frame having to take over the whole canvas, which for a plot's
+    // drawing costs more than the drawing itself.
     var context = target.getContext('2d', { desynchronized: true });
     context.imageSmoothingEnabled = true;
     context.imageSmoothingQuality = shrinking ? 'high' : 'low';
