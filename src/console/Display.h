@@ -58,6 +58,31 @@ struct Display {
   // Grows with every change, so that a front-end can tell a new picture.
   std::uint64_t revision = 0;
 
+  // The rows of the picture (0-199 on both screens; a text row is eight)
+  // that may have changed since a front-end last took them: from changedTop
+  // up to changedBottom, none when they are equal. Every change widens it; a
+  // front-end that shows only what changed takes it when it shows the
+  // display, which is why it may change through a const display.
+  mutable int changedTop = 0;
+  mutable int changedBottom = kGraphicsHeight;
+  void changeRows(int top, int bottom) {
+    if (changedTop >= changedBottom) {
+      changedTop = top;
+      changedBottom = bottom;
+      return;
+    }
+    if (top < changedTop) changedTop = top;
+    if (bottom > changedBottom) changedBottom = bottom;
+  }
+  void changeAll() { changeRows(0, kGraphicsHeight); }
+  void changeTextRow(int row) { changeRows((row - 1) * 8, row * 8); }
+  // The rows changed so far, for a front-end that shows them; none after it.
+  void takeChangedRows(int& top, int& bottom) const {
+    top = changedTop;
+    bottom = changedBottom;
+    changedTop = changedBottom = 0;
+  }
+
   Cell& cell(int row, int column) { return cells[(row - 1) * kMaxColumns + (column - 1)]; }
   const Cell& cell(int row, int column) const { return cells[(row - 1) * kMaxColumns + (column - 1)]; }
   std::uint8_t& pixel(int x, int y) { return pixels[y * kGraphicsWidth + x]; }

@@ -1,5 +1,6 @@
 // The four-colour graphics screen: clamped lines, points and the rounding of
 // plot coordinates to pixels.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -33,6 +34,7 @@ void GraphicsScreen::selectGraphicsScreen() {
   d_.cursorColumn = 1;
   d_.textAttribute = 0x03;  // text in colour 3 on colour 0
   d_.fillAttribute = 0x00;
+  d_.changeAll();
   ++d_.revision;
 }
 
@@ -42,6 +44,7 @@ void GraphicsScreen::setBackgroundAndPalette(int background, int palette) {
   }
   d_.graphicsBackground = background & 15;
   d_.palette = palette;
+  d_.changeAll();  // every pixel may show another colour
   ++d_.revision;
 }
 
@@ -72,6 +75,7 @@ void GraphicsScreen::drawLine(int x1, int y1, int x2, int y2, int colour) {
     }
     if (xMajor) x += sx; else y += sy;
   }
+  d_.changeRows(std::min(y1, y2), std::max(y1, y2) + 1);
   ++d_.revision;
 }
 
@@ -79,6 +83,7 @@ void GraphicsScreen::setPixel(int x, int y, int colour) {
   if (d_.screenKind != ScreenKind::Graphics) throw Fault{FaultKind::IllegalFunctionCall, FaultSite::SetPixel};
   if (x < 0 || x >= kGraphicsWidth || y < 0 || y >= kGraphicsHeight) return;
   d_.pixel(x, y) = static_cast<std::uint8_t>(colour & 3);
+  d_.changeRows(y, y + 1);
   ++d_.revision;
 }
 

@@ -28,14 +28,21 @@ void drawGlyph(Display& d, int row, int column, std::uint8_t character) {
   }
 }
 
+// The cursor's mark is about to leave its row, or has come to one.
+void cursorMoves(Display& d) {
+  if (d.screenKind == ScreenKind::Text && d.cursorVisible) d.changeTextRow(d.cursorRow);
+}
+
 }  // namespace
 
 void TextScreen::blankAll(std::uint8_t attribute) {
+  d_.changeAll();
   d_.cells.fill(Cell{' ', attribute});
   if (d_.screenKind == ScreenKind::Graphics) d_.pixels.fill(0);
 }
 
 void TextScreen::blankRow(int row) {
+  d_.changeTextRow(row);
   for (int column = 1; column <= kMaxColumns; ++column) d_.cell(row, column) = Cell{' ', d_.fillAttribute};
 }
 
@@ -103,7 +110,9 @@ void TextScreen::moveCursor(int row, std::optional<int> column) {
     if (*column < 1 || *column > d_.width) throw Fault{FaultKind::IllegalFunctionCall, FaultSite::MoveCursor};
     d_.cursorColumn = *column;
   }
+  cursorMoves(d_);
   d_.cursorRow = row;
+  cursorMoves(d_);
   touch();
 }
 
@@ -111,11 +120,13 @@ void TextScreen::setCursorMark(bool visible, CursorShape shape) {
   if (d_.cursorVisible == visible && d_.cursorShape == shape) return;
   d_.cursorVisible = visible;
   d_.cursorShape = shape;
+  d_.changeTextRow(d_.cursorRow);
   touch();
 }
 
 void TextScreen::writeCharacter(std::uint8_t character) {
   d_.cell(d_.cursorRow, d_.cursorColumn) = Cell{character, d_.textAttribute};
+  d_.changeTextRow(d_.cursorRow);
   if (d_.screenKind == ScreenKind::Graphics) drawGlyph(d_, d_.cursorRow, d_.cursorColumn, character);
   d_.cursorColumn = d_.cursorColumn + 1;
   touch();
@@ -123,14 +134,17 @@ void TextScreen::writeCharacter(std::uint8_t character) {
 }
 
 void TextScreen::lineStep() {
+  cursorMoves(d_);
   d_.cursorColumn = 1;
   touch();
   if (d_.cursorRow < kLastScrollingRow) {
     d_.cursorRow = d_.cursorRow + 1;
+    cursorMoves(d_);
     return;
   }
   // Rows 1 to 24 scroll; row 25 keeps its content.
   ++d_.scrolls;
+  d_.changeRows(0, kLastScrollingRow * 8);
   for (int row = 1; row < kLastScrollingRow; ++row) {
     for (int column = 1; column <= kMaxColumns; ++column) d_.cell(row, column) = d_.cell(row + 1, column);
   }
@@ -145,6 +159,7 @@ void TextScreen::lineStep() {
     }
   }
   d_.cursorRow = kLastScrollingRow;
+  cursorMoves(d_);
 }
 
 void TextScreen::printItem(std::string_view text) {
@@ -185,6 +200,7 @@ void TextScreen::raiseFault(const Fault& fault) {
   d_.keyLegendShown = false;
   d_.cursorVisible = true;
   d_.cursorShape = CursorShape::Underline;
+  d_.changeTextRow(d_.cursorRow);
   touch();
   ProgramOutcome outcome;
   outcome.kind = ProgramOutcome::Kind::Fault;

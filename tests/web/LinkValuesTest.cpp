@@ -78,7 +78,7 @@ TEST(LinkValues, AnExplorerLinkReadsBackAsItsThrow) {
 
 TEST(LinkValues, TakesAnySubsetAndRefusesABadPartWhole) {
   std::string error;
-  const auto some = valuesFromLink("aim=20&&velocity=28.5", FlightParameters{}, error);
+  const auto some = valuesFromLink("aim=20&&speed=instant&velocity=28.5&speed=paced", FlightParameters{}, error);
   ASSERT_TRUE(some) << error;
   EXPECT_EQ(some->aim.toDouble(), 20);
   EXPECT_EQ(some->velocity.toDouble(), 28.5);
@@ -91,7 +91,10 @@ TEST(LinkValues, TakesAnySubsetAndRefusesABadPartWhole) {
       {"velocity=50.5", "velocity: 50.5 is out of range, expected a number from 0 to 50"},
       {"aim=20&tilt=x", "tilt: \"x\" is not a number, expected a number from 0 to 45"},
       {"lay-down", "lay-down: \"\" is not a number, expected a number from 0 to 50"},
-      {"speed=3", "\"speed\" is no launch value, expected velocity, aim, tilt, lay-down or view-angle"},
+      {"pace=3", "\"pace\" is no launch value, expected velocity, aim, tilt, lay-down or view-angle"},
+      {"aim=20&speed=fast", "speed: \"fast\" is no plot speed, expected paced or instant"},
+      {"speed", "speed: \"\" is no plot speed, expected paced or instant"},
+      {"speed=Instant", "speed: \"Instant\" is no plot speed, expected paced or instant"},
       {"--aim=3", "\"--aim\" is no launch value, expected velocity, aim, tilt, lay-down or view-angle"},
       {"aim=\x1b[2J", "aim: \"\\x1b[2J\" is not a number, expected a number from 0 to 45"},
   };

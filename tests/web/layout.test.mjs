@@ -40,6 +40,8 @@ test('the picture, the toolbar, the keys and the readout share the page', () => 
     [[1067, 800], { panel: true, buttons: 5 }, r(0, 0, 1067, 624), r(621, 624, 446, 176), null, p(0, 624, 621, 176, 2)],
     // and in two rows where one row would leave the bar too narrow
     [[1067, 800], { panel: true, buttons: 6 }, r(0, 0, 1067, 624), r(621, 624, 446, 176), null, p(0, 624, 621, 176, 2)],
+    // more buttons than one row beside the bar holds: two rows, the bar keeps its width
+    [[1067, 800], { panel: true, buttons: 7 }, r(0, 0, 1067, 624), r(621, 624, 446, 176), null, p(0, 624, 621, 176, 2)],
     // 4:3 without the panel: a strip above the picture
     [[1067, 800], { panel: false, buttons: 5 }, r(0, 40, 1067, 760), r(0, 0, 1067, 40), null, null],
     [[800, 1000], { panel: true, buttons: 5 }, r(0, 40, 800, 784), r(0, 0, 800, 40), null, p(0, 824, 800, 176, 2)],

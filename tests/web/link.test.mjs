@@ -45,7 +45,8 @@ describe('links that carry a throw', { skip, timeout: kSuiteTimeoutMs }, () => {
     ['#velocity=51', 'velocity: 51 is out of range'],
     ['#aim=abc', 'aim: "abc" is not a number'],
     ['#velocity=28.5&tilt=-1', 'tilt: -1 is out of range'],
-    ['#speed=3', '"speed" is no launch value'],
+    ['#speed=3', 'speed: "3" is no plot speed, expected paced or instant'],
+    ['#pace=3', '"pace" is no launch value'],
     ['#velocity=', 'velocity: "" is not a number'],
     [`#aim=${'9'.repeat(5000)}`, 'aim: 999'],
   ]) {

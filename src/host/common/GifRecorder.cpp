@@ -102,11 +102,13 @@ class CodeWriter {
 // it is full.
 class LzwCoder {
  public:
-  explicit LzwCoder(SinkWriter& out)
-      : writer_(out), child_(static_cast<std::size_t>(kMaxCode + 1) << kColourBits, 0) {
+  explicit LzwCoder(SinkWriter& out) : writer_(out), child_(table()) {
     out.push_back(kColourBits);  // before the writer's first sub-block
     emit(kClearCode);
   }
+  LzwCoder(const LzwCoder&) = delete;
+  LzwCoder& operator=(const LzwCoder&) = delete;
+  ~LzwCoder() { clearTable(); }
 
   void put(std::uint8_t p) {
     if (current_ < 0) {
@@ -121,11 +123,12 @@ class LzwCoder {
     emit(current_);
     if (next_ >= kMaxCode) {
       emit(kClearCode);
-      std::fill(child_.begin(), child_.end(), 0);
+      clearTable();
       bits_ = kColourBits + 1;
       next_ = kEndCode + 1;
     } else {
       child_[key] = static_cast<std::uint16_t>(next_++);
+      assigned_.push_back(static_cast<std::uint32_t>(key));
     }
     current_ = p;
   }
@@ -146,33 +149,49 @@ class LzwCoder {
     if (next_ >= (1 << bits_) && bits_ < 12) ++bits_;
   }
 
+  // The table of codes, from a code and the next pixel to the longer code;
+  // 0 where there is none. One table serves every frame of the thread, and
+  // only the slots a frame assigned are cleared again, a few thousand of
+  // its 131072.
+  static std::vector<std::uint16_t>& table() {
+    thread_local std::vector<std::uint16_t> slots(static_cast<std::size_t>(kMaxCode + 1) << kColourBits, 0);
+    return slots;
+  }
+  void clearTable() {
+    for (const std::uint32_t key : assigned_) child_[key] = 0;
+    assigned_.clear();
+  }
+
   CodeWriter writer_;
-  std::vector<std::uint16_t> child_;
+  std::vector<std::uint16_t>& child_;
+  std::vector<std::uint32_t> assigned_;
   int bits_ = kColourBits + 1;
   int next_ = kEndCode + 1;
   int current_ = -1;
 };
 
-// The picture as colour indices at 640 x 200.
-std::vector<std::uint8_t> indices(const RgbImage& picture) {
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(GifRecorder::kWidth) * GifRecorder::kHeight, 0);
-  if (picture.width <= 0 || picture.height <= 0) return out;
+// Rows `top` up to `bottom` of the picture as colour indices at 640 x 200,
+// into `out` from its first byte; rows below the picture stay as they are.
+void indexRows(const RgbImage& picture, int top, int bottom, std::uint8_t* out) {
+  if (picture.width <= 0 || picture.height <= 0) return;
   const int widen = std::max(1, GifRecorder::kWidth / picture.width);
+  const int columns = std::min(picture.width, (GifRecorder::kWidth + widen - 1) / widen);
   Rgb last = kPcColours[0];
   std::uint8_t lastIndex = 0;
-  for (int y = 0; y < GifRecorder::kHeight && y < picture.height; ++y) {
-    for (int x = 0; x < GifRecorder::kWidth; ++x) {
-      const int sx = x / widen;
-      if (sx >= picture.width) break;
-      const Rgb& c = picture.at(sx, y);
+  bottom = std::min({bottom, picture.height, GifRecorder::kHeight});
+  for (int y = top; y < bottom; ++y) {
+    std::uint8_t* into = out + static_cast<std::size_t>(y - top) * GifRecorder::kWidth;
+    const Rgb* from = &picture.at(0, y);
+    for (int sx = 0; sx < columns; ++sx) {
+      const Rgb& c = from[sx];
       if (!(c == last)) {
         last = c;
         lastIndex = colourIndex(c);
       }
-      out[static_cast<std::size_t>(y) * GifRecorder::kWidth + x] = lastIndex;
+      const int x = sx * widen;
+      std::fill_n(into + x, std::min(widen, GifRecorder::kWidth - x), lastIndex);
     }
   }
-  return out;
 }
 
 int toCs(long long units) { return static_cast<int>((units + 1) / 3); }
@@ -207,25 +226,41 @@ void GifRecorder::start() {
   written_ += out.written();
 }
 
-void GifRecorder::add(const RgbImage& picture, bool paced) {
+void GifRecorder::add(const RgbImage& picture, bool paced) { add(picture, paced, 0, picture.height); }
+
+void GifRecorder::add(const RgbImage& picture, bool paced, int top, int bottom) {
   if (failed_ || ended_) return;
   const int units = paced ? kPacedUnits : kHeldUnits;
-  std::vector<std::uint8_t> next = indices(picture);
   if (!pending_.has) {
-    pending_ = {true, std::move(next), 0, units};
+    pending_ = {true, std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth) * kHeight, 0), 0, units};
+    indexRows(picture, 0, kHeight, pending_.picture.data());
+    pendingWidth_ = picture.width;
     return;
   }
+  // The pending frame holds the last picture added: only the rows given can
+  // differ from it, unless the width did.
+  if (picture.width != pendingWidth_) {
+    top = 0;
+    bottom = kHeight;
+  }
+  top = std::clamp(top, 0, kHeight);
+  bottom = std::clamp(bottom, top, kHeight);
+  const auto from = static_cast<std::ptrdiff_t>(top) * kWidth;
+  std::vector<std::uint8_t> rows(static_cast<std::size_t>(bottom - top) * kWidth, 0);
+  indexRows(picture, top, bottom, rows.data());
+  pendingWidth_ = picture.width;
+  const bool same = std::equal(rows.begin(), rows.end(), pending_.picture.begin() + from);
   // The same picture again, or a drawing too soon after the last frame for
   // a delay of its own (players slow down frames under 2/100 s): the
   // picture goes on in the pending frame.
   const int delay = toCs(pending_.endUnits) - pending_.startCs;
-  if (next == pending_.picture || delay < 2) {
-    pending_.picture = std::move(next);
+  if (same || delay < 2) {
+    std::copy(rows.begin(), rows.end(), pending_.picture.begin() + from);
     pending_.endUnits += units;
     return;
   }
   emitPending(delay);
-  pending_.picture = std::move(next);
+  std::copy(rows.begin(), rows.end(), pending_.picture.begin() + from);
   pending_.startCs += delay;
   pending_.endUnits += units;
 }
@@ -277,14 +312,17 @@ bool GifRecorder::emit(GifSink& sink, const std::vector<std::uint8_t>& picture, 
     top = kHeight;
     bottom = -1;
     for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
-        const std::size_t i = static_cast<std::size_t>(y) * kWidth + x;
-        if (picture[i] == shown[i]) continue;
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = y;
-      }
+      const std::uint8_t* now = picture.data() + static_cast<std::size_t>(y) * kWidth;
+      const std::uint8_t* before = shown.data() + static_cast<std::size_t>(y) * kWidth;
+      if (std::equal(now, now + kWidth, before)) continue;
+      int x = 0;
+      while (now[x] == before[x]) ++x;
+      left = std::min(left, x);
+      x = kWidth - 1;
+      while (now[x] == before[x]) --x;
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = y;
     }
     if (right < 0) left = right = top = bottom = 0;  // no change: one pixel, for the delay
   }

@@ -69,6 +69,9 @@ class GifRecorder {
   // 1/60 s; any other screen is held. Throws std::bad_alloc when memory
   // runs out; nothing is added after a sink refused bytes.
   void add(const RgbImage& picture, bool paced);
+  // The same for a picture whose rows outside `top` up to `bottom` are as
+  // in the last one added, and so are not read again.
+  void add(const RgbImage& picture, bool paced, int top, int bottom);
   // Recorded in memory: the GIF of what was added so far, the last picture
   // held; recording can go on.
   std::vector<std::uint8_t> finished() const;
@@ -130,6 +133,7 @@ class GifRecorder {
   bool ended_ = false;
   int failAfterFrames_ = -1;
   std::vector<std::uint8_t> shown_;  // the picture after the frames written (empty before the first)
+  int pendingWidth_ = 0;  // of the picture that the pending frame holds
   Pending pending_;
 };
 

@@ -2,6 +2,8 @@
 // its palette.
 #include "host/common/RgbImage.h"
 
+#include <algorithm>
+
 #include "console/Font.h"
 
 namespace boomerang {
@@ -13,9 +15,9 @@ constexpr int kCellSize = 8;
 // The pixel rows of a cell that the cursor mark covers, from the top.
 int cursorFirstRow(CursorShape shape) { return shape == CursorShape::LowerHalf ? 4 : 6; }
 
-void renderText(const Display& display, bool blinkOn, RgbImage& image) {
+void renderText(const Display& display, bool blinkOn, RgbImage& image, int firstRow = 1, int lastRow = kRows) {
   const int columns = image.width / kCellSize;
-  for (int row = 1; row <= kRows; ++row) {
+  for (int row = firstRow; row <= lastRow; ++row) {
     for (int column = 1; column <= columns; ++column) {
       const Cell& cell = display.cell(row, column);
       const Rgb foreground = kPcColours[static_cast<std::size_t>(foregroundOf(cell.attribute))];
@@ -38,11 +40,14 @@ void renderText(const Display& display, bool blinkOn, RgbImage& image) {
   }
 }
 
-void renderGraphics(const Display& display, RgbImage& image) {
+void renderGraphics(const Display& display, RgbImage& image, int top = 0, int bottom = kGraphicsHeight) {
   const std::array<int, 4> numbers = graphicsColourNumbers(display);
   std::array<Rgb, 4> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = kPcColours[static_cast<std::size_t>(numbers[i])];
-  for (std::size_t i = 0; i < display.pixels.size(); ++i) image.pixels[i] = colours[display.pixels[i] & 3];
+  const auto end = static_cast<std::size_t>(bottom) * kGraphicsWidth;
+  for (auto i = static_cast<std::size_t>(top) * kGraphicsWidth; i < end; ++i) {
+    image.pixels[i] = colours[display.pixels[i] & 3];
+  }
 }
 
 }  // namespace
@@ -59,6 +64,23 @@ RgbImage renderDisplay(const Display& display, bool blinkOn) {
     renderText(display, blinkOn, image);
   }
   return image;
+}
+
+void renderDisplayRows(const Display& display, bool blinkOn, RgbImage& image, int top, int bottom) {
+  const bool wide = display.screenKind == ScreenKind::Text && display.width != 40;
+  const int width = wide ? kMaxColumns * kCellSize : kGraphicsWidth;
+  if (image.width != width || image.height != kGraphicsHeight) {
+    image = renderDisplay(display, blinkOn);
+    return;
+  }
+  top = std::max(top, 0);
+  bottom = std::min(bottom, kGraphicsHeight);
+  if (top >= bottom) return;
+  if (display.screenKind == ScreenKind::Graphics) {
+    renderGraphics(display, image, top, bottom);
+  } else {
+    renderText(display, blinkOn, image, top / kCellSize + 1, (bottom + kCellSize - 1) / kCellSize);
+  }
 }
 
 }  // namespace boomerang

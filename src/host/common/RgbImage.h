@@ -23,5 +23,8 @@ struct RgbImage {
 // when it is false, blinking characters show only their background and the
 // cursor mark is off.
 RgbImage renderDisplay(const Display& display, bool blinkOn = true);
+// Renders only rows `top` up to `bottom` of the display into `image`, which
+// holds a picture of it from before; of another size, it is rendered whole.
+void renderDisplayRows(const Display& display, bool blinkOn, RgbImage& image, int top, int bottom);
 
 }  // namespace boomerang

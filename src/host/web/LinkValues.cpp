@@ -31,6 +31,13 @@ std::optional<FlightParameters> valuesFromLink(std::string_view link, const Flig
     if (part.empty()) continue;
     const std::size_t equals = part.find('=');
     const std::string_view name = part.substr(0, equals);
+    const std::string_view text = equals == std::string_view::npos ? std::string_view{} : part.substr(equals + 1);
+    if (name == kSpeedName) {
+      // The page's own setting: it reads it from the address itself.
+      if (text == "paced" || text == "instant") continue;
+      error = "speed: \"" + shownText(text, kNoticeLength) + "\" is no plot speed, expected paced or instant";
+      return std::nullopt;
+    }
     const LaunchValue* value = byLinkName(name);
     if (value == nullptr) {
       constexpr std::string_view kNoValue =
@@ -40,7 +47,6 @@ std::optional<FlightParameters> valuesFromLink(std::string_view link, const Flig
       error.append(kNoValue);
       return std::nullopt;
     }
-    const std::string_view text = equals == std::string_view::npos ? std::string_view{} : part.substr(equals + 1);
     std::string why;
     const std::optional<Single> read = readLaunchValue(*value, text, why);
     if (!read) {

@@ -13,9 +13,14 @@
 
 namespace boomerang {
 
+// Beside the launch values a link may say how the page draws a plot:
+// "speed=paced", each drawing in an animation frame of its own (the
+// default), or "speed=instant", the whole plot at once.
+inline constexpr std::string_view kSpeedName = "speed";
+
 // The values of `link` over `defaults`; nullopt with `error` naming the
 // first bad part (then none of the link's values count). An empty link is
-// the defaults.
+// the defaults. A speed is checked and passed over.
 std::optional<FlightParameters> valuesFromLink(std::string_view link, const FlightParameters& defaults,
                                                std::string& error);
 

@@ -22,12 +22,19 @@ KeyString keyFrom(const char* buffer, int length) { return KeyString(buffer, sta
 
 void toRgba(const RgbImage& image, std::vector<std::uint8_t>& out) {
   out.resize(image.pixels.size() * 4);
-  std::size_t i = 0;
-  for (const Rgb& p : image.pixels) {
-    out[i++] = p.r;
-    out[i++] = p.g;
-    out[i++] = p.b;
-    out[i++] = 255;
+  toRgba(image, 0, image.height, out);
+}
+
+void toRgba(const RgbImage& image, int top, int bottom, std::vector<std::uint8_t>& out) {
+  const auto from = static_cast<std::size_t>(top) * static_cast<std::size_t>(image.width);
+  const auto to = static_cast<std::size_t>(bottom) * static_cast<std::size_t>(image.width);
+  std::uint8_t* rgba = out.data() + from * 4;
+  for (std::size_t i = from; i < to; ++i) {
+    const Rgb p = image.pixels[i];
+    *rgba++ = p.r;
+    *rgba++ = p.g;
+    *rgba++ = p.b;
+    *rgba++ = 255;
   }
 }
 
@@ -42,11 +49,25 @@ KeyString WebHost::waitKey() {
 }
 
 void WebHost::present(const Display& display) {
-  onImage_ = renderDisplay(display, true);
-  toRgba(onImage_, on_);
+  int top = 0, bottom = 0;
+  display.takeChangedRows(top, bottom);
+  // Only the rows that changed are drawn and converted again, go into the
+  // GIF and are painted by the page; a picture of another size, or where
+  // either blinks, is new whole.
+  const int width = onImage_.width;
+  renderDisplayRows(display, true, onImage_, top, bottom);
+  const std::size_t bytes = onImage_.pixels.size() * 4;
+  if (onImage_.width != width || on_.size() != bytes || !off_.empty()) {
+    top = 0;
+    bottom = onImage_.height;
+    on_.resize(bytes);
+  }
+  toRgba(onImage_, top, bottom, on_);
   if (hasBlinking(display)) {
     offImage_ = renderDisplay(display, false);
     toRgba(offImage_, off_);
+    top = 0;
+    bottom = onImage_.height;
   } else {
     off_.clear();
   }
@@ -54,10 +75,11 @@ void WebHost::present(const Display& display) {
   // Every picture goes into the run's GIF, up to a size that the page can hold.
   constexpr std::size_t kLargestGif = std::size_t{32} << 20;
   if (recording_) {
-    recorder_.add(onImage_, graphics);
+    recorder_.add(onImage_, graphics, top, bottom);
     recording_ = recorder_.size() < kLargestGif;
   }
-  web_present(on_.data(), off_.empty() ? nullptr : off_.data(), onImage_.width, onImage_.height, graphics ? 1 : 0);
+  web_present(on_.data(), off_.empty() ? nullptr : off_.data(), onImage_.width, onImage_.height, top, bottom,
+              graphics ? 1 : 0);
 }
 
 void WebHost::beep() { web_beep(); }

@@ -50,7 +50,8 @@ class WebHost : public Host, public ProgramObserver {
   RgbImage onImage_;
   RgbImage offImage_;
   // RGBA pictures of the display in both phases of the blink, for the page;
-  // the second is empty when nothing on the display blinks.
+  // the second is empty when nothing on the display blinks. The first keeps
+  // the rows that did not change since the last picture.
   std::vector<std::uint8_t> on_;
   std::vector<std::uint8_t> off_;
   GifRecorder recorder_;
@@ -61,5 +62,7 @@ class WebHost : public Host, public ProgramObserver {
 
 // The RGBA bytes of a picture, as the page's canvas takes them.
 void toRgba(const RgbImage& image, std::vector<std::uint8_t>& out);
+// The same for rows `top` up to `bottom` only, into `out` of the whole picture's size.
+void toRgba(const RgbImage& image, int top, int bottom, std::vector<std::uint8_t>& out);
 
 }  // namespace boomerang

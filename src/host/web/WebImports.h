@@ -15,8 +15,12 @@ int web_poll_key(char* key);
 // Waits: returns the next key, yielding to the browser until one is typed.
 int web_wait_key(char* key);
 // Shows a picture of `width` x 200 RGBA pixels; `off` is its other blink
-// phase, or null. Waits for the next animation frame when `paced` is set.
-void web_present(const std::uint8_t* on, const std::uint8_t* off, int width, int height, int paced);
+// phase, or null. Only rows `top` up to `bottom` of `on` differ from the
+// last picture of the same size (none when they are equal); with `off`, or
+// a picture of another size, they are all of them. Waits for the next
+// animation frame when `paced` is set, unless the page draws plots at once.
+void web_present(const std::uint8_t* on, const std::uint8_t* off, int width, int height, int top, int bottom,
+                 int paced);
 void web_beep();
 // Hands the page the readout as JSON, {"launch":[...],"heading":"..." or
 // null,"flight":[...],"verdict":"..." or null,"finished":true or false}

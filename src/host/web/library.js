@@ -21,6 +21,8 @@ mergeInto(LibraryManager.library, {
   // unwinding the program's stack.
   web_wait_key__deps: ['$webTakeKey'],
   web_wait_key: function (key) {
+    // A plot drawn at once shows before the program waits.
+    BoomerangPage.flush();
     return Asyncify.handleSleep(function (wakeUp) {
       var length = webTakeKey(key);
       if (length > 0) {
@@ -31,17 +33,21 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  web_present: function (on, off, width, height, paced) {
-    var bytes = width * height * 4;
-    var onPixels = HEAPU8.slice(on, on + bytes);
-    var offPixels = off ? HEAPU8.slice(off, off + bytes) : null;
-    if (!paced) {
-      BoomerangPage.show(onPixels, offPixels, width, height, false);
+  // The page takes the rows that changed straight from the program's
+  // memory, before it runs on. A plot's drawing waits for its animation
+  // frame, unless the page draws plots at once.
+  web_present: function (on, off, width, height, top, bottom, paced) {
+    var offPixels = off ? HEAPU8.subarray(off, off + width * height * 4) : null;
+    var rows = HEAPU8.subarray(on + top * width * 4, on + bottom * width * 4);
+    if (!paced || BoomerangPage.instant()) {
+      BoomerangPage.show(rows, offPixels, width, height, top, paced !== 0);
       return;
     }
+    rows = rows.slice();
+    offPixels = offPixels && offPixels.slice();
     return Asyncify.handleSleep(function (wakeUp) {
       BoomerangPage.nextFrame(function () {
-        BoomerangPage.show(onPixels, offPixels, width, height, true);
+        BoomerangPage.show(rows, offPixels, width, height, top, true);
         wakeUp();
       });
     });
@@ -78,6 +84,7 @@ mergeInto(LibraryManager.library, {
 
   web_program_ended: function (kind, report) {
     var text = UTF8ToString(report);
+    BoomerangPage.flush();
     return Asyncify.handleSleep(function (wakeUp) {
       BoomerangPage.ended(text, wakeUp);
     });

@@ -4,12 +4,15 @@
 // on the menu. A new address on the open page sets the menu to its values
 // (the others to their defaults), as loading it does: at once where the menu
 // waits for a choice, else when it next does; meanwhile the address stays as
-// given.
+// given. Beside the values the address says how plots are drawn:
+// "speed=instant" at once, "speed=paced" (or nothing) at the machine's pace;
+// the "Instant plots" button switches it, and the address follows.
 var BoomerangLinks = (function () {
   'use strict';
 
   var linkNoticeLine = document.getElementById('link-notice');
   var copyLinkButton = document.getElementById('copy-link');
+  var instantButton = document.getElementById('instant-plots');
 
   var menuLinkText = null;  // the link of the values on the menu
   var linkPending = null;   // the values of a new address, until the menu takes them
@@ -22,6 +25,41 @@ var BoomerangLinks = (function () {
     } catch (error) {
       return text;
     }
+  }
+
+  // The speed that the address's values give: the last "speed" part that
+  // the program takes ("paced" or "instant"), else paced. A bad one is the
+  // program's to refuse, with its notice.
+  function speedOf(values) {
+    var speed = 'paced';
+    values.split('&').forEach(function (part) {
+      var at = part.indexOf('=');
+      if (at < 0 || part.slice(0, at) !== 'speed') return;
+      var value = part.slice(at + 1);
+      if (value === 'paced' || value === 'instant') speed = value;
+    });
+    return speed;
+  }
+
+  function setSpeed(speed) {
+    BoomerangScreen.setInstant(speed === 'instant');
+    instantButton.setAttribute('aria-pressed', speed === 'instant' ? 'true' : 'false');
+  }
+
+  // The values with the page's speed in place of any they had.
+  function withSpeed(values) {
+    var parts = values.split('&').filter(function (part) { return part !== '' && !/^speed(=|$)/.test(part); });
+    if (BoomerangScreen.instant()) parts.push('speed=instant');
+    return parts.join('&');
+  }
+
+  function addressLink() {
+    return withSpeed(menuLinkText !== null ? menuLinkText : linkValues());
+  }
+
+  function toggleInstant() {
+    setSpeed(BoomerangScreen.instant() ? 'paced' : 'instant');
+    if (linkPending === null) showAddress(addressLink());
   }
 
   function linkNotice(text) {
@@ -43,13 +81,14 @@ var BoomerangLinks = (function () {
 
   function menuLink(link) {
     menuLinkText = link;
-    if (linkPending === null) showAddress(link);
+    if (linkPending === null) showAddress(addressLink());
   }
 
   function onHashChange() {
-    if (menuLinkText !== null && window.location.hash === '#' + menuLinkText) return;
+    if (menuLinkText !== null && window.location.hash === '#' + addressLink()) return;
     linkPending = null;
     linkPending = linkValues();
+    setSpeed(speedOf(linkPending));
     applyLink();
   }
 
@@ -60,7 +99,7 @@ var BoomerangLinks = (function () {
     var address = Module['_web_link_keys']();
     linkPending = null;
     if (!address) {
-      if (menuLinkText !== null) showAddress(menuLinkText);
+      if (menuLinkText !== null) showAddress(addressLink());
       return;
     }
     linkNoticeLine.hidden = true;
@@ -68,7 +107,7 @@ var BoomerangLinks = (function () {
     var keys = [];
     for (var i = 0; i < text.length; ++i) keys.push([text.charCodeAt(i)]);
     if (keys.length === 0) {
-      if (menuLinkText !== null) showAddress(menuLinkText);
+      if (menuLinkText !== null) showAddress(addressLink());
       return;
     }
     BoomerangInput.typeFirst(keys);
@@ -81,7 +120,7 @@ var BoomerangLinks = (function () {
 
   function currentLink() {
     var base = window.location.href.replace(/#.*$/, '');
-    return menuLinkText === null ? window.location.href : base + '#' + menuLinkText;
+    return menuLinkText === null ? window.location.href : base + '#' + addressLink();
   }
 
   function copyLink() {
@@ -112,8 +151,12 @@ var BoomerangLinks = (function () {
     }
   }
 
+  setSpeed(speedOf(linkValues()));
+
   return {
     button: copyLinkButton,
+    instantButton: instantButton,
+    toggleInstant: toggleInstant,
     linkValues: linkValues,
     linkNotice: linkNotice,
     keysTyped: keysTyped,

@@ -263,6 +263,7 @@ var BoomerangPage = (function () {
   button(BoomerangLinks.button, BoomerangLinks.copy);
   button(BoomerangGif.button, BoomerangGif.arm);
   button(readoutButton, BoomerangReadout.toggle);
+  button(BoomerangLinks.instantButton, BoomerangLinks.toggleInstant);
   window.addEventListener('hashchange', BoomerangLinks.onHashChange);
   installManifest();
   keepOffline();
@@ -320,6 +321,8 @@ var BoomerangPage = (function () {
     nextFrame: function (callback) {
       BoomerangScreen.nextFrame(function () { BoomerangStudy.whenClosed(callback); });
     },
+    flush: BoomerangScreen.flush,
+    instant: BoomerangScreen.instant,
     beep: beep,
     ended: ended,
     inputContext: BoomerangInput.inputContext,

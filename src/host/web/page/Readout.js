@@ -33,13 +33,20 @@ var BoomerangReadout = (function () {
     return String(line).replace(/(\d) (?=(m\/s|m|s)\b)/g, '$1\u00a0').replace(/(\d\u00a0m) at (?=\d)/g, '$1\u00a0at\u00a0');
   }
 
+  // The lines, one element each; lines that stay as they were are left
+  // alone, so that a flight's step changes no more of the page than its
+  // figures. Whether the number of lines changed.
   function fillLines(element, lines) {
-    element.textContent = '';
-    (Array.isArray(lines) ? lines : []).forEach(function (line) {
-      var row = document.createElement('div');
-      row.textContent = unbreakable(line);
-      element.appendChild(row);
+    lines = Array.isArray(lines) ? lines : [];
+    var rows = element.children;
+    var changed = rows.length !== lines.length;
+    while (rows.length > lines.length) element.removeChild(element.lastChild);
+    lines.forEach(function (line, i) {
+      var text = unbreakable(line);
+      if (i >= rows.length) element.appendChild(document.createElement('div'));
+      if (rows[i].textContent !== text) rows[i].textContent = text;
     });
+    return changed;
   }
 
   // The verdict first when the panel is too short for everything, and in
@@ -52,6 +59,21 @@ var BoomerangReadout = (function () {
     var short = readout.scrollHeight > readout.clientHeight + 1;
     readout.classList.toggle('short', short);
     if (short && (verdictCame || !wasShort)) readout.scrollTop = 0;
+  }
+
+  // Fitted once a frame at most, when the frame is drawn: a plot's readout
+  // changes at every step, and each fitting lays the page out.
+  var fitSoon = 0;
+  var fitVerdict = false;
+  function fitLater(verdictCame) {
+    fitVerdict = fitVerdict || !!verdictCame;
+    if (fitSoon) return;
+    fitSoon = window.requestAnimationFrame(function () {
+      fitSoon = 0;
+      var came = fitVerdict;
+      fitVerdict = false;
+      fitReadout(came);
+    });
   }
 
   function placePanel(rect) {
@@ -72,10 +94,13 @@ var BoomerangReadout = (function () {
 
   function showReadout(detail) {
     if (!detail || !Array.isArray(detail.launch)) return;
-    fillLines(readoutLaunch, detail.launch);
+    var grown = fillLines(readoutLaunch, detail.launch);
     var heading = typeof detail.heading === 'string' ? unbreakable(detail.heading) : '';
-    if (readoutHeading.textContent !== heading) readoutHeading.textContent = heading;
-    fillLines(readoutFlight, detail.flight);
+    if (readoutHeading.textContent !== heading) {
+      readoutHeading.textContent = heading;
+      grown = true;
+    }
+    grown = fillLines(readoutFlight, detail.flight) || grown;
     var verdict = typeof detail.verdict === 'string' ? unbreakable(detail.verdict) : '';
     var verdictCame = readoutVerdict.textContent !== verdict;
     if (verdictCame) readoutVerdict.textContent = verdict;
@@ -86,7 +111,9 @@ var BoomerangReadout = (function () {
       BoomerangScreen.layout();
       return;
     }
-    fitReadout(verdictCame);
+    // The figures of a flight's steps keep their lines: only new lines or a
+    // new verdict can change what the panel must hold.
+    if (grown || verdictCame) fitLater(verdictCame);
   }
 
   function toggleReadout() {

@@ -1,6 +1,8 @@
 // The page's layout and its picture: where the picture, the buttons, the
 // touch keys and the readout go; the canvas that shows the display, drawn
-// sharp at any size; the pace of a plot's drawings and the cursor's blink.
+// sharp at any size, again only in the rows the program says it changed;
+// the pace of a plot's drawings (or none, for plots at once) and the
+// cursor's blink.
 var BoomerangScreen = (function () {
   'use strict';
 
@@ -13,12 +15,17 @@ var BoomerangScreen = (function () {
   var touchKeys = document.getElementById('touch-keys');
 
   var picture = null;  // { width, height, on, off }: ImageData of both blink phases
+  // The rows of the picture not painted yet, { top, bottom }; null when
+  // all are. A plot drawn at once is painted when it is done.
+  var unpainted = { top: 0, bottom: 0 };
+  var paintSoon = 0;
+  var instant = false;  // whether plots are drawn at once, without pacing
   var blinkOn = true;
   var blinkTimer = 0;
   var lastFrame = -Infinity;  // when the last paced drawing was shown
   // Allowance for animation frames that come a little early.
   var kFrameSlackMs = 2;
-  var counts = { presents: 0, graphicsPresents: 0, paints: 0, firstPictureMs: -1 };
+  var counts = { presents: 0, graphicsPresents: 0, paints: 0, firstPictureMs: -1, lastPaintMs: -1 };
 
   // One canvas on the page with the two it is drawn from: the picture at its
   // own size, and enlarged by the whole factors.
@@ -74,6 +81,7 @@ var BoomerangScreen = (function () {
     place(buttons, parts.toolbar);
     place(touchKeys, parts.keys);
     BoomerangReadout.place(parts.panel);
+    unpainted = null;
     paint();
   }
 
@@ -108,7 +116,10 @@ var BoomerangScreen = (function () {
     if (shrinking) region = null;
     var scaled = scaledCanvas.getContext('2d');
     scaled.imageSmoothingEnabled = false;
-    var context = target.getContext('2d');
+    // Desynchronized: a drawing goes to the screen without the page's next
+    // frame having to take over the whole canvas, which for a plot's
+    // drawing costs more than the drawing itself.
+    var context = target.getContext('2d', { desynchronized: true });
     context.imageSmoothingEnabled = true;
     context.imageSmoothingQuality = shrinking ? 'high' : 'low';
     if (!region) {
@@ -137,53 +148,72 @@ var BoomerangScreen = (function () {
     context.restore();
   }
 
-  // The source pixels that differ between two pictures of the same size, or
-  // null when they all do or the sizes differ; an empty region when none do.
-  function changedRegion(before, after) {
-    if (!before || before.width !== after.width || before.height !== after.height) return null;
-    var a = new Uint32Array(before.data.buffer, before.data.byteOffset, before.width * before.height);
-    var b = new Uint32Array(after.data.buffer, after.data.byteOffset, after.width * after.height);
-    var left = after.width, right = -1, top = after.height, bottom = -1;
-    for (var y = 0, i = 0; y < after.height; ++y) {
-      for (var x = 0; x < after.width; ++x, ++i) {
-        if (a[i] === b[i]) continue;
-        if (x < left) left = x;
-        if (x > right) right = x;
-        if (y < top) top = y;
-        bottom = y;
-      }
-    }
-    if (right < 0) return { x: 0, y: 0, width: 0, height: 0 };
-    return { x: left, y: top, width: right - left + 1, height: bottom - top + 1 };
-  }
-
-  function paint(region) {
+  // Paints the rows not painted yet.
+  function paint() {
+    if (paintSoon) window.cancelAnimationFrame(paintSoon);
+    paintSoon = 0;
     if (!picture || screen.width === 0 || screen.height === 0) return;
-    if (region && region.width === 0) return;
-    drawSharp(picture.on, onLayer, region);
+    var rows = unpainted;
+    if (rows && rows.bottom <= rows.top) return;
+    unpainted = { top: 0, bottom: 0 };
+    drawSharp(picture.on, onLayer, rows && { x: 0, y: rows.top, width: picture.width, height: rows.bottom - rows.top });
     if (picture.off) drawSharp(picture.off, offLayer, null);
     ++counts.paints;
+    counts.lastPaintMs = performance.now();
     showPhase();
   }
 
+  function unpaint(top, bottom) {
+    if (!unpainted) return;
+    if (unpainted.bottom <= unpainted.top) {
+      unpainted = { top: top, bottom: bottom };
+    } else {
+      unpainted = { top: Math.min(unpainted.top, top), bottom: Math.max(unpainted.bottom, bottom) };
+    }
+  }
+
+  // Set only when it changes: setting a style, even to what it was, makes
+  // the browser work out the page's styles again.
   function showPhase() {
-    screenOff.style.visibility = picture && picture.off && !blinkOn ? 'visible' : 'hidden';
+    var visibility = picture && picture.off && !blinkOn ? 'visible' : 'hidden';
+    if (screenOff.style.visibility !== visibility) screenOff.style.visibility = visibility;
   }
 
   function imageData(pixels, width, height) {
     return new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length), width, height);
   }
 
-  function show(on, off, width, height, graphics) {
-    var before = picture;
-    picture = { width: width, height: height, on: imageData(on, width, height), off: off ? imageData(off, width, height) : null };
+  // A picture from the program: `rows` are its RGBA pixels from row `top`
+  // on, the rows that changed since the last picture of the same size; all
+  // of them for a picture of another size and where either blinks. `off` is
+  // the whole picture in the other blink phase, or null. A plot's drawing
+  // (`graphics`) drawn at once is painted with the rest of the plot.
+  function show(rows, off, width, height, top, graphics) {
+    var bottom = top + rows.length / (4 * width);
+    var same = picture && picture.width === width && picture.height === height && !picture.off && !off;
+    if (!same) {
+      picture = { width: width, height: height, on: new ImageData(width, height),
+                  off: off ? new ImageData(new Uint8ClampedArray(off), width, height) : null };
+      unpainted = null;
+    }
+    picture.on.data.set(rows, top * width * 4);
+    unpaint(top, bottom);
     ++counts.presents;
     if (graphics) ++counts.graphicsPresents;
     if (counts.firstPictureMs < 0) counts.firstPictureMs = performance.now();
     // A change shows the cursor at once, so that it never hides while the user types.
     blinkOn = true;
     restartBlink();
-    paint(before && !before.off && !picture.off ? changedRegion(before.on, picture.on) : null);
+    if (graphics && instant) {
+      // Painted when the program next waits, or at the next frame at the latest.
+      if (!paintSoon) paintSoon = window.requestAnimationFrame(paint);
+    } else {
+      paint();
+    }
+  }
+
+  function setInstant(on) {
+    instant = !!on;
   }
 
   // The pace of a plot's drawings: one an animation frame, at most the
@@ -233,6 +263,10 @@ var BoomerangScreen = (function () {
     place: place,
     show: show,
     nextFrame: nextFrame,
+    // Paints what the program showed and is not painted yet.
+    flush: paint,
+    instant: function () { return instant; },
+    setInstant: setInstant,
     onAttentionChange: onAttentionChange,
     imageData: imageData,
     // Whether `element` is one of the picture's canvases.
