@@ -79,18 +79,18 @@ void BrailleRaster::dot(int x, int y, int colour) {
 }
 
 void BrailleRaster::line(ViewPoint from, ViewPoint to, int colour, int stride) {
-  // In dots, each dot's centre at its index.
-  const double x0 = from.x / scale_ - 0.5, y0 = from.y / scale_ - 0.5;
-  const double x1 = to.x / scale_ - 0.5, y1 = to.y / scale_ - 0.5;
+  // In dots: dot n covers n to n + 1.
+  const double x0 = from.x / scale_, y0 = from.y / scale_;
+  const double x1 = to.x / scale_, y1 = to.y / scale_;
   if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
-  // A line far off the grid is not walked.
+  // A line wholly off the grid is not walked.
   const double across = dotsAcross(), down = dotsDown();
-  if ((x0 < -1 && x1 < -1) || (y0 < -1 && y1 < -1) || (x0 > across && x1 > across) || (y0 > down && y1 > down)) return;
+  if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 > across && x1 > across) || (y0 > down && y1 > down)) return;
   const double longer = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
   const int steps = static_cast<int>(std::min(std::ceil(longer), 1e5));
   for (int i = 0; i <= steps; i += std::max(1, stride)) {
     const double t = steps == 0 ? 0 : static_cast<double>(i) / steps;
-    dot(static_cast<int>(std::lround(x0 + (x1 - x0) * t)), static_cast<int>(std::lround(y0 + (y1 - y0) * t)), colour);
+    dot(static_cast<int>(std::floor(x0 + (x1 - x0) * t)), static_cast<int>(std::floor(y0 + (y1 - y0) * t)), colour);
   }
 }
 

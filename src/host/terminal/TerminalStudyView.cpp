@@ -169,8 +169,10 @@ std::string TerminalStudyView::readoutLine() const {
                                                      std::to_string(point.step + 1)
                                                : "at step " + std::to_string(point.step);
   const std::string brief = point.interpolated ? "interpolated" : "at a step";
+  const std::string compact = secondsText(point.time) + ", " + metresText(point.position.z) + " up, " +
+                              metresText(point.speed) + "/s, " + metresText(point.fromThrower) + " away (" + brief + ")";
   return fitting({figures + " (" + where + ")" + playing + "   Esc: back", figures + " (" + where + ")" + playing,
-                  figures + " (" + brief + ")" + playing, figures + playing});
+                  figures + " (" + brief + ")" + playing, compact});
 }
 
 namespace {
