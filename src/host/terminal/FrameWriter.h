@@ -39,6 +39,7 @@ class FrameWriter {
 
   // The bytes that change the terminal from what it shows to `frame`.
   std::string render(const TerminalFrame& frame);
+  ColourMode mode() const { return mode_; }
   // Forgets what the terminal shows: the next frame clears and paints it all.
   void invalidate() {
     shown_.reset();

@@ -31,6 +31,8 @@ const std::vector<KeyCapability>& capabilityTable() {
       {"kLFT5", scan(kCtrlLeft)},  {"kRIT5", scan(kCtrlRight)},   {"kUP5", scan(kCtrlUp)},
       {"kDN5", scan(kCtrlDown)},   {"kHOM5", scan(kCtrlHome)},    {"kEND5", scan(kCtrlEnd)},
       {"kNXT5", scan(kCtrlPageDown)}, {"kPRV5", scan(kCtrlPageUp)},
+      {"kf31", hostkey::kStudy},    {"kLFT", hostkey::kShiftLeft}, {"kRIT", hostkey::kShiftRight},
+      {"kri", hostkey::kShiftUp},   {"kind", hostkey::kShiftDown},
   };
   return table;
 }
@@ -136,6 +138,18 @@ KeySequences standardKeySequences() {
   }
   for (int i = 0; i < 5; ++i) add(escape("[[", static_cast<char>('A' + i)), scan(kF1 + i));
   add(escape("[Z"), scan(kShiftTab));
+  // The host's own keys. Ctrl+F7 as xterm and rxvt send it; Shift+F7 as they
+  // do, and as the Linux console does (its F17).
+  for (const char* bytes : {"[18;5~", "[18^", "[18;2~", "[18$", "[31~"}) add(escape(bytes), hostkey::kStudy);
+  const std::array<std::pair<char, KeyString>, 4> shiftArrows = {{{'A', hostkey::kShiftUp},
+                                                                  {'B', hostkey::kShiftDown},
+                                                                  {'C', hostkey::kShiftRight},
+                                                                  {'D', hostkey::kShiftLeft}}};
+  for (const auto& [final, key] : shiftArrows) {
+    add(escape("[1;2", final), key);
+    // rxvt's.
+    add(escape("[", static_cast<char>(final - 'A' + 'a')), key);
+  }
   add(escape("OM"), KeyString(1, '\r'));
   return s;
 }

@@ -15,6 +15,21 @@
 
 namespace boomerang {
 
+// The keys that the host keeps for itself and never passes to the program:
+// the byte 0 twice, then the key's own letter. No key of the program looks
+// like this (its key strings are one byte, or 0 and a scan code).
+namespace hostkey {
+// Ctrl+F7, and Shift+F7 for the terminals (and desktops) that keep Ctrl+F7:
+// opens and closes the study view.
+inline const KeyString kStudy{'\0', '\0', 'S'};
+// Shift with the arrows, which the study view pans with.
+inline const KeyString kShiftLeft{'\0', '\0', 'l'};
+inline const KeyString kShiftRight{'\0', '\0', 'r'};
+inline const KeyString kShiftUp{'\0', '\0', 'u'};
+inline const KeyString kShiftDown{'\0', '\0', 'd'};
+}  // namespace hostkey
+inline bool isHostKey(const KeyString& key) { return key.size() == 3 && key[0] == '\0' && key[1] == '\0'; }
+
 struct KeySequence {
   std::string bytes;  // what the terminal sends, starting with Esc
   KeyString key;      // what the program sees

@@ -244,14 +244,30 @@ void TerminalHost::updateSize() {
 void TerminalHost::flightReport(const FlightReport& report) {
   readout_ = readoutText(report);
   if (report.finished()) lastThrow_ = report;
+  recorder_.take(report);
+  // The throw in the air, for a study view opened on its growing plot.
+  if (report.step == 0 && report.phase == FlightReport::Phase::Flying) {
+    flying_.emplace();
+    flying_->parameters = report.parameters;
+  }
+  if (flying_) {
+    if (static_cast<std::size_t>(report.step) == flying_->states.size()) flying_->states.push_back(report.state);
+    flying_->summary = report.summary;
+    if (report.finished()) flying_.reset();
+  }
 }
 
 void TerminalHost::menuValues(std::span<const Single, 5> values) {
+  viewAngle_ = values[4].toDouble();
   readout_ = menuReadoutText(values, lastThrow_ ? &*lastThrow_ : nullptr);
 }
 
 void TerminalHost::redraw() {
   writer_.invalidate();
+  if (study_) {
+    showStudy(true);
+    return;
+  }
   show();
 }
 
@@ -346,6 +362,13 @@ void TerminalHost::decodeInput() {
       continue;
     }
     if (handleControlByte(byte)) continue;
+    if (decoded->key == hostkey::kStudy) {
+      // The keys typed after the view closed go on to the program.
+      runStudy();
+      continue;
+    }
+    // The host's other keys are the study view's alone.
+    if (isHostKey(decoded->key)) continue;
     keys_.put(std::move(decoded->key));
   }
 }
@@ -387,6 +410,91 @@ void TerminalHost::handleSignal(int signal) {
 
 void TerminalHost::stopProgram() {
   throw ProgramEnd{ProgramOutcome{ProgramOutcome::Kind::HostStopped, {}, {}}};
+}
+
+StudyThrows TerminalHost::studyThrows() const {
+  StudyThrows throws = recorder_.throws();
+  if (flying_ && !flying_->states.empty()) throws.add(*flying_);
+  return throws;
+}
+
+void TerminalHost::showStudy(bool clear) {
+  if (!active_ || !study_) return;
+  study_->resize(columns_, rows_);
+  // Every cell is written each frame: only a new size needs the screen cleared.
+  std::string bytes = clear ? caps_.resetAttributes + caps_.clearScreen : std::string();
+  bytes += studyFrameBytes(study_->picture(), study_->readoutLine(), columns_, rows_, caps_, writer_.mode());
+  writeOut(bytes);
+}
+
+void TerminalHost::runStudy() {
+  if (study_) return;
+  const Clock::time_point opened = Clock::now();
+  StudyThrows throws = studyThrows();
+  const double viewAngle = throws.empty() ? viewAngle_ : throws.entries().back().flight.parameters.viewAngle.toDouble();
+  study_ = std::make_unique<TerminalStudyView>(std::move(throws), viewAngle, columns_, rows_);
+  showStudy(true);
+  bool stale = false;
+  Clock::time_point nextFrame = Clock::now() + kFramePeriod;
+  bool open = true;
+  while (open && stopSignal_ == 0 && !inputClosed_) {
+    // Waits for a key, a signal, the end of a lone Esc, or the next frame of
+    // a replay; with nothing moving, for as long as it takes.
+    int timeout = -1;
+    const Clock::time_point now = Clock::now();
+    if (study_->playing() || stale) {
+      timeout = static_cast<int>(std::max<long long>(
+          std::chrono::ceil<std::chrono::milliseconds>(nextFrame - now).count(), 0));
+    }
+    if (input_.held() != 0) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(lastInput_ + kEscapeDelay - now);
+      const int escape = static_cast<int>(std::max<long long>(left.count(), 1));
+      timeout = timeout < 0 ? escape : std::min(timeout, escape);
+    }
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {gRestore.pipe[0], POLLIN, 0}};
+    if (::poll(fds, 2, timeout) > 0) {
+      if (fds[1].revents & POLLIN) {
+        unsigned char signals[64];
+        const ssize_t n = ::read(gRestore.pipe[0], signals, sizeof signals);
+        // A new size or a resume repaints the view (redraw).
+        for (ssize_t i = 0; i < n; ++i) handleSignal(signals[i]);
+      }
+      if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) readInput();
+    }
+    const bool paused = Clock::now() - lastInput_ >= kEscapeDelay;
+    while (open) {
+      std::optional<KeyReader::Key> decoded = input_.next(paused);
+      if (!decoded) break;
+      const char byte = decoded->byte;
+      if (byte != '\0' && byte == suspendKey_) {
+        suspend();
+        continue;
+      }
+      if (byte != '\0' && byte == quitKey_) {
+        if (stopSignal_ == 0) stopSignal_ = SIGQUIT;
+        break;
+      }
+      switch (study_->handleKey(decoded->key)) {
+        case TerminalStudyView::Effect::None: break;
+        case TerminalStudyView::Effect::Changed: stale = true; break;
+        case TerminalStudyView::Effect::Close: open = false; break;
+      }
+    }
+    if (!open) break;
+    const Clock::time_point after = Clock::now();
+    if (study_->advance(after)) stale = true;
+    // One frame a frame period at most, however many keys come.
+    if (stale && after >= nextFrame) {
+      showStudy(false);
+      stale = false;
+      nextFrame = after - nextFrame < kFramePeriod ? nextFrame + kFramePeriod : after + kFramePeriod;
+    }
+  }
+  study_.reset();
+  // The program's clock starts again where it stood, and its screen comes
+  // back as it was.
+  nextFrame_ += Clock::now() - opened;
+  redraw();
 }
 
 void TerminalHost::writeOut(const std::string& bytes) {

@@ -17,7 +17,9 @@
 #include "host/terminal/CellEncoder.h"
 #include "host/terminal/FrameWriter.h"
 #include "host/terminal/KeyDecoder.h"
+#include "host/terminal/TerminalStudyView.h"
 #include "host/terminal/Terminfo.h"
+#include "study/StudyFlights.h"
 
 namespace boomerang {
 
@@ -74,6 +76,12 @@ class TerminalHost : public Host, public ProgramObserver {
   // The next buffered key; stops the program on a signal or closed input.
   std::optional<KeyString> takeKey();
   void writeOut(const std::string& bytes);
+  // The study view, opened by the host key in place of the program's screen:
+  // runs until it is closed (or the program must stop), the program's clocks
+  // standing still meanwhile.
+  void runStudy();
+  void showStudy(bool clear);
+  StudyThrows studyThrows() const;
 
   TerminalCapabilities caps_;
   FrameWriter writer_;
@@ -96,6 +104,10 @@ class TerminalHost : public Host, public ProgramObserver {
   Clock::time_point nextFrame_{};
   bool inputClosed_ = false;
   int stopSignal_ = 0;
+  StudyRecorder recorder_;                 // the session's finished throws
+  std::optional<StudyFlight> flying_;      // the throw in the air, as far as it has flown
+  double viewAngle_ = 30;                  // the menu's last view angle
+  std::unique_ptr<TerminalStudyView> study_;
 };
 
 }  // namespace boomerang
