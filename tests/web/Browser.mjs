@@ -2,6 +2,7 @@
 // chromium on PATH) in a temporary profile and home of its own, with no
 // display; pages opened from file://; keys typed from key scripts written
 // as for the headless front-end; the program's own pictures read back.
+import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
@@ -82,6 +83,17 @@ export async function openPage(browser, file, viewport, hash = '') {
   await page.goto(pathToFileURL(file).href + hash);
   await waitForKeyWait(page);
   return { page, errors };
+}
+
+// Runs `body` on a page of its own, which reports no error, and closes it.
+export async function withOpenPage(browser, file, viewport, body) {
+  const { page, errors } = await openPage(browser, file, viewport);
+  try {
+    await body(page);
+    assert.deepEqual(errors, [], 'the page reported errors');
+  } finally {
+    await page.close();
+  }
 }
 
 export async function status(page) {

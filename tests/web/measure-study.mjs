@@ -5,10 +5,10 @@
 // the canvas (read back, so that the browser has drawn it), each frame
 // turned a little from the last; then the frames drawn while the mouse
 // drags the open view, and while it is left alone, with the browser's CPU.
-import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { treeCpuSeconds } from './Cpu.mjs';
 import { findChromium, launchBrowser, openPage, typeScript, waitForKeyWait } from './Browser.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -16,33 +16,6 @@ const pageFile = process.env.BOOMERANG_WEB_PAGE || path.join(root, 'build-web/bo
 const [width, height] = (process.argv[2] || '1600x1200').split('x').map(Number);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const velocities = [32, 30, 28, 26, 24, 22, 20, 18];
-
-// CPU seconds used so far by the process and all its descendants (USER_HZ 100).
-function treeCpuSeconds(rootPid) {
-  const parents = new Map();
-  const used = new Map();
-  for (const name of readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      parents.set(Number(name), Number(fields[1]));
-      used.set(Number(name), Number(fields[11]) + Number(fields[12]));
-    } catch {
-      // the process ended meanwhile
-    }
-  }
-  let ticks = 0;
-  for (const [pid, t] of used) {
-    for (let p = pid; p > 1; p = parents.get(p) ?? 0) {
-      if (p === rootPid) {
-        ticks += t;
-        break;
-      }
-    }
-  }
-  return ticks / 100;
-}
 
 const launched = await launchBrowser(findChromium());
 const pid = launched.browser.process().pid;

@@ -4,43 +4,17 @@
 // whole browser's CPU (every process of the headless Chromium, from /proc)
 // with the page open at the menu, in an entry (the cursor blinks), while a
 // plot grows, and with a blank page for comparison.
-import { readFileSync, readdirSync, statSync } from 'node:fs';
+import { statSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { treeCpuSeconds } from './Cpu.mjs';
 import { findChromium, launchBrowser, openPage, status, typeScript, waitForKeyWait } from './Browser.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const pageFile = process.env.BOOMERANG_WEB_PAGE || path.join(root, 'build-web/boomerang.html');
-const ticksPerSecond = 100;  // USER_HZ on Linux
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// CPU seconds used so far by the process and all its descendants.
-function treeCpuSeconds(rootPid) {
-  const parents = new Map();
-  const used = new Map();
-  for (const name of readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      parents.set(Number(name), Number(fields[1]));
-      used.set(Number(name), Number(fields[11]) + Number(fields[12]));
-    } catch {
-      // the process ended meanwhile
-    }
-  }
-  let ticks = 0;
-  for (const [pid, t] of used) {
-    for (let p = pid; p > 1; p = parents.get(p) ?? 0) {
-      if (p === rootPid) {
-        ticks += t;
-        break;
-      }
-    }
-  }
-  return ticks / ticksPerSecond;
-}
 
 async function cpuShare(pid, action) {
   const start = treeCpuSeconds(pid);

@@ -6,7 +6,7 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { kSuiteTimeoutMs, openPage, sourcePicture, status, typeScript, useBrowser, waitForKeyWait } from './Browser.mjs';
+import { kSuiteTimeoutMs, withOpenPage, sourcePicture, status, typeScript, useBrowser, waitForKeyWait } from './Browser.mjs';
 import { assertSamePicture, missing, nativePicture, pageFile } from './Reference.mjs';
 
 const skip = missing();
@@ -17,15 +17,7 @@ const phone = { width: 390, height: 844, hasTouch: true, isMobile: true, deviceS
 const studyButton = '#buttons ::-p-aria([name="3D view"][role="button"])';
 const timeSlider = '::-p-aria([name="Time"][role="slider"])';
 
-async function withPage(viewport, body) {
-  const { page, errors } = await openPage(suite.browser, pageFile, viewport);
-  try {
-    await body(page);
-    assert.deepEqual(errors, [], 'the page reported errors');
-  } finally {
-    await page.close();
-  }
-}
+const withPage = (viewport, body) => withOpenPage(suite.browser, pageFile, viewport, body);
 
 const study = (page) => page.evaluate(() => window.boomerang.study());
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));

@@ -5,7 +5,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 
-import { kSuiteTimeoutMs, openPage, sourcePicture, status, typeScript, useBrowser, waitForKeyWait } from './Browser.mjs';
+import { kSuiteTimeoutMs, withOpenPage, sourcePicture, status, typeScript, useBrowser, waitForKeyWait } from './Browser.mjs';
 import { assertSamePicture, missing, nativePicture, pageFile } from './Reference.mjs';
 
 const skip = missing();
@@ -36,15 +36,7 @@ async function box(page, selector) {
   });
 }
 
-async function withPage(viewport, body) {
-  const { page, errors } = await openPage(suite.browser, pageFile, viewport);
-  try {
-    await body(page);
-    assert.deepEqual(errors, [], 'the page reported errors');
-  } finally {
-    await page.close();
-  }
-}
+const withPage = (viewport, body) => withOpenPage(suite.browser, pageFile, viewport, body);
 
 describe('the page on a touch screen', { skip, timeout: kSuiteTimeoutMs }, () => {
   useBrowser(suite, 'boomerang-web-touch-');
