@@ -125,7 +125,7 @@ void StudyThrows::setHidden(std::size_t index, bool hidden) {
   if (index < entries_.size()) entries_[index].hidden = hidden;
 }
 
-void StudyRecorder::take(const FlightReport& report) {
+void StudyRecorder::take(const FlightReport& report, StudyThrows& into) {
   if (report.step == 0 && report.phase == FlightReport::Phase::Flying) {
     flying_.emplace();
     flying_->parameters = report.parameters;
@@ -133,10 +133,16 @@ void StudyRecorder::take(const FlightReport& report) {
   if (!flying_) return;
   // A fault or a key ends the run without a new state.
   if (static_cast<std::size_t>(report.step) == flying_->states.size()) flying_->states.push_back(report.state);
-  if (!report.finished()) return;
   flying_->summary = report.summary;
-  throws_.add(std::move(*flying_));
+  if (!report.finished()) return;
+  into.add(std::move(*flying_));
   flying_.reset();
+}
+
+StudyThrows StudyRecorder::shownThrows() const {
+  StudyThrows throws = throws_;
+  if (flying_ && !flying_->states.empty()) throws.add(*flying_);
+  return throws;
 }
 
 }  // namespace boomerang

@@ -80,12 +80,16 @@ class StudyThrows {
 };
 
 // Follows the flight reports of a session (Host::flightReport) and keeps
-// each finished flight, states and all, in `throws`.
+// each finished flight, states and all, in `throws` (or in the throws given).
 class StudyRecorder {
  public:
-  void take(const FlightReport& report);
+  void take(const FlightReport& report) { take(report, throws_); }
+  void take(const FlightReport& report, StudyThrows& into);
   const StudyThrows& throws() const { return throws_; }
   StudyThrows& throws() { return throws_; }
+  // What a study view opened now shows: the finished throws and the one in
+  // the air as far as it has flown, as the current throw.
+  StudyThrows shownThrows() const;
 
  private:
   std::optional<StudyFlight> flying_;

@@ -244,17 +244,8 @@ void TerminalHost::updateSize() {
 void TerminalHost::flightReport(const FlightReport& report) {
   readout_ = readoutText(report);
   if (report.finished()) lastThrow_ = report;
+  // The finished throws, and the one in the air for a view opened on its plot.
   recorder_.take(report);
-  // The throw in the air, for a study view opened on its growing plot.
-  if (report.step == 0 && report.phase == FlightReport::Phase::Flying) {
-    flying_.emplace();
-    flying_->parameters = report.parameters;
-  }
-  if (flying_) {
-    if (static_cast<std::size_t>(report.step) == flying_->states.size()) flying_->states.push_back(report.state);
-    flying_->summary = report.summary;
-    if (report.finished()) flying_.reset();
-  }
 }
 
 void TerminalHost::menuValues(std::span<const Single, 5> values) {
@@ -412,12 +403,6 @@ void TerminalHost::stopProgram() {
   throw ProgramEnd{ProgramOutcome{ProgramOutcome::Kind::HostStopped, {}, {}}};
 }
 
-StudyThrows TerminalHost::studyThrows() const {
-  StudyThrows throws = recorder_.throws();
-  if (flying_ && !flying_->states.empty()) throws.add(*flying_);
-  return throws;
-}
-
 void TerminalHost::showStudy(bool clear) {
   if (!active_ || !study_) return;
   study_->resize(columns_, rows_);
@@ -430,8 +415,8 @@ void TerminalHost::showStudy(bool clear) {
 void TerminalHost::runStudy() {
   if (study_) return;
   const Clock::time_point opened = Clock::now();
-  StudyThrows throws = studyThrows();
-  const double viewAngle = throws.empty() ? viewAngle_ : throws.entries().back().flight.parameters.viewAngle.toDouble();
+  StudyThrows throws = recorder_.shownThrows();
+  const double viewAngle = studyViewAngle(throws, viewAngle_);
   study_ = std::make_unique<TerminalStudyView>(std::move(throws), viewAngle, columns_, rows_);
   showStudy(true);
   bool stale = false;

@@ -81,7 +81,6 @@ class TerminalHost : public Host, public ProgramObserver {
   // standing still meanwhile.
   void runStudy();
   void showStudy(bool clear);
-  StudyThrows studyThrows() const;
 
   TerminalCapabilities caps_;
   FrameWriter writer_;
@@ -104,8 +103,7 @@ class TerminalHost : public Host, public ProgramObserver {
   Clock::time_point nextFrame_{};
   bool inputClosed_ = false;
   int stopSignal_ = 0;
-  StudyRecorder recorder_;                 // the session's finished throws
-  std::optional<StudyFlight> flying_;      // the throw in the air, as far as it has flown
+  StudyRecorder recorder_;                 // the session's throws, the one in the air too
   double viewAngle_ = 30;                  // the menu's last view angle
   std::unique_ptr<TerminalStudyView> study_;
 };

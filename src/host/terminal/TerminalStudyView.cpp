@@ -1,4 +1,4 @@
-// The terminal's study view: its state, its keys, and its frame.
+// The terminal's study view: its keys onto the study view's moves, and its frame.
 #include "host/terminal/TerminalStudyView.h"
 
 #include <algorithm>
@@ -23,124 +23,64 @@ KeyString scan(int code) { return KeyString{'\0', static_cast<char>(code)}; }
 }  // namespace
 
 TerminalStudyView::TerminalStudyView(StudyThrows throws, double viewAngle, int columns, int rows)
-    : throws_(std::move(throws)), viewAngle_(viewAngle), columns_(std::max(1, columns)), rows_(std::max(2, rows)) {
-  reset();
-  // The replay stands where the flight shown last stands: at its end, or
-  // where a plot that was growing stopped.
-  if (!throws_.empty()) time_ = duration();
+    : columns_(std::max(1, columns)),
+      rows_(std::max(2, rows)),
+      state_(std::move(throws), viewAngle, sceneWidth(columns_), sceneHeight(rows_)) {}
+
+int TerminalStudyView::sceneWidth(int columns) {
+  return std::max(1, static_cast<int>(std::lround(columns * 2 * kStudyPixelsPerDot)));
 }
 
-int TerminalStudyView::sceneWidth() const {
-  return std::max(1, static_cast<int>(std::lround(columns_ * 2 * kStudyPixelsPerDot)));
-}
-
-int TerminalStudyView::sceneHeight() const {
-  return std::max(1, static_cast<int>(std::lround((rows_ - 1) * 4 * kStudyPixelsPerDot)));
+int TerminalStudyView::sceneHeight(int rows) {
+  return std::max(1, static_cast<int>(std::lround((rows - 1) * 4 * kStudyPixelsPerDot)));
 }
 
 void TerminalStudyView::resize(int columns, int rows) {
   columns_ = std::max(1, columns);
   rows_ = std::max(2, rows);
-}
-
-void TerminalStudyView::reset() {
-  camera_ = openingCamera(viewAngle_, framedPoints(throws_), sceneWidth(), sceneHeight());
-}
-
-void TerminalStudyView::preset(CameraPreset which) {
-  applyPreset(camera_, which, viewAngle_);
-  frame(camera_, framedPoints(throws_), sceneWidth(), sceneHeight());
-  if (which == CameraPreset::Program) applyPreset(camera_, which, viewAngle_);  // its distance for the new span
-}
-
-double TerminalStudyView::duration() const {
-  return throws_.empty() ? 0 : drawnDuration(throws_.entries().back().flight);
-}
-
-void TerminalStudyView::stepTime(double seconds) {
-  if (!time_) return;
-  playing_ = false;
-  // On the grid of the states, so that a step lands on one.
-  const double steps = std::round(*time_ / kStepSeconds) + (seconds > 0 ? 1 : -1);
-  time_ = std::clamp(steps * kStepSeconds, 0.0, duration());
-}
-
-void TerminalStudyView::togglePlay() {
-  if (!time_) return;
-  playing_ = !playing_;
-  if (playing_ && *time_ >= duration()) time_ = 0;
-  lastAdvance_ = Clock::now();
-}
-
-bool TerminalStudyView::advance(Clock::time_point now) {
-  if (!playing_ || !time_) return false;
-  const double elapsed = std::chrono::duration<double>(now - lastAdvance_).count();
-  lastAdvance_ = now;
-  if (elapsed <= 0) return false;
-  time_ = std::min(*time_ + elapsed, duration());
-  if (*time_ >= duration()) playing_ = false;
-  return true;
-}
-
-void TerminalStudyView::toggleHidden(std::size_t legendLine) {
-  // The legend lists the current throw first, then the earlier ones, the latest first.
-  const std::size_t count = throws_.entries().size();
-  if (legendLine >= count) return;
-  const std::size_t index = count - 1 - legendLine;
-  throws_.setHidden(index, !throws_.entries()[index].hidden);
+  state_.resize(sceneWidth(columns_), sceneHeight(rows_));
 }
 
 TerminalStudyView::Effect TerminalStudyView::handleKey(const KeyString& key) {
   using namespace scancode;
   if (key == hostkey::kStudy || key == KeyString(1, '\x1B')) return Effect::Close;
   if (key == scan(kLeft)) {
-    orbit(camera_, kOrbitKeyDegrees, 0);
+    state_.orbitBy(kOrbitKeyDegrees, 0);
   } else if (key == scan(kRight)) {
-    orbit(camera_, -kOrbitKeyDegrees, 0);
+    state_.orbitBy(-kOrbitKeyDegrees, 0);
   } else if (key == scan(kUp)) {
-    orbit(camera_, 0, -kOrbitKeyDegrees);
+    state_.orbitBy(0, -kOrbitKeyDegrees);
   } else if (key == scan(kDown)) {
-    orbit(camera_, 0, kOrbitKeyDegrees);
+    state_.orbitBy(0, kOrbitKeyDegrees);
   } else if (key == hostkey::kShiftLeft) {
-    pan(camera_, -kPanKeyShare, 0);
+    state_.panBy(-kPanKeyShare, 0);
   } else if (key == hostkey::kShiftRight) {
-    pan(camera_, kPanKeyShare, 0);
+    state_.panBy(kPanKeyShare, 0);
   } else if (key == hostkey::kShiftUp) {
-    pan(camera_, 0, kPanKeyShare);
+    state_.panBy(0, kPanKeyShare);
   } else if (key == hostkey::kShiftDown) {
-    pan(camera_, 0, -kPanKeyShare);
+    state_.panBy(0, -kPanKeyShare);
   } else if (key == scan(kHome)) {
-    reset();
+    state_.reset();
   } else if (key == scan(kCtrlLeft) || key == ",") {
-    stepTime(-kStepSeconds);
+    state_.step(-1);
   } else if (key == scan(kCtrlRight) || key == ".") {
-    stepTime(kStepSeconds);
+    state_.step(1);
   } else if (key == "+" || key == "=") {
-    zoom(camera_, kZoomKeyFactor);
+    state_.zoomBy(kZoomKeyFactor);
   } else if (key == "-" || key == "_") {
-    zoom(camera_, 1 / kZoomKeyFactor);
+    state_.zoomBy(1 / kZoomKeyFactor);
   } else if (key == " ") {
-    togglePlay();
+    state_.togglePlay(Clock::now());
   } else if (key.size() == 1 && key[0] >= '1' && key[0] <= '4') {
-    constexpr CameraPreset kPresets[4] = {CameraPreset::Top, CameraPreset::Front, CameraPreset::Side,
-                                          CameraPreset::Program};
-    preset(kPresets[key[0] - '1']);
+    state_.preset(key[0] - '1');
   } else if (key.size() == 2 && key[0] == '\0' && static_cast<unsigned char>(key[1]) >= kF1 &&
              static_cast<unsigned char>(key[1]) < kF1 + 8) {
-    toggleHidden(static_cast<std::size_t>(static_cast<unsigned char>(key[1]) - kF1));
+    state_.toggleHidden(static_cast<std::size_t>(static_cast<unsigned char>(key[1]) - kF1));
   } else {
     return Effect::None;
   }
   return Effect::Changed;
-}
-
-DrawList TerminalStudyView::scene() const {
-  SceneRequest request;
-  request.width = sceneWidth();
-  request.height = sceneHeight();
-  request.camera = camera_;
-  request.time = time_;
-  return buildStudyScene(throws_, request);
 }
 
 BrailleRaster TerminalStudyView::picture() const {
@@ -158,16 +98,16 @@ std::string TerminalStudyView::readoutLine() const {
     }
     return *(lines.end() - 1);
   };
-  if (throws_.empty()) return fitting({"3D view: no throw flown yet   Esc: back", "No throw flown yet"});
-  if (!time_) return fitting({"3D view: " + throwValuesText(throws_.entries().back().flight.parameters)});
-  const ReplayPoint point = replayAt(throws_.entries().back().flight, *time_);
+  const StudyThrows& throws = state_.throws();
+  if (throws.empty()) return fitting({"3D view: no throw flown yet   Esc: back", "No throw flown yet"});
+  const std::optional<ReplayPoint> replay = state_.replayPoint();
+  if (!replay) return fitting({"3D view: " + throwValuesText(throws.entries().back().flight.parameters)});
+  const ReplayPoint& point = *replay;
   const std::string figures = "Time " + secondsText(point.time) + ", height " + metresText(point.position.z) +
                               ", speed " + metresText(point.speed) + "/s, " + metresText(point.fromThrower) +
                               " from the thrower";
-  const std::string playing = playing_ ? ", playing" : "";
-  const std::string where = point.interpolated ? "interpolated between steps " + std::to_string(point.step) + " and " +
-                                                     std::to_string(point.step + 1)
-                                               : "at step " + std::to_string(point.step);
+  const std::string playing = state_.playing() ? ", playing" : "";
+  const std::string where = replayStepText(point);
   const std::string brief = point.interpolated ? "interpolated" : "at a step";
   const std::string compact = secondsText(point.time) + ", " + metresText(point.position.z) + " up, " +
                               metresText(point.speed) + "/s, " + metresText(point.fromThrower) + " away (" + brief + ")";

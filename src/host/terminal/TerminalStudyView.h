@@ -1,8 +1,8 @@
 // The study view as the terminal shows it, in place of the program's screen
 // while the host key (Ctrl+F7, or Shift+F7) holds it open: the session's
 // throws in braille at the terminal's size, with one readout line under
-// them. It keeps the camera, the replay's time and which throws are hidden,
-// and answers the keys as the terminal decodes them.
+// them. Its state and moves are the study layer's (study/StudyController.h);
+// this maps the keys, as the terminal decodes them, onto them.
 //
 //   arrows                 orbit
 //   Shift+arrows           pan
@@ -23,9 +23,7 @@
 #include "host/terminal/BrailleRaster.h"
 #include "host/terminal/FrameWriter.h"
 #include "host/terminal/Terminfo.h"
-#include "study/StudyCamera.h"
-#include "study/StudyFlights.h"
-#include "study/StudyScene.h"
+#include "study/StudyController.h"
 
 namespace boomerang {
 
@@ -36,7 +34,7 @@ inline constexpr double kStudyPixelsPerDot = 2.75;
 
 class TerminalStudyView {
  public:
-  using Clock = std::chrono::steady_clock;
+  using Clock = StudyController::Clock;
 
   // Opens on a copy of the throws (the last one is the current throw), framed
   // for a terminal of columns x rows cells from the program's view angle.
@@ -45,42 +43,31 @@ class TerminalStudyView {
   enum class Effect { None, Changed, Close };
   Effect handleKey(const KeyString& key);
   // Moves the replay on to `now` while it plays; true when the time moved.
-  bool advance(Clock::time_point now);
+  bool advance(Clock::time_point now) { return state_.advance(now); }
   void resize(int columns, int rows);
 
   // The scene, in the cells above the readout line. A braille dot is square
   // on a cell twice as tall as wide (2 x 4 dots a cell), so the scene is
   // built at twice the columns by four times the rows, and nothing is stretched.
-  DrawList scene() const;
+  DrawList scene() const { return state_.scene(); }
   BrailleRaster picture() const;
   // The replay's moment in one line.
   std::string readoutLine() const;
 
-  bool playing() const { return playing_; }
-  std::optional<double> time() const { return time_; }
-  const StudyCamera& camera() const { return camera_; }
+  bool playing() const { return state_.playing(); }
+  std::optional<double> time() const { return state_.time(); }
+  const StudyCamera& camera() const { return state_.camera(); }
 
-  static constexpr double kOrbitKeyDegrees = 5;
-  static constexpr double kPanKeyShare = 0.05;
-  static constexpr double kZoomKeyFactor = 1.25;
+  static constexpr double kOrbitKeyDegrees = StudyController::kOrbitKeyDegrees;
+  static constexpr double kPanKeyShare = StudyController::kPanKeyShare;
+  static constexpr double kZoomKeyFactor = StudyController::kZoomKeyFactor;
 
  private:
-  int sceneWidth() const;
-  int sceneHeight() const;
-  void reset();
-  void preset(CameraPreset preset);
-  void stepTime(double seconds);
-  void togglePlay();
-  void toggleHidden(std::size_t legendLine);
-  double duration() const;
+  static int sceneWidth(int columns);
+  static int sceneHeight(int rows);
 
-  StudyThrows throws_;
-  double viewAngle_;
   int columns_, rows_;
-  StudyCamera camera_;
-  std::optional<double> time_;
-  bool playing_ = false;
-  Clock::time_point lastAdvance_;
+  StudyController state_;
 };
 
 // The bytes that paint the whole terminal with the picture and the readout

@@ -18,12 +18,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "app/Readout.h"
-#include "study/StudyCamera.h"
+#include "study/StudyController.h"
 #include "study/StudyScene.h"
 
 namespace boomerang {
@@ -35,23 +36,19 @@ StudyRecorder& recorder() {
   return kept;
 }
 
-StudyCamera& camera() {
-  static StudyCamera kept;
+// The page's view of the session's throws: they are kept in it, so that a
+// throw hidden stays hidden from one opening to the next. The page's script
+// holds the replay's clock; the camera moves here.
+StudyController& view() {
+  static StudyController kept(StudyThrows{}, FlightParameters{}.viewAngle.toDouble(), 1600, 1200);
   return kept;
 }
 
-// The view's size in device pixels, as the page last gave it.
-int viewWidth = 1600, viewHeight = 1200;
-
-double viewAngle() {
-  const StudyThrows& throws = sessionThrows();
-  return throws.empty() ? FlightParameters{}.viewAngle.toDouble()
-                        : throws.entries().back().flight.parameters.viewAngle.toDouble();
-}
-
-void setSize(int width, int height) {
-  viewWidth = std::max(1, width);
-  viewHeight = std::max(1, height);
+// The current throw's view angle, or the menu's first one before any throw.
+StudyController& viewFromTheThrowsAngle() {
+  StudyController& kept = view();
+  kept.setViewAngle(studyViewAngle(kept.throws(), FlightParameters{}.viewAngle.toDouble()));
+  return kept;
 }
 
 class FrameWriter {
@@ -110,10 +107,10 @@ class FrameWriter {
 
 }  // namespace
 
-StudyThrows& sessionThrows() { return recorder().throws(); }
+StudyThrows& sessionThrows() { return view().throws(); }
 
 void StudyObserver::flightReport(const FlightReport& report) {
-  recorder().take(report);
+  recorder().take(report, view().throws());
   next_.flightReport(report);
 }
 
@@ -152,53 +149,39 @@ void web_study_hide(int index, int hidden) {
 // program's view angle in perspective, framing every throw shown. Reset
 // returns to it.
 void web_study_reset(int width, int height) {
-  boomerang::setSize(width, height);
-  boomerang::camera() = boomerang::openingCamera(boomerang::viewAngle(), boomerang::framedPoints(boomerang::sessionThrows()),
-                                                 boomerang::viewWidth, boomerang::viewHeight);
+  auto& view = boomerang::viewFromTheThrowsAngle();
+  view.resize(width, height);
+  view.reset();
 }
 
 void web_study_orbit(double azimuthDegrees, double elevationDegrees) {
-  boomerang::orbit(boomerang::camera(), azimuthDegrees, elevationDegrees);
+  boomerang::view().orbitBy(azimuthDegrees, elevationDegrees);
 }
 
-void web_study_zoom(double factor) {
-  if (std::isfinite(factor) && factor > 0) boomerang::zoom(boomerang::camera(), factor);
-}
+void web_study_zoom(double factor) { boomerang::view().zoomBy(factor); }
 
-void web_study_pan(double right, double up) {
-  if (std::isfinite(right) && std::isfinite(up)) boomerang::pan(boomerang::camera(), right, up);
-}
+void web_study_pan(double right, double up) { boomerang::view().panBy(right, up); }
 
 // 0 top, 1 front, 2 side, 3 the program's view angle in perspective; each
 // frames the throws again.
-void web_study_preset(int preset) {
-  if (preset < 0 || preset > 3) return;
-  auto& cam = boomerang::camera();
-  boomerang::applyPreset(cam, static_cast<boomerang::CameraPreset>(preset), boomerang::viewAngle());
-  boomerang::frame(cam, boomerang::framedPoints(boomerang::sessionThrows()), boomerang::viewWidth,
-                   boomerang::viewHeight);
-}
+void web_study_preset(int preset) { boomerang::viewFromTheThrowsAngle().preset(preset); }
 
 // The current throw's replay: seconds from its launch to its drawn end.
-double web_study_duration() {
-  const auto& throws = boomerang::sessionThrows();
-  return throws.empty() ? 0 : boomerang::drawnDuration(throws.entries().back().flight);
-}
+double web_study_duration() { return boomerang::view().duration(); }
 
 // Where the current throw is at `time`: time, height, speed, distance from
 // the thrower, the step at or before it, and 1 when interpolated between
 // that step and the next (else 0), as six doubles; null without a throw.
 const double* web_study_replay(double time) {
   static double values[6];
-  const auto& throws = boomerang::sessionThrows();
-  if (throws.empty() || !std::isfinite(time)) return nullptr;
-  const boomerang::ReplayPoint point = boomerang::replayAt(throws.entries().back().flight, time);
-  values[0] = point.time;
-  values[1] = point.position.z;
-  values[2] = point.speed;
-  values[3] = point.fromThrower;
-  values[4] = point.step;
-  values[5] = point.interpolated ? 1 : 0;
+  const std::optional<boomerang::ReplayPoint> point = boomerang::view().replayAt(time);
+  if (!point) return nullptr;
+  values[0] = point->time;
+  values[1] = point->position.z;
+  values[2] = point->speed;
+  values[3] = point->fromThrower;
+  values[4] = point->step;
+  values[5] = point->interpolated ? 1 : 0;
   return values;
 }
 
@@ -208,13 +191,12 @@ const double* web_study_replay(double time) {
 const std::uint32_t* web_study_frame(int width, int height, double time) {
   static boomerang::FrameWriter writer;
   static std::uint32_t words[4];
-  boomerang::setSize(width, height);
-  boomerang::SceneRequest request;
-  request.width = boomerang::viewWidth;
-  request.height = boomerang::viewHeight;
-  request.camera = boomerang::camera();
-  if (std::isfinite(time)) request.time = time;
-  writer.write(boomerang::buildStudyScene(boomerang::sessionThrows(), request));
+  auto& view = boomerang::view();
+  view.resize(width, height);
+  boomerang::SceneRequest request = view.sceneRequest();
+  // The page's script keeps the replay's time.
+  request.time = std::isfinite(time) ? std::optional<double>(time) : std::nullopt;
+  writer.write(boomerang::buildStudyScene(view.throws(), request));
   words[0] = static_cast<std::uint32_t>(writer.floats().size());
   words[1] = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(writer.floats().data()));
   words[2] = static_cast<std::uint32_t>(writer.texts().size());

@@ -1,70 +1,13 @@
-// The study view's state and its answers to the keyboard and the mouse.
+// The window's study view: SDL's keys and mouse onto the study view's moves.
 #include "host/window/StudyView.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <utility>
-
-#include "app/Readout.h"
 
 namespace boomerang {
 
 StudyView::StudyView(StudyThrows throws, double viewAngle, int width, int height)
-    : throws_(std::move(throws)), viewAngle_(viewAngle), width_(std::max(1, width)), height_(std::max(1, height)) {
-  reset();
-  // The replay stands where the flight shown last stands: at its end, or
-  // where a plot that was growing stopped.
-  if (!throws_.empty()) time_ = duration();
-}
-
-void StudyView::resize(int width, int height) {
-  width_ = std::max(1, width);
-  height_ = std::max(1, height);
-}
-
-void StudyView::reset() { camera_ = openingCamera(viewAngle_, framedPoints(throws_), width_, height_); }
-
-void StudyView::preset(CameraPreset which) {
-  applyPreset(camera_, which, viewAngle_);
-  frame(camera_, framedPoints(throws_), width_, height_);
-  if (which == CameraPreset::Program) applyPreset(camera_, which, viewAngle_);  // its distance for the new span
-}
-
-double StudyView::duration() const { return throws_.empty() ? 0 : drawnDuration(throws_.entries().back().flight); }
-
-void StudyView::stepTime(double seconds) {
-  if (!time_) return;
-  playing_ = false;
-  // On the grid of the states, so that a step lands on one.
-  const double steps = std::round(*time_ / kStepSeconds) + (seconds > 0 ? 1 : -1);
-  time_ = std::clamp(steps * kStepSeconds, 0.0, duration());
-}
-
-void StudyView::togglePlay() {
-  if (!time_) return;
-  playing_ = !playing_;
-  if (playing_ && *time_ >= duration()) time_ = 0;
-  lastAdvance_ = Clock::now();
-}
-
-bool StudyView::advance(Clock::time_point now) {
-  if (!playing_ || !time_) return false;
-  const double elapsed = std::chrono::duration<double>(now - lastAdvance_).count();
-  lastAdvance_ = now;
-  if (elapsed <= 0) return false;
-  time_ = std::min(*time_ + elapsed, duration());
-  if (*time_ >= duration()) playing_ = false;
-  return true;
-}
-
-void StudyView::toggleHidden(std::size_t legendLine) {
-  // The legend lists the current throw first, then the earlier ones, the latest first.
-  const std::size_t count = throws_.entries().size();
-  if (legendLine >= count) return;
-  const std::size_t index = count - 1 - legendLine;
-  throws_.setHidden(index, !throws_.entries()[index].hidden);
-}
+    : state_(std::move(throws), viewAngle, width, height) {}
 
 StudyView::Effect StudyView::keyDown(const SDL_KeyboardEvent& event) {
   const SDL_Keysym& key = event.keysym;
@@ -74,7 +17,7 @@ StudyView::Effect StudyView::keyDown(const SDL_KeyboardEvent& event) {
   if (sc == SDL_SCANCODE_ESCAPE && !event.repeat) return Effect::Close;
   if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F8 && !ctrl && !alt) {
     if (event.repeat) return Effect::None;
-    toggleHidden(static_cast<std::size_t>(sc - SDL_SCANCODE_F1));
+    state_.toggleHidden(static_cast<std::size_t>(sc - SDL_SCANCODE_F1));
     return Effect::Changed;
   }
   // The cursor keys, the keypad's too with Num Lock off.
@@ -87,28 +30,26 @@ StudyView::Effect StudyView::keyDown(const SDL_KeyboardEvent& event) {
   if (dx != 0 || dy != 0) {
     if (ctrl) {
       if (dx == 0) return Effect::None;
-      stepTime(dx * kStepSeconds);
+      state_.step(dx);
     } else if (shift) {
-      pan(camera_, dx * kPanKeyShare, dy * kPanKeyShare);
+      state_.panBy(dx * kPanKeyShare, dy * kPanKeyShare);
     } else {
-      orbit(camera_, -dx * kOrbitKeyDegrees, -dy * kOrbitKeyDegrees);
+      state_.orbitBy(-dx * kOrbitKeyDegrees, -dy * kOrbitKeyDegrees);
     }
     return Effect::Changed;
   }
   if (is(SDL_SCANCODE_HOME, SDL_SCANCODE_KP_7)) {
-    reset();
+    state_.reset();
     return Effect::Changed;
   }
   if (sc == SDL_SCANCODE_SPACE && !event.repeat) {
-    togglePlay();
+    state_.togglePlay(Clock::now());
     return Effect::Changed;
   }
   if (ctrl || alt) return Effect::None;
-  constexpr CameraPreset kPresets[4] = {CameraPreset::Top, CameraPreset::Front, CameraPreset::Side,
-                                        CameraPreset::Program};
   for (int n = 0; n < 4; ++n) {
     if (sc == SDL_SCANCODE_1 + n || (sc == SDL_SCANCODE_KP_1 + n && numLock)) {
-      preset(kPresets[n]);
+      state_.preset(n);
       return Effect::Changed;
     }
   }
@@ -122,12 +63,12 @@ StudyView::Effect StudyView::text(const char* utf8) {
   for (const char* c = utf8; *c != '\0'; ++c) {
     switch (*c) {
       case '+':
-      case '=': zoom(camera_, kZoomKeyFactor); break;
-      case '-': zoom(camera_, 1 / kZoomKeyFactor); break;
+      case '=': state_.zoomBy(kZoomKeyFactor); break;
+      case '-': state_.zoomBy(1 / kZoomKeyFactor); break;
       case ',':
-      case '<': stepTime(-kStepSeconds); break;
+      case '<': state_.step(-1); break;
       case '.':
-      case '>': stepTime(kStepSeconds); break;
+      case '>': state_.step(1); break;
       default: continue;
     }
     effect = Effect::Changed;
@@ -141,7 +82,7 @@ StudyView::Effect StudyView::handle(const SDL_Event& event, double pixelsPerPoin
     case SDL_TEXTINPUT: return text(event.text.text);
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button == SDL_BUTTON_LEFT && event.button.clicks == 2) {
-        reset();
+        state_.reset();
         return Effect::Changed;
       }
       return Effect::None;
@@ -150,13 +91,12 @@ StudyView::Effect StudyView::handle(const SDL_Event& event, double pixelsPerPoin
       if (dx == 0 && dy == 0) return Effect::None;
       if ((event.motion.state & SDL_BUTTON_LMASK) != 0) {
         // The scene turns with the mouse.
-        orbit(camera_, -dx * kOrbitDegreesPerPixel, dy * kOrbitDegreesPerPixel);
+        state_.orbitBy(-dx * kOrbitDegreesPerPixel, dy * kOrbitDegreesPerPixel);
         return Effect::Changed;
       }
       if ((event.motion.state & SDL_BUTTON_RMASK) != 0) {
         // What is under the mouse stays under it.
-        const double shorter = std::max(1, std::min(width_, height_));
-        pan(camera_, -dx / shorter, dy / shorter);
+        state_.panByPixels(dx, dy);
         return Effect::Changed;
       }
       return Effect::None;
@@ -165,36 +105,11 @@ StudyView::Effect StudyView::handle(const SDL_Event& event, double pixelsPerPoin
       double y = event.wheel.preciseY;
       if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
       if (y == 0) return Effect::None;
-      zoom(camera_, std::pow(kWheelFactor, y));
+      state_.zoomBy(std::pow(kWheelFactor, y));
       return Effect::Changed;
     }
     default: return Effect::None;
   }
-}
-
-DrawList StudyView::scene() const {
-  SceneRequest request;
-  request.width = width_;
-  request.height = height_;
-  request.camera = camera_;
-  request.time = time_;
-  return buildStudyScene(throws_, request);
-}
-
-std::vector<std::string> StudyView::readoutLines() const {
-  if (throws_.empty()) return {"3D view", "No throw flown yet"};
-  const StudyFlight& flight = throws_.entries().back().flight;
-  std::vector<std::string> lines{"3D view: " + throwValuesText(flight.parameters)};
-  if (!time_) return lines;
-  const ReplayPoint point = replayAt(flight, *time_);
-  lines.push_back("Time " + secondsText(point.time) + (playing_ ? ", playing" : ""));
-  lines.push_back("Height " + metresText(point.position.z));
-  lines.push_back("Speed " + metresText(point.speed) + "/s");
-  lines.push_back(metresText(point.fromThrower) + " from the thrower");
-  lines.push_back(point.interpolated ? "interpolated between steps " + std::to_string(point.step) + " and " +
-                                           std::to_string(point.step + 1)
-                                     : "at step " + std::to_string(point.step));
-  return lines;
 }
 
 std::vector<std::string> StudyView::hintLines() {

@@ -1,8 +1,8 @@
 // The study view as the window shows it, in place of the program's picture
 // while the host key (kStudyKeyName) holds it open: the session's throws
-// turned in the hands. It keeps the camera, the replay's time and which
-// throws are hidden, and answers SDL's events; the scene itself is built by
-// the study layer (study/StudyScene.h) at the window's full drawable size.
+// turned in the hands. Its state and moves are the study layer's
+// (study/StudyController.h); this maps SDL's events onto them, and the
+// scene is built at the window's full drawable size.
 //
 //   left drag, arrows            orbit
 //   right drag, Shift+arrows     pan
@@ -23,15 +23,13 @@
 #include <vector>
 
 #include "host/window/ReadoutPanel.h"
-#include "study/StudyCamera.h"
-#include "study/StudyFlights.h"
-#include "study/StudyScene.h"
+#include "study/StudyController.h"
 
 namespace boomerang {
 
 class StudyView {
  public:
-  using Clock = std::chrono::steady_clock;
+  using Clock = StudyController::Clock;
 
   // Opens on a copy of the throws (the last one is the current throw), framed
   // for a view of width x height pixels from the program's view angle.
@@ -42,46 +40,34 @@ class StudyView {
   // window coordinates into the drawable's pixels (HiDPI).
   Effect handle(const SDL_Event& event, double pixelsPerPoint = 1.0);
   // Moves the replay on to `now` while it plays; true when the time moved.
-  bool advance(Clock::time_point now);
+  bool advance(Clock::time_point now) { return state_.advance(now); }
 
   // The size the scene is built at; framing and reset use it.
-  void resize(int width, int height);
-  DrawList scene() const;
+  void resize(int width, int height) { state_.resize(width, height); }
+  DrawList scene() const { return state_.scene(); }
   // The readout of the replay's moment, one line a row: the heading first.
-  std::vector<std::string> readoutLines() const;
+  std::vector<std::string> readoutLines() const { return state_.readoutLines(); }
   // The keys, for the foot of the view.
   static std::vector<std::string> hintLines();
 
-  const StudyCamera& camera() const { return camera_; }
-  const StudyThrows& throws() const { return throws_; }
-  bool playing() const { return playing_; }
+  const StudyCamera& camera() const { return state_.camera(); }
+  const StudyThrows& throws() const { return state_.throws(); }
+  bool playing() const { return state_.playing(); }
   // The replay's moment, none without a throw.
-  std::optional<double> time() const { return time_; }
+  std::optional<double> time() const { return state_.time(); }
 
-  // The steps of the keys.
-  static constexpr double kOrbitKeyDegrees = 5;
+  // The steps of the keys and the mouse.
+  static constexpr double kOrbitKeyDegrees = StudyController::kOrbitKeyDegrees;
   static constexpr double kOrbitDegreesPerPixel = 0.4;
-  static constexpr double kPanKeyShare = 0.05;
-  static constexpr double kZoomKeyFactor = 1.25;
+  static constexpr double kPanKeyShare = StudyController::kPanKeyShare;
+  static constexpr double kZoomKeyFactor = StudyController::kZoomKeyFactor;
   static constexpr double kWheelFactor = 1.15;
 
  private:
-  void reset();
-  void preset(CameraPreset preset);
-  void stepTime(double seconds);
-  void togglePlay();
-  void toggleHidden(std::size_t legendLine);
-  double duration() const;
   Effect keyDown(const SDL_KeyboardEvent& key);
   Effect text(const char* utf8);
 
-  StudyThrows throws_;
-  double viewAngle_;
-  int width_, height_;
-  StudyCamera camera_;
-  std::optional<double> time_;
-  bool playing_ = false;
-  Clock::time_point lastAdvance_;
+  StudyController state_;
 };
 
 }  // namespace boomerang

@@ -185,17 +185,8 @@ void WindowHost::beep() { beeper_.beep(); }
 
 void WindowHost::flightReport(const FlightReport& report) {
   readout_ = readoutText(report);
+  // The finished throws, and the one in the air for a view opened on its plot.
   recorder_.take(report);
-  // The throw in the air, as far as it has flown, for a 3D view opened on its plot.
-  if (report.step == 0 && report.phase == FlightReport::Phase::Flying) {
-    flying_.emplace();
-    flying_->parameters = report.parameters;
-  }
-  if (flying_) {
-    if (static_cast<std::size_t>(report.step) == flying_->states.size()) flying_->states.push_back(report.state);
-    flying_->summary = report.summary;
-    if (report.finished()) flying_.reset();
-  }
   // The states in flight show with the present that follows; the end of a
   // run by a key has none, so it is painted at the next turn of the loop.
   if (report.finished()) {
@@ -405,12 +396,6 @@ void WindowHost::takeScreenshot() {
   studyStale_ = true;
 }
 
-StudyThrows WindowHost::studyThrows() const {
-  StudyThrows throws = recorder_.throws();
-  if (flying_ && !flying_->states.empty()) throws.add(*flying_);
-  return throws;
-}
-
 void WindowHost::toggleStudy() {
   const Clock::time_point now = Clock::now();
   if (study_) {
@@ -433,9 +418,9 @@ void WindowHost::toggleStudy() {
   }
   int width = 0, height = 0;
   if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) width = height = 0;
-  const StudyThrows throws = studyThrows();
-  const double viewAngle = throws.empty() ? viewAngle_ : throws.entries().back().flight.parameters.viewAngle.toDouble();
-  study_ = std::make_unique<StudyView>(throws, viewAngle, width, height);
+  StudyThrows throws = studyThrows();
+  const double viewAngle = studyViewAngle(throws, viewAngle_);
+  study_ = std::make_unique<StudyView>(std::move(throws), viewAngle, width, height);
   studied_ = true;
   studyOpened_ = now;
   studyStale_ = true;

@@ -65,7 +65,7 @@ class WindowHost : public Host, public ProgramObserver {
   const StudyView* studyView() const { return study_.get(); }
   // The throws the 3D view opens with: the session's finished ones and the
   // one in the air, if any.
-  StudyThrows studyThrows() const;
+  StudyThrows studyThrows() const { return recorder_.shownThrows(); }
   // How long a screenshot's note shows.
   static constexpr std::chrono::seconds kNoteTime{3};
 
@@ -125,8 +125,7 @@ class WindowHost : public Host, public ProgramObserver {
   bool readoutOverlay_ = false;  // the host key asked for it over the picture
   std::optional<std::string> note_;  // a screenshot's note, shown until noteEnds_
   Clock::time_point noteEnds_;
-  StudyRecorder recorder_;                // the session's finished throws
-  std::optional<StudyFlight> flying_;     // the throw in the air
+  StudyRecorder recorder_;                // the session's throws, the one in the air too
   double viewAngle_ = 30;                 // the menu's last view angle
   std::unique_ptr<StudyView> study_;      // the open 3D view
   StudyCanvas canvas_;
