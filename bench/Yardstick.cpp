@@ -122,7 +122,7 @@ HWY_NOINLINE HWY_FLATTEN void stepLanes(LaneRows& rows, const LayDownRows& layDo
   laneTypes::loadLayDown(layDown, layDownParts);
   s.layDownAngle.known = &layDownParts;
   HWY_NAMESPACE::flightStatements(s);
-  for (std::size_t k = 0; k < kVectors; ++k) laneTypes::storeFields(s, k, rows, [](VF v) { return v; });
+  laneTypes::storeFields(s, rows);
 }
 
 constexpr std::size_t kX = fieldIndex(&FlightState::x);

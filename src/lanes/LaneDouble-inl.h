@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <utility>
 
 #include "flight/FlightState.h"
 #include "flight/SummaryGeometry.h"
@@ -172,26 +173,55 @@ struct TrackColumns {
 };
 
 // A state's fields over a number type whose `part` holds float vectors side
-// by side, loaded from the rows: part k of a field is its lanes from
-// k times the vector's lanes.
-template <class State>
-HWY_INLINE void loadFields(const detail::LaneRows& rows, State& s) {
+// by side, loaded from the rows and stored into them: part k of a field is
+// its lanes from k times the vector's lanes. Each field by the state's
+// table, unrolled here rather than through forEachField, whose calls into
+// this instruction set's code a flattened step would leave out of line.
+template <class Number>
+HWY_INLINE void loadField(const float* row, Number& field) {
   const DF df;
-  const std::size_t vector = hn::Lanes(df);
-  forEachField(
-      [&](auto f, auto& field) {
-        for (std::size_t k = 0; k < std::size(field.part); ++k) field.part[k] = hn::Load(df, rows.row[f] + k * vector);
-      },
-      s);
+  for (std::size_t k = 0; k < std::size(field.part); ++k) field.part[k] = hn::Load(df, row + k * hn::Lanes(df));
 }
 
-// The fields of part k stored into the rows, each made what `finish` makes
-// of it.
+template <class State, std::size_t... I>
+HWY_INLINE void loadFields(const detail::LaneRows& rows, State& s, std::index_sequence<I...>) {
+  (loadField(rows.row[I], s.*(kStateFieldsOf<typename State::Number>[I].member)), ...);
+}
+
+template <class State>
+HWY_INLINE void loadFields(const detail::LaneRows& rows, State& s) {
+  loadFields(rows, s, std::make_index_sequence<kStateFieldCount>{});
+}
+
+// The fields' part k, each made what `finish` makes of it.
+template <class State, class Finish, std::size_t... I>
+HWY_INLINE void storeFields(const State& s, std::size_t k, detail::LaneRows& rows, Finish& finish,
+                            std::index_sequence<I...>) {
+  const DF df;
+  const std::size_t offset = k * hn::Lanes(df);
+  (hn::Store(finish((s.*(kStateFieldsOf<typename State::Number>[I].member)).part[k]), df, rows.row[I] + offset), ...);
+}
+
 template <class State, class Finish>
 HWY_INLINE void storeFields(const State& s, std::size_t k, detail::LaneRows& rows, Finish finish) {
+  storeFields(s, k, rows, finish, std::make_index_sequence<kStateFieldCount>{});
+}
+
+// Every part of every field, field by field.
+template <class Number>
+HWY_INLINE void storeField(const Number& field, float* row) {
   const DF df;
-  const std::size_t vector = hn::Lanes(df);
-  forEachField([&](auto f, const auto& field) { hn::Store(finish(field.part[k]), df, rows.row[f] + k * vector); }, s);
+  for (std::size_t k = 0; k < std::size(field.part); ++k) hn::Store(field.part[k], df, row + k * hn::Lanes(df));
+}
+
+template <class State, std::size_t... I>
+HWY_INLINE void storeFields(const State& s, detail::LaneRows& rows, std::index_sequence<I...>) {
+  (storeField(s.*(kStateFieldsOf<typename State::Number>[I].member), rows.row[I]), ...);
+}
+
+template <class State>
+HWY_INLINE void storeFields(const State& s, detail::LaneRows& rows) {
+  storeFields(s, rows, std::make_index_sequence<kStateFieldCount>{});
 }
 
 // The lay-down angle's sine and cosine for `kVectors` float vectors side by
