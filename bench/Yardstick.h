@@ -2,8 +2,9 @@
 // plain float vectors, with the SIMD library's sine, cosine and arctangent,
 // no check of any result and no step done again, so the lanes kernel's cost
 // of being exact shows as its speed over this one's (bench-explore's
-// vsYardstick). Its summaries are gathered as the lanes gather theirs, by the
-// summary's geometry in double vectors.
+// vsYardstick). Its states are kept in the lanes kernel's rows and its
+// summaries gathered by the lanes kernel's own code, the summary's geometry
+// in double vectors (lanes/LaneDouble-inl.h).
 //
 // The flip of the plane of travel (under 1% of steps) is left out, as a
 // plain float step that cannot branch per lane would leave it; each throw

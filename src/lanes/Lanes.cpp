@@ -15,6 +15,7 @@
 #include "flight/FlightStatements.h"
 #include "flight/FlightStep.h"
 #include "lanes/LaneDispatch.h"
+#include "lanes/LaneDouble-inl.h"
 #include "lanes/LaneEstimates.h"
 #include "lanes/Lanes.h"
 
@@ -33,15 +34,9 @@ inline const std::array<double, boomerang::detail::kAtanCentres>& atanOfCentres(
   return column;
 }
 
-// The state of every lane, one row of lane values per field, in host
-// floats: a lane's row holds its state exactly unless the lane is held (see
-// FlyThrowsInto), every value the lanes compute being a float in the host's
-// normal range or 0.
-constexpr std::size_t kFields = kStateFieldCount;
-constexpr std::size_t kMaxLanes = 64;
-struct alignas(64) LaneRows {
-  float row[kFields][kMaxLanes];
-};
+// A lane's row (LaneRows) holds its state exactly unless the lane is held
+// (see FlyThrowsInto), every value the lanes compute being a float in the
+// host's normal range or 0.
 
 // Puts a state into a lane's row; false where a value is not a float (one
 // of the single values below the host float's normal range).
@@ -82,25 +77,20 @@ namespace hn = hwy::HWY_NAMESPACE;
 // double result Single rounds is that exact result or, for the root, its
 // double rounding, which the float rounding of 53 >= 2 * 24 + 2 bits leaves
 // alike. The sine, cosine and arctangent estimates are made in doubles, as
-// the arithmetic makes them, half a float vector at a time.
-using DF = hn::ScalableTag<float>;
-using VF = hn::Vec<DF>;
-using MF = hn::Mask<DF>;
+// the arithmetic makes them, half a float vector at a time. The float and
+// double vectors (DF, D) are LaneDouble-inl.h's; here, their integers and
+// halves.
 using DU = hn::RebindToUnsigned<DF>;
 using VU = hn::Vec<DU>;
 using DI = hn::RebindToSigned<DF>;
 using VI = hn::Vec<DI>;
 #if HWY_TARGET == HWY_SCALAR
-using D = hn::Rebind<double, DF>;
 constexpr std::size_t kHalves = 1;
 #else
-using D = hn::Repartition<double, DF>;
 using DH = hn::Half<DF>;
 using DIH = hn::Half<DI>;
 constexpr std::size_t kHalves = 2;
 #endif
-using V = hn::Vec<D>;
-using M = hn::Mask<D>;
 using DI64 = hn::RebindToSigned<D>;
 
 // A float vector as doubles, in halves, and back.
@@ -321,17 +311,12 @@ struct Checks {
 // A value in every lane, and the check its results are noted in: the
 // step's, or none for a constant and what is made of constants alone (the
 // few products of the step's constants, all well inside the range).
-struct SineCosineParts {
-  VF sine[kVectors];
-  VF cosine[kVectors];
-};
-
 struct Num {
   VF part[kVectors];
   Checks* check = nullptr;
   // The value's sine and cosine where they are known already; only the
   // lay-down angle, as loaded, has them (an assignment replaces them too).
-  const SineCosineParts* known = nullptr;
+  const SineCosineParts<kVectors>* known = nullptr;
 
   Num() = default;
   Num(Single value) {  // NOLINT: a constant in every lane
@@ -499,15 +484,11 @@ HWY_INLINE std::uint64_t bitsOf(MF m, std::size_t offset) {
 
 using LaneState = FlightStateOf<Num>;
 
-// The sine and cosine of each lane's lay-down angle, which no statement
-// changes: taken once a throw, in Single, they are the values the step's
-// estimates give wherever they are clear, and those the scalar step gives
-// everywhere. Where one is not a float, it is a not-a-number, which fails
-// the lane's every step in `high`.
-struct alignas(64) LayDownRows {
-  float sine[detail::kMaxLanes];
-  float cosine[detail::kMaxLanes];
-};
+// The sine and cosine of each lane's lay-down angle, taken once a throw in
+// Single: they are the values the step's estimates give wherever they are
+// clear, and those the scalar step gives everywhere. Where one is not a
+// float, it is a not-a-number, which fails the lane's every step in `high`.
+using detail::LayDownRows;
 
 inline void setLayDown(LayDownRows& rows, std::size_t lane, Single angle) {
   const SineAndCosine both = boomerang::sinCos(angle);
@@ -537,26 +518,17 @@ HWY_NOINLINE BOOMERANG_LANES_FLATTEN std::uint64_t stepLanes(const detail::LaneR
   Checks checks;
   for (Check& c : checks.part) reset(c);
   LaneState s;
-  forEachField(
-      [&](auto f, Num& field) {
-        field.check = &checks;
-        for (std::size_t k = 0; k < kVectors; ++k) field.part[k] = hn::Load(df, before.row[f] + k * vector);
-      },
-      s);
-  SineCosineParts layDownParts;
-  for (std::size_t k = 0; k < kVectors; ++k) {
-    layDownParts.sine[k] = hn::Load(df, layDown.sine + k * vector);
-    layDownParts.cosine[k] = hn::Load(df, layDown.cosine + k * vector);
-  }
+  loadFields(before, s);
+  forEachField([&](auto, Num& field) { field.check = &checks; }, s);
+  SineCosineParts<kVectors> layDownParts;
+  loadLayDown(layDown, layDownParts);
   s.layDownAngle.known = &layDownParts;
   HWY_NAMESPACE::flightStatements(s);  // this instruction set's, not the scalar step's
   std::uint64_t failed = 0;
   tips = 0;
   for (std::size_t k = 0; k < kVectors; ++k) {
     // x + 0 is x, and -0 + 0 is +0.
-    forEachField(
-        [&](auto f, const Num& field) { hn::Store(hn::Add(field.part[k], hn::Zero(df)), df, after.row[f] + k * vector); },
-        s);
+    storeFields(s, k, after, [&](VF v) { return hn::Add(v, hn::Zero(df)); });
     failed |= bitsOf(hn::Not(clear(checks.part[k])), k * vector);
     tips |= bitsOf(tipped(checks.part[k]), k * vector);
   }
@@ -609,96 +581,34 @@ struct SinkOutput {
   void end(std::size_t /*lane*/, std::size_t i, const FlightState& last) { sink->end(i, std::nullopt, last); }
 };
 
-// A double in every lane of a vector, and a condition on each: the number
-// type of the summary's geometry in lanes.
-struct LaneDouble {
-  V v;
-  LaneDouble() = default;
-  explicit LaneDouble(V value) : v(value) {}
-  explicit LaneDouble(double value) : v(hn::Set(D(), value)) {}
-};
-
-struct LaneCondition {
-  M m;
-};
-
-HWY_INLINE LaneDouble operator+(LaneDouble a, LaneDouble b) { return LaneDouble(hn::Add(a.v, b.v)); }
-HWY_INLINE LaneDouble operator-(LaneDouble a, LaneDouble b) { return LaneDouble(hn::Sub(a.v, b.v)); }
-HWY_INLINE LaneDouble operator*(LaneDouble a, LaneDouble b) { return LaneDouble(hn::Mul(a.v, b.v)); }
-HWY_INLINE LaneDouble operator/(LaneDouble a, LaneDouble b) { return LaneDouble(hn::Div(a.v, b.v)); }
-HWY_INLINE LaneCondition operator>(LaneDouble a, LaneDouble b) { return {hn::Gt(a.v, b.v)}; }
-HWY_INLINE LaneCondition operator<(LaneDouble a, LaneDouble b) { return {hn::Lt(a.v, b.v)}; }
-HWY_INLINE LaneCondition operator==(LaneDouble a, LaneDouble b) { return {hn::Eq(a.v, b.v)}; }
-HWY_INLINE LaneCondition operator!(LaneCondition a) { return {hn::Not(a.m)}; }
-// Both sides are evaluated, as conditions on lanes are.
-HWY_INLINE LaneCondition operator&&(LaneCondition a, LaneCondition b) { return {hn::And(a.m, b.m)}; }
-HWY_INLINE LaneCondition operator||(LaneCondition a, LaneCondition b) { return {hn::Or(a.m, b.m)}; }
-HWY_INLINE LaneDouble choose(LaneCondition c, LaneDouble a, LaneDouble b) { return LaneDouble(hn::IfThenElse(c.m, a.v, b.v)); }
-HWY_INLINE bool allOf(LaneCondition c) { return hn::AllTrue(D(), c.m); }
-
-// hypot(x, y, z) as the standard library has it, to the bit: the largest
-// magnitude times the root of the sum of the squares of the three over it.
-HWY_INLINE LaneDouble hypot3(LaneDouble x, LaneDouble y, LaneDouble z) {
-  const D d;
-  const V ax = hn::Abs(x.v);
-  const V ay = hn::Abs(y.v);
-  const V az = hn::Abs(z.v);
-  const V largest = hn::Max(hn::Max(ax, ay), az);
-  const M zero = hn::Eq(largest, hn::Zero(d));
-  const V a = hn::IfThenElse(zero, hn::Set(d, 1.0), largest);
-  const V qx = hn::Div(ax, a);
-  const V qy = hn::Div(ay, a);
-  const V qz = hn::Div(az, a);
-  const V sum = hn::Add(hn::Add(hn::Mul(qx, qx), hn::Mul(qy, qy)), hn::Mul(qz, qz));
-  return LaneDouble(hn::IfThenZeroElse(zero, hn::Mul(largest, hn::Sqrt(sum))));
-}
-
-// The summary's geometry, compiled here for this instruction set.
-#include "flight/SummaryGeometryBody.h"  // IWYU pragma: keep
-
-// One field of the summary's track for every lane.
-struct alignas(64) TrackColumn {
-  double lane[detail::kMaxLanes];
-};
-
 // The summary of each throw, gathered in lanes from the rows of states as
 // a summarizer gathers it from the states one by one, by the same geometry
 // to the same bits: every step that stays above the ground in vectors, the
 // step that reaches the ground, one in a flight, lane by lane.
 struct SummaryOutput {
   ThrowSummary* summaries;
-  boomerang::summary::Track<TrackColumn> rows{};
+  TrackColumns tracks{};
   std::array<std::optional<TouchDown>, detail::kMaxLanes> touchDowns{};
 
-  boomerang::summary::Track<double> trackOf(std::size_t l) const {
-    boomerang::summary::Track<double> track;
-    summary::eachTrackField(track, rows, [l](double& value, const TrackColumn& column) { value = column.lane[l]; });
-    return track;
-  }
-
-  void setTrack(std::size_t l, const boomerang::summary::Track<double>& track) {
-    summary::eachTrackField(rows, track, [l](TrackColumn& column, double value) { column.lane[l] = value; });
-  }
-
   void launch(std::size_t l, std::size_t /*i*/, const FlightState& s) {
-    setTrack(l, boomerang::summary::startTrack<double>({s.x.toDouble(), s.y.toDouble(), s.z.toDouble()},
+    tracks.setTrack(l, boomerang::summary::startTrack<double>({s.x.toDouble(), s.y.toDouble(), s.z.toDouble()},
                                                        s.orientation.toDouble()));
     touchDowns[l].reset();
   }
 
   void fault(std::size_t l, std::size_t i, const Fault& f, const FlightState& /*stopped*/) {
-    summaries[i] = summaryOf(trackOf(l), f.kind, touchDowns[l]);
+    summaries[i] = summaryOf(tracks.trackOf(l), f.kind, touchDowns[l]);
     summaries[i].faultSite = f.site;
   }
   void end(std::size_t l, std::size_t i, const FlightState& /*last*/) {
-    summaries[i] = summaryOf(trackOf(l), std::nullopt, touchDowns[l]);
+    summaries[i] = summaryOf(tracks.trackOf(l), std::nullopt, touchDowns[l]);
   }
 
   // The step of one lane onto the ground.
   void ground(std::size_t l, double x, double y, double z, double orientation) {
-    boomerang::summary::Track<double> track = trackOf(l);
+    boomerang::summary::Track<double> track = tracks.trackOf(l);
     touchDowns[l] = boomerang::summary::addLastState(track, {x, y, z}, orientation);
-    setTrack(l, track);
+    tracks.setTrack(l, track);
   }
 
   // The fields the summary reads, in doubles: the rows' floats, and the
@@ -730,36 +640,16 @@ struct SummaryOutput {
     for (std::size_t l = 0; l < width; ++l) {
       if (((stepped >> l) & 1U) && !(staged.row[kStagedZ][l] > 0)) grounding |= std::uint64_t{1} << l;
     }
-    const std::uint64_t above = stepped & ~grounding;
-    const std::uint64_t vectorBits = (std::uint64_t{2} << (vector - 1)) - 1;
-    for (std::size_t c = 0; c < width && (above >> c) != 0; c += vector) {
-      if (((above >> c) & vectorBits) == 0) continue;
-      step(staged, above >> c, c);
-    }
+    tracks.stepAboveGround(stepped & ~grounding, width, [&](std::size_t c) {
+      const auto at = [&](StagedField j) { return LaneDouble(hn::Load(d, staged.row[j] + c)); };
+      return LanePosition{{at(kStagedX), at(kStagedY), at(kStagedZ)}, at(kStagedOrientation)};
+    });
     for (std::size_t l = 0; l < width; ++l) {
       if ((grounding >> l) & 1U) {
         ground(l, staged.row[kStagedX][l], staged.row[kStagedY][l], staged.row[kStagedZ][l],
                staged.row[kStagedOrientation][l]);
       }
     }
-  }
-
-  // One step above the ground for the lanes of one vector from `offset`;
-  // `bits` says which of them stepped.
-  void step(const Staged& states, std::uint64_t bits, std::size_t offset) {
-    const D d;
-    HWY_ALIGN double flags[detail::kMaxLanes];
-    for (std::size_t l = 0; l < hn::Lanes(d); ++l) flags[l] = ((bits >> l) & 1U) != 0 ? 1.0 : 0.0;
-    const M stepped = hn::Ne(hn::Load(d, flags), hn::Zero(d));
-    const auto at = [&](const double* row) { return LaneDouble(hn::Load(d, row + offset)); };
-    summary::Track<LaneDouble> track;
-    summary::eachTrackField(track, rows, [&](LaneDouble& value, const TrackColumn& column) { value = at(column.lane); });
-    const summary::Point<LaneDouble> point{at(states.row[kStagedX]), at(states.row[kStagedY]), at(states.row[kStagedZ])};
-    summary::addAboveGround(track, point, at(states.row[kStagedOrientation]));
-    summary::eachTrackField(rows, track, [&](TrackColumn& column, const LaneDouble& value) {
-      double* row = column.lane + offset;
-      hn::Store(hn::IfThenElse(stepped, value.v, hn::Load(d, row)), d, row);
-    });
   }
 };
 
