@@ -166,6 +166,15 @@ void web_study_pan(double right, double up) { boomerang::view().panBy(right, up)
 // frames the throws again.
 void web_study_preset(int preset) { boomerang::viewFromTheThrowsAngle().preset(preset); }
 
+// The view's steps for a key as every front-end has them: degrees of orbit,
+// the share of the view's shorter side of a pan, the factor of a zoom.
+const double* web_study_key_steps() {
+  static const double steps[] = {boomerang::StudyController::kOrbitKeyDegrees,
+                                 boomerang::StudyController::kPanKeyShare,
+                                 boomerang::StudyController::kZoomKeyFactor};
+  return steps;
+}
+
 // The current throw's replay: seconds from its launch to its drawn end.
 double web_study_duration() { return boomerang::view().duration(); }
 

@@ -17,14 +17,22 @@ var BoomerangStudy = (function () {
 
   var kFloatTag = { polyline: 1, shape: 2, text: 3 };
   var kAnchors = ['left', 'center', 'right'];
-  // The camera's moves: degrees a CSS pixel of drag and a key press, the
-  // zoom of a key press, of a wheel's pixel, and the pan of a key press
-  // (a fraction of the view's shorter side).
+  // The camera's moves: degrees a CSS pixel of drag and the zoom of a
+  // wheel's pixel; a key's orbit (degrees), zoom and pan (a share of the
+  // view's shorter side) are the program's own, read when the view first
+  // opens (keySteps).
   var kOrbitPerPixel = 0.4;
-  var kOrbitPerKey = 5;
-  var kZoomPerKey = 1.25;
   var kZoomPerWheelPixel = 0.002;
-  var kPanPerKey = 0.05;
+  var kOrbitPerKey = 0;
+  var kPanPerKey = 0;
+  var kZoomPerKey = 1;
+
+  function keySteps() {
+    var at = Module['_web_study_key_steps']() >> 3;
+    kOrbitPerKey = HEAPF64[at];
+    kPanPerKey = HEAPF64[at + 1];
+    kZoomPerKey = HEAPF64[at + 2];
+  }
   // Two taps this close in time and place reset the camera.
   var kDoubleTapMs = 350;
   var kDoubleTapPx = 30;
@@ -245,6 +253,7 @@ var BoomerangStudy = (function () {
 
   function openView() {
     if (open || !ready()) return;
+    if (kOrbitPerKey === 0) keySteps();
     open = true;
     ++counts.opened;
     BoomerangInput.hold(true);
