@@ -479,6 +479,18 @@ var BoomerangStudy = (function () {
     return { buildMs: median(builds), paintMs: median(paints), items: build(width, height, null).floats[6] };
   }
 
+  // For the tests: a frame's floats (an array, laid out as StudyExports.cpp
+  // writes them) and texts painted on a canvas of its own, width x height,
+  // a device pixel to the frame's pixel; its pixels read back, RGBA, by rows.
+  function paintCommands(floats, texts, width, height) {
+    var shot = document.createElement('canvas');
+    shot.width = width;
+    shot.height = height;
+    var context = shot.getContext('2d');
+    paint(context, new Float32Array(floats), texts, 1);
+    return Array.from(context.getImageData(0, 0, width, height).data);
+  }
+
   return {
     listen: listen,
     toggle: toggle,
@@ -488,6 +500,7 @@ var BoomerangStudy = (function () {
     isOpen: function () { return open; },
     paint: paint,
     measure: measure,
+    paintCommands: paintCommands,
     status: function () {
       return { open: open, pending: frameRequest !== 0, frames: counts.frames, opened: counts.opened, playing: playing, time: time, duration: duration,
                width: canvas.width, height: canvas.height, heldFrames: heldFrames.length };
