@@ -21,7 +21,6 @@ class KeyBuffer {
   std::optional<KeyString> take();
   void clear() { keys_.clear(); }
   bool empty() const { return keys_.empty(); }
-  std::size_t size() const { return keys_.size(); }
   bool full() const { return keys_.size() >= kKeyBufferSize; }
 
  private:
