@@ -6,7 +6,6 @@
 #include <hwy/highway.h>
 #include <hwy/contrib/math/math-inl.h>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
