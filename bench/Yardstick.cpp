@@ -34,7 +34,8 @@ using laneTypes::SineCosineParts;
 using laneTypes::TrackColumns;
 using laneTypes::VF;
 
-// As many vectors side by side as the lanes kernel flies.
+// Two vectors side by side on every instruction set, as the lanes kernel
+// flies them on all but AVX2 (where it flies one).
 constexpr std::size_t kVectors = 2;
 
 struct YNum {
