@@ -38,8 +38,8 @@ struct Tally {
   }
 };
 
-// An estimate (its magnitude) and what its rounding would give, signed, for
-// one float; and the reference's result for it.
+// An estimate (its magnitude) for one float, and whether its rounding is
+// negated; the reference's result for the float is tally's to take.
 struct Estimated {
   double estimate;
   bool negative;
