@@ -52,7 +52,8 @@ inline std::string targetName(const ::testing::TestParamInfo<std::int64_t>& info
   return name;
 }
 
-// Read before any test narrows the choice.
+// The instruction sets this build holds and this processor runs, widest
+// first; forcing one (useLaneTarget) leaves the list as it is.
 inline const std::vector<std::int64_t> kTargets = laneTargets();
 
 }  // namespace boomerang::lanes
