@@ -3,14 +3,12 @@
 // buffer, as the explorer and the trace tool write them.
 #include <benchmark/benchmark.h>
 
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "flight/FlightStep.h"
 #include "flight/ThrowSummary.h"
 #include "formats/NumberText.h"
 #include "formats/SummaryFormat.h"
