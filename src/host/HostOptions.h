@@ -7,6 +7,7 @@
 #include <string>
 
 #include "flight/FlightParameters.h"
+#include "study/StudyRequest.h"
 
 namespace boomerang {
 
@@ -29,10 +30,7 @@ struct HostOptions {
   // last key, PNG or SVG by the file's extension
   std::string view3dPath;
   bool view3dSvg = false;               // its format, read from its name: SVG, else PNG
-  bool view3dCameraGiven = false;       // --view3d-camera AZIMUTH,ELEVATION[,DISTANCE]; else the opening view
-  double view3dAzimuth = 0;             // degrees
-  double view3dElevation = 30;          // degrees, -90 to 90
-  std::optional<double> view3dDistance; // metres: perspective; none: orthographic
+  std::optional<GivenCamera> view3dCamera;  // --view3d-camera AZIMUTH,ELEVATION[,DISTANCE]; none: the opening view
   std::optional<double> view3dTime;     // --view3d-time T: the replay's moment, seconds
   int view3dWidth = 1600;               // --view3d-size WxH
   int view3dHeight = 1200;

@@ -176,12 +176,8 @@ bool writeStudyView(const HostOptions& options, const StudyThrows& throws, std::
             " is left as it was";
     return false;
   }
-  std::optional<GivenCamera> camera;
-  if (options.view3dCameraGiven) {
-    camera = GivenCamera{options.view3dAzimuth, options.view3dElevation, options.view3dDistance};
-  }
   const SceneRequest request =
-      studySceneRequest(throws, options.view3dWidth, options.view3dHeight, camera, options.view3dTime);
+      studySceneRequest(throws, options.view3dWidth, options.view3dHeight, options.view3dCamera, options.view3dTime);
   const DrawList list = buildStudyScene(throws, request);
   const std::string& path = options.view3dPath;
   if (options.view3dSvg) return writeTextFileSafely(path, drawListSvg(list), error);

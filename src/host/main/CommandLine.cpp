@@ -345,10 +345,7 @@ class Reader {
                   " is not accepted, expected AZIMUTH,ELEVATION or AZIMUTH,ELEVATION,DISTANCE: degrees, the "
                   "elevation from -90 to 90, and metres above 0");
     }
-    o.view3dCameraGiven = true;
-    o.view3dAzimuth = *numbers[0];
-    o.view3dElevation = *numbers[1];
-    if (numbers.size() == 3) o.view3dDistance = *numbers[2];
+    o.view3dCamera = GivenCamera{*numbers[0], *numbers[1], numbers.size() == 3 ? numbers[2] : std::nullopt};
   }
 
   // --view3d-size: WIDTHxHEIGHT, each from kStudySideLeast to kStudySideMost.

@@ -144,8 +144,9 @@ std::string printfShortest(Single value) {
   return text;
 }
 
-// Seeded single values of every magnitude and sign, and the menu's launch
-// values on a fine grid, as the printf search wrote them.
+// Seeded single values of every magnitude and sign, every other one drawn
+// from 1 to 90 where the menu's launch values lie, as the printf search
+// wrote them.
 TEST(ShortestDecimal, ASeededSweepGivesThePrintfSearchsText) {
 #ifndef BOOMERANG_SHORTEST_SWEEP
 #define BOOMERANG_SHORTEST_SWEEP 40000
