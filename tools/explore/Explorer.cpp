@@ -12,8 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <new>
-#include <system_error>
 #include <thread>
 
 #include "app/Readout.h"
@@ -125,21 +123,11 @@ std::vector<RankedThrow> refineAll(const std::vector<RankedThrow>& starts, const
       }
     }
   };
-  std::vector<std::thread> threads;
   // When not every thread can start, those that did, or this one alone,
   // search the rest.
-  try {
-    for (int t = 0; t < count; ++t) {
-      threads.emplace_back([&work, flag = threadStopFlag()] {
-        const StopScope scope(flag);
-        work();
-      });
-    }
-  } catch (const std::system_error&) {
-    if (threads.empty()) work();
-  } catch (const std::bad_alloc&) {
-    if (threads.empty()) work();
-  }
+  std::string why;
+  std::vector<std::thread> threads = startThreads(count, work, why);
+  if (threads.empty()) work();
   for (std::thread& t : threads) t.join();
   return refined;
 }
