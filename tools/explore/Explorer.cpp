@@ -65,15 +65,11 @@ PlottedThrow plotted(const FlightParameters& parameters, const LaunchTexts& text
   return throwPath;
 }
 
-// The launch values as the menu reads them back; the trace tool's reading
-// agrees, or the nine-digit form is kept.
+// The launch values in the shortest decimals that the menu and the options
+// both read back (ShortestDecimal.h), else in the nine-digit form.
 LaunchTexts menuTexts(const FlightParameters& parameters) {
-  LaunchTexts texts = launchTexts(parameters);
-  for (std::size_t i = 0; i < 4; ++i) {
-    const Single value = parameters.*kThrowValues[i].member;
-    const std::string shortest = shortestMenuDecimal(value);
-    if (readDecimal(shortest) == value) texts[i] = shortest;
-  }
+  LaunchTexts texts;
+  for (std::size_t i = 0; i < 4; ++i) texts[i] = shortestMenuDecimal(parameters.*kThrowValues[i].member);
   return texts;
 }
 
