@@ -194,11 +194,4 @@ void appendSummaryJsonFields(std::string& out, const FlightParameters& launch, c
   writeFields(writer, launch, summary);
 }
 
-std::string summaryJsonFields(const LaunchTexts& launch, const ThrowSummary& summary) {
-  std::string out;
-  ValueWriter writer(out, RowFormat::Json);
-  writeFields(writer, launch, summary);
-  return out;
-}
-
 }  // namespace boomerang

@@ -36,7 +36,6 @@ std::string summaryRow(RowFormat format, const LaunchTexts& launch, const ThrowS
 // Appends the JSON object's fields without the braces, for a caller that
 // adds more.
 void appendSummaryJsonFields(std::string& out, const FlightParameters& launch, const ThrowSummary& summary);
-std::string summaryJsonFields(const LaunchTexts& launch, const ThrowSummary& summary);
 
 // The fields of a summary row as the tools' help gives them, lines of at
 // most 78 columns, each with its line end.

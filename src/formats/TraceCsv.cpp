@@ -23,12 +23,6 @@ void appendTraceCsvRow(std::string& out, int step, const FlightState& s) {
   out += '\n';
 }
 
-std::string traceCsvRow(int step, const FlightState& s) {
-  std::string row;
-  appendTraceCsvRow(row, step, s);
-  return row;
-}
-
 std::string traceCsv(const std::vector<FlightState>& states) {
   std::string text = traceCsvHeader();
   for (std::size_t step = 0; step < states.size(); ++step) appendTraceCsvRow(text, static_cast<int>(step), states[step]);

@@ -16,7 +16,6 @@ std::string traceCsvHeader();
 
 // The line of one state, with its line end.
 void appendTraceCsvRow(std::string& out, int step, const FlightState& state);
-std::string traceCsvRow(int step, const FlightState& state);
 
 // The header and the states of one flight in order, the launch state first.
 std::string traceCsv(const std::vector<FlightState>& states);

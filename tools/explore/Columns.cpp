@@ -7,6 +7,7 @@
 
 #include "formats/NumberText.h"
 #include "host/common/LaunchValue.h"
+#include "tools/explore/RowReader.h"
 
 namespace boomerang {
 
@@ -95,22 +96,23 @@ ThrowSummary columnSummary(const ColumnTable& table, std::uint64_t row) {
   return s;
 }
 
-void ColumnRows::fill(std::uint64_t row, const std::array<double, 4>& launch, const ThrowSummary& s) const {
+void ColumnRows::fill(std::uint64_t row, const std::array<double, 4>& launch, const ThrowSummary& summary) const {
   const auto set = [&](std::size_t column, double value) { table_.numbers[column][row] = value; };
+  const ThrowSummary s = printedSummary(summary);
   for (std::size_t i = 0; i < 4; ++i) set(i, launch[i]);
   table_.words[kOutcome][row] = placeOf(kOutcomes, s.outcome);
   table_.words[kFault][row] = s.fault ? placeOf(kFaults, *s.fault) : kNoWord;
   table_.counts[kSteps][row] = s.steps;
   table_.counts[kFlips][row] = s.flips;
-  set(kMaxHeight, printedValue(s.maxHeight));
-  set(kMaxHeightTime, printedValue(s.maxHeightTime));
-  set(kFlightTime, printedValue(s.flightTime));
-  set(kLandingX, s.landing ? printedValue(s.landing->x) : kMissing);
-  set(kLandingY, s.landing ? printedValue(s.landing->y) : kMissing);
-  set(kLandingTime, s.landing ? printedValue(s.landing->time) : kMissing);
-  set(kLandingDistance, s.landing ? printedValue(s.landing->distance) : kMissing);
-  set(kReturnDistance, s.closestReturn ? printedValue(s.closestReturn->distance) : kMissing);
-  set(kReturnTime, s.closestReturn ? printedValue(s.closestReturn->time) : kMissing);
+  set(kMaxHeight, s.maxHeight);
+  set(kMaxHeightTime, s.maxHeightTime);
+  set(kFlightTime, s.flightTime);
+  set(kLandingX, s.landing ? s.landing->x : kMissing);
+  set(kLandingY, s.landing ? s.landing->y : kMissing);
+  set(kLandingTime, s.landing ? s.landing->time : kMissing);
+  set(kLandingDistance, s.landing ? s.landing->distance : kMissing);
+  set(kReturnDistance, s.closestReturn ? s.closestReturn->distance : kMissing);
+  set(kReturnTime, s.closestReturn ? s.closestReturn->time : kMissing);
 }
 
 void ColumnRows::ready(const Grid& grid, SweepChunk& chunk) const {

@@ -236,9 +236,8 @@ std::string check(const ExploreOptions& o, bool metricGiven) {
     }
     const GridSlice slice = shardSlice(size, *o.shard);
     if (slice.count > kMostThrows) {
-      return "shard " + std::to_string(o.shard->index) + "/" + std::to_string(o.shard->count) + " has " +
-             std::to_string(slice.count) + " throws, more than the " + std::to_string(kMostThrows) +
-             " of one run; use more shards";
+      return "shard " + shardName(*o.shard) + " has " + std::to_string(slice.count) + " throws, more than the " +
+             std::to_string(kMostThrows) + " of one run; use more shards";
     }
   } else if (size > kMostThrows) {
     std::string hint;

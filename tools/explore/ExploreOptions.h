@@ -37,6 +37,11 @@ struct Shard {
   std::uint64_t count = 1;
 };
 
+// "3/8".
+inline std::string shardName(const Shard& shard) {
+  return std::to_string(shard.index) + "/" + std::to_string(shard.count);
+}
+
 struct GridSlice {
   std::uint64_t first = 0;
   std::uint64_t count = 0;

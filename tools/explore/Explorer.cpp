@@ -12,8 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <new>
-#include <system_error>
 #include <thread>
 
 #include "app/Readout.h"
@@ -67,15 +65,11 @@ PlottedThrow plotted(const FlightParameters& parameters, const LaunchTexts& text
   return throwPath;
 }
 
-// The launch values as the menu reads them back; the trace tool's reading
-// agrees, or the nine-digit form is kept.
+// The launch values in the shortest decimals that the menu and the options
+// both read back (ShortestDecimal.h), else in the nine-digit form.
 LaunchTexts menuTexts(const FlightParameters& parameters) {
-  LaunchTexts texts = launchTexts(parameters);
-  for (std::size_t i = 0; i < 4; ++i) {
-    const Single value = parameters.*kThrowValues[i].member;
-    const std::string shortest = shortestMenuDecimal(value);
-    if (readDecimal(shortest) == value) texts[i] = shortest;
-  }
+  LaunchTexts texts;
+  for (std::size_t i = 0; i < 4; ++i) texts[i] = shortestMenuDecimal(parameters.*kThrowValues[i].member);
   return texts;
 }
 
@@ -125,21 +119,11 @@ std::vector<RankedThrow> refineAll(const std::vector<RankedThrow>& starts, const
       }
     }
   };
-  std::vector<std::thread> threads;
   // When not every thread can start, those that did, or this one alone,
   // search the rest.
-  try {
-    for (int t = 0; t < count; ++t) {
-      threads.emplace_back([&work, flag = threadStopFlag()] {
-        const StopScope scope(flag);
-        work();
-      });
-    }
-  } catch (const std::system_error&) {
-    if (threads.empty()) work();
-  } catch (const std::bad_alloc&) {
-    if (threads.empty()) work();
-  }
+  std::string why;
+  std::vector<std::thread> threads = startThreads(count, work, why);
+  if (threads.empty()) work();
   for (std::thread& t : threads) t.join();
   return refined;
 }

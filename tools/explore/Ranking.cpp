@@ -25,6 +25,9 @@ std::string metricTitle(Metric metric) {
   return {};
 }
 
+// The decimals the metric is shown with: 1 (to 0.1 m or 0.1 s), 0 for steps.
+int metricDecimals(Metric metric) { return metric == Metric::Steps ? 0 : 1; }
+
 // "velocity 32 m/s", "aim 15°".
 std::string fixedValueText(std::size_t axis, Single value) {
   return valueName(axis) + " " + shortestMenuDecimal(value) + (axis == 0 ? " m/s" : "\u00B0");
@@ -81,8 +84,6 @@ std::string metricCaption(Metric metric, double figure) {
   }
   return {};
 }
-
-int metricDecimals(Metric metric) { return metric == Metric::Steps ? 0 : 1; }
 
 std::string throwCaption(const LaunchTexts& texts, const ThrowSummary& summary) {
   std::string label = "velocity " + texts[0] + " m/s, aim " + texts[1] + ", tilt " + texts[2] + ", lay down " +

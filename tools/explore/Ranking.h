@@ -39,9 +39,6 @@ std::optional<double> rankScore(Metric metric, const ThrowSummary& summary);
 // "returns to 0.4 m", "highest point 12.3 m", "flight time 7.4 s", "74 steps".
 std::string metricCaption(Metric metric, double figure);
 
-// The decimals the metric is shown with: 1 (to 0.1 m or 0.1 s), 0 for steps.
-int metricDecimals(Metric metric);
-
 // A throw's caption in a plot's legend: "velocity 32 m/s, aim 15, tilt 10,
 // lay down 7: returns to 0.4 m", or "does not come back", or "failed, ...".
 std::string throwCaption(const LaunchTexts& texts, const ThrowSummary& summary);

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <array>
 #include <cstring>
-#include <vector>
 
 #include "formats/NumberText.h"
 #include "host/common/LaunchValue.h"

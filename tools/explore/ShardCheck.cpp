@@ -29,8 +29,6 @@ std::optional<std::string_view> field(std::string_view& text, std::string_view n
 
 }  // namespace
 
-std::string shardName(const Shard& shard) { return std::to_string(shard.index) + "/" + std::to_string(shard.count); }
-
 std::string shardLineText(const ShardLine& line) {
   return std::string(kShardLineStart) + "grid=" + line.grid + " throws=" + std::to_string(line.throws) +
          " shard=" + shardName(line.shard) + " rows=" + std::to_string(line.rows) + "\n";

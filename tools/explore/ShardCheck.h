@@ -37,9 +37,6 @@ std::string shardLineText(const ShardLine& line);
 // reason otherwise.
 std::optional<ShardLine> readShardLine(std::string_view text, std::string& error);
 
-// "3/8".
-std::string shardName(const Shard& shard);
-
 class ShardCheck {
  public:
   struct Part {

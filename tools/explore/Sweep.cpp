@@ -71,25 +71,11 @@ class OrderedSweep {
 
   SweepEnd run(const std::function<bool(const SweepChunk&)>& take,
                const std::function<void(std::uint64_t)>& progress) {
-    std::vector<std::thread> workers;
     // One job flies on the calling thread, with nothing to hand over.
     const auto wanted =
         threads_ == 1 ? 0 : static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(threads_), chunks_));
     std::string why;
-    for (int i = 0; i < wanted; ++i) {
-      try {
-        workers.emplace_back([this, flag = threadStopFlag()] {
-          const StopScope scope(flag);
-          work();
-        });
-      } catch (const std::system_error& e) {
-        why = std::strerror(e.code().value());
-        break;
-      } catch (const std::bad_alloc&) {
-        why = std::strerror(ENOMEM);
-        break;
-      }
-    }
+    std::vector<std::thread> workers = startThreads(wanted, [this] { work(); }, why);
     if (static_cast<int>(workers.size()) < wanted && settings_.notice) {
       settings_.notice(workers.empty() ? "cannot start a thread (" + why + "); flying on the main thread alone"
                                        : "could start only " + std::to_string(workers.size()) + " of " +
@@ -251,6 +237,25 @@ bool flyChunkOneByOne(const Grid& grid, std::uint64_t first, std::uint64_t end, 
 }
 
 int sweepThreads(int jobs) { return std::clamp(jobs, 1, usableCores()); }
+
+std::vector<std::thread> startThreads(int count, const std::function<void()>& work, std::string& why) {
+  std::vector<std::thread> threads;
+  for (int i = 0; i < count; ++i) {
+    try {
+      threads.emplace_back([work, flag = threadStopFlag()] {
+        const StopScope scope(flag);
+        work();
+      });
+    } catch (const std::system_error& e) {
+      why = std::strerror(e.code().value());
+      break;
+    } catch (const std::bad_alloc&) {
+      why = std::strerror(ENOMEM);
+      break;
+    }
+  }
+  return threads;
+}
 
 SweepEnd sweepGrid(const Grid& grid, const SweepSettings& settings,
                    const std::function<bool(const SweepChunk&)>& take,

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/ThrowBatch.h"
@@ -65,6 +66,11 @@ enum class SweepEnd { Finished, Interrupted, Stopped, OutOfMemory };
 // that this process may run on, since a flight never waits for anything
 // and extra threads would only take turns on the same cores.
 int sweepThreads(int jobs);
+
+// Starts up to `count` threads, each running `work` under the stop flag of
+// the calling thread (StopScope); stops at the first that cannot start, with
+// the reason in `why`. The caller joins those started.
+std::vector<std::thread> startThreads(int count, const std::function<void()>& work, std::string& why);
 
 // `take` gets every chunk in order, on the calling thread, and returns false
 // to stop the sweep; `progress` is called now and then with the number of
