@@ -176,16 +176,14 @@ void BrailleRaster::paint(const DrawList& list, std::initializer_list<DrawKind> 
     if (const auto* polyline = std::get_if<Polyline>(&item)) {
       const auto& points = polyline->points;
       if (points.empty()) continue;
-      if (polyline->colours.size() == points.size()) {
-        // A colour scale: each segment in its first point's colour.
-        for (std::size_t i = 0; i + 1 < points.size(); ++i) line(points[i], points[i + 1], colourOf(polyline->colours[i]));
-        if (points.size() == 1) line(points[0], points[0], colourOf(polyline->colours[0]));
-      } else {
-        const int colour = colourOf(polyline->colours.empty() ? Colour{} : polyline->colours[0]);
-        const int stride = polyline->kind == DrawKind::Grid ? 2 : 1;
-        for (std::size_t i = 0; i + 1 < points.size(); ++i) line(points[i], points[i + 1], colour, stride);
-        if (points.size() == 1) line(points[0], points[0], colour);
-      }
+      // A colour scale draws each segment in its first point's colour; else
+      // the line is of one colour, dotted for the grid.
+      const bool scale = polyline->colours.size() == points.size();
+      const int single = scale ? -1 : colourOf(polyline->colours.empty() ? Colour{} : polyline->colours[0]);
+      const int stride = !scale && polyline->kind == DrawKind::Grid ? 2 : 1;
+      const auto colourAt = [&](std::size_t i) { return scale ? colourOf(polyline->colours[i]) : single; };
+      for (std::size_t i = 0; i + 1 < points.size(); ++i) line(points[i], points[i + 1], colourAt(i), stride);
+      if (points.size() == 1) line(points[0], points[0], colourAt(0));
     } else if (const auto* shape = std::get_if<FilledShape>(&item)) {
       if (shape->points.size() < 3) continue;
       const Bounds box = bounds(shape->points);
