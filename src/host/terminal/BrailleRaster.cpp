@@ -49,6 +49,21 @@ bool inside(const std::vector<ViewPoint>& outline, double x, double y) {
   return in;
 }
 
+// The box that holds an outline, scene pixels.
+struct Bounds {
+  double left, right, top, bottom;
+};
+Bounds bounds(const std::vector<ViewPoint>& outline) {
+  Bounds b{outline[0].x, outline[0].x, outline[0].y, outline[0].y};
+  for (const ViewPoint& p : outline) {
+    b.left = std::min(b.left, p.x);
+    b.right = std::max(b.right, p.x);
+    b.top = std::min(b.top, p.y);
+    b.bottom = std::max(b.bottom, p.y);
+  }
+  return b;
+}
+
 // The colour over the scene's background, opaque.
 Colour over(const Colour& c, const Colour& background) {
   const double a = std::clamp(c.a, 0.0, 1.0);
@@ -96,13 +111,7 @@ void BrailleRaster::line(ViewPoint from, ViewPoint to, int colour, int stride) {
 
 void BrailleRaster::fill(const std::vector<ViewPoint>& outline, int colour) {
   if (outline.size() < 3) return;
-  double left = outline[0].x, right = left, top = outline[0].y, bottom = top;
-  for (const ViewPoint& p : outline) {
-    left = std::min(left, p.x);
-    right = std::max(right, p.x);
-    top = std::min(top, p.y);
-    bottom = std::max(bottom, p.y);
-  }
+  const auto [left, right, top, bottom] = bounds(outline);
   const int x0 = std::max(0, static_cast<int>(std::floor(left / scale_)));
   const int x1 = std::min(dotsAcross() - 1, static_cast<int>(std::floor(right / scale_)));
   const int y0 = std::max(0, static_cast<int>(std::floor(top / scale_)));
@@ -167,27 +176,21 @@ void BrailleRaster::paint(const DrawList& list, std::initializer_list<DrawKind> 
     if (const auto* polyline = std::get_if<Polyline>(&item)) {
       const auto& points = polyline->points;
       if (points.empty()) continue;
-      if (polyline->colours.size() == points.size()) {
-        // A colour scale: each segment in its first point's colour.
-        for (std::size_t i = 0; i + 1 < points.size(); ++i) line(points[i], points[i + 1], colourOf(polyline->colours[i]));
-        if (points.size() == 1) line(points[0], points[0], colourOf(polyline->colours[0]));
-      } else {
-        const int colour = colourOf(polyline->colours.empty() ? Colour{} : polyline->colours[0]);
-        const int stride = polyline->kind == DrawKind::Grid ? 2 : 1;
-        for (std::size_t i = 0; i + 1 < points.size(); ++i) line(points[i], points[i + 1], colour, stride);
-        if (points.size() == 1) line(points[0], points[0], colour);
-      }
+      // A colour scale draws each segment in its first point's colour; else
+      // the line is of one colour, dotted for the grid.
+      const bool scale = polyline->colours.size() == points.size();
+      const int single = scale ? -1 : colourOf(polyline->colours.empty() ? Colour{} : polyline->colours[0]);
+      const int stride = !scale && polyline->kind == DrawKind::Grid ? 2 : 1;
+      const auto colourAt = [&](std::size_t i) { return scale ? colourOf(polyline->colours[i]) : single; };
+      for (std::size_t i = 0; i + 1 < points.size(); ++i) line(points[i], points[i + 1], colourAt(i), stride);
+      if (points.size() == 1) line(points[0], points[0], colourAt(0));
     } else if (const auto* shape = std::get_if<FilledShape>(&item)) {
       if (shape->points.size() < 3) continue;
-      double left = shape->points[0].x, right = left, top = shape->points[0].y, bottom = top;
-      for (const ViewPoint& p : shape->points) {
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        top = std::min(top, p.y);
-        bottom = std::max(bottom, p.y);
-      }
+      const Bounds box = bounds(shape->points);
       const Colour seen = over(shape->fill, list.background);
-      if ((right - left) * (bottom - top) > viewArea / 10 || distance(seen, list.background) < 0.3) continue;
+      if ((box.right - box.left) * (box.bottom - box.top) > viewArea / 10 || distance(seen, list.background) < 0.3) {
+        continue;
+      }
       fill(shape->points, addColour(seen));
     } else if (const auto* run = std::get_if<TextRun>(&item)) {
       if (std::find(skipText.begin(), skipText.end(), run->kind) != skipText.end()) continue;

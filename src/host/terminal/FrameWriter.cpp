@@ -19,7 +19,14 @@ constexpr std::array<int, 8> kAnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr int kUnderlineStyle = 3;
 constexpr int kBlockStyle = 1;
 
-}  // namespace
+// How a cell of PC colours shows on a terminal without colours: in reverse
+// video where its background is lit and brighter than its ink (or the cell
+// is of one colour, then drawn as a blank), so that dark text on a light bar
+// and the lit parts of a plot stay visible; bold for a bright ink otherwise.
+struct MonochromeCell {
+  bool reverse = false;
+  bool bold = false;
+};
 
 MonochromeCell monochrome(int foreground, int background) {
   const auto luminance = [](int pc) {
@@ -37,6 +44,8 @@ MonochromeCell monochrome(int foreground, int background) {
   cell.bold = !cell.reverse && (foreground & 8) != 0 && foreground != background;
   return cell;
 }
+
+}  // namespace
 
 ColourMode chooseColourMode(const std::string& choice, const std::string& colorTerm,
                             const TerminalCapabilities& caps) {

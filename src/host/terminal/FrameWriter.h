@@ -18,16 +18,6 @@ enum class ColourMode {
   None,        // no colours: lit and dark as normal and reverse video, bold for bright ink
 };
 
-// How a cell of PC colours shows on a terminal without colours: in reverse
-// video where its background is lit and brighter than its ink (or the cell
-// is of one colour, then drawn as a blank), so that dark text on a light bar
-// and the lit parts of a plot stay visible; bold for a bright ink otherwise.
-struct MonochromeCell {
-  bool reverse = false;
-  bool bold = false;
-};
-MonochromeCell monochrome(int foreground, int background);
-
 // The colour mode for the --colour choice ("auto", "truecolor", "16") on this
 // terminal; `colorTerm` is $COLORTERM.
 ColourMode chooseColourMode(const std::string& choice, const std::string& colorTerm,

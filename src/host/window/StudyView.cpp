@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "host/window/ReadoutPanel.h"
+
 namespace boomerang {
 
 StudyView::StudyView(StudyThrows throws, double viewAngle, int width, int height)

@@ -22,7 +22,6 @@
 #include <string>
 #include <vector>
 
-#include "host/window/ReadoutPanel.h"
 #include "study/StudyController.h"
 
 namespace boomerang {
