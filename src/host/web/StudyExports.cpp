@@ -14,7 +14,6 @@
 // highest, closest-return, now, legend.
 #include "host/web/StudyExports.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
