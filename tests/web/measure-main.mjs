@@ -6,13 +6,9 @@
 // main-thread time of one drawing and how soon a plot at once is shown; and
 // for comparison a blank page that changes one word every animation frame,
 // the least that anything drawn at 60 frames a second costs.
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-
 import { findChromium, launchBrowser, openPage, status, typeScript, waitForKeyWait } from './Browser.mjs';
+import { pageFile } from './Reference.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const pageFile = process.env.BOOMERANG_WEB_PAGE || path.join(root, 'build-web/boomerang.html');
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 

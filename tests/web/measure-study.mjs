@@ -5,14 +5,10 @@
 // the canvas (read back, so that the browser has drawn it), each frame
 // turned a little from the last; then the frames drawn while the mouse
 // drags the open view, and while it is left alone, with the browser's CPU.
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-
 import { treeCpuSeconds } from './Cpu.mjs';
 import { findChromium, launchBrowser, openPage, typeScript, waitForKeyWait } from './Browser.mjs';
+import { pageFile } from './Reference.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const pageFile = process.env.BOOMERANG_WEB_PAGE || path.join(root, 'build-web/boomerang.html');
 const [width, height] = (process.argv[2] || '1600x1200').split('x').map(Number);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const velocities = [32, 30, 28, 26, 24, 22, 20, 18];

@@ -5,14 +5,11 @@
 // with the page open at the menu, in an entry (the cursor blinks), while a
 // plot grows, and with a blank page for comparison.
 import { statSync } from 'node:fs';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 
 import { treeCpuSeconds } from './Cpu.mjs';
 import { findChromium, launchBrowser, openPage, status, typeScript, waitForKeyWait } from './Browser.mjs';
+import { pageFile } from './Reference.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const pageFile = process.env.BOOMERANG_WEB_PAGE || path.join(root, 'build-web/boomerang.html');
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 

@@ -14,7 +14,6 @@
 // highest, closest-return, now, legend.
 #include "host/web/StudyExports.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -25,6 +24,7 @@
 
 #include "app/Readout.h"
 #include "study/StudyController.h"
+#include "study/StudyFlights.h"
 #include "study/StudyScene.h"
 
 namespace boomerang {
@@ -43,6 +43,9 @@ StudyController& view() {
   static StudyController kept(StudyThrows{}, FlightParameters{}.viewAngle.toDouble(), 1600, 1200);
   return kept;
 }
+
+// The throws of the page's session, across the program's runs.
+StudyThrows& sessionThrows() { return view().throws(); }
 
 // The current throw's view angle, or the menu's first one before any throw.
 StudyController& viewFromTheThrowsAngle() {
@@ -106,8 +109,6 @@ class FrameWriter {
 };
 
 }  // namespace
-
-StudyThrows& sessionThrows() { return view().throws(); }
 
 void StudyObserver::flightReport(const FlightReport& report) {
   recorder().take(report, view().throws());

@@ -6,7 +6,6 @@
 #include <span>
 
 #include "app/ProgramObserver.h"
-#include "study/StudyFlights.h"
 
 namespace boomerang {
 
@@ -22,8 +21,5 @@ class StudyObserver : public ProgramObserver {
  private:
   ProgramObserver& next_;
 };
-
-// The throws of the page's session, across the program's runs.
-StudyThrows& sessionThrows();
 
 }  // namespace boomerang

@@ -266,7 +266,6 @@ var BoomerangInput = (function () {
     start: start,
     takeKey: takeKey,
     whenKey: whenKey,
-    deliver: deliver,
     idleAtMenu: idleAtMenu,
     typeFirst: typeFirst,
     hold: hold,

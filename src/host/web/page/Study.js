@@ -497,8 +497,6 @@ var BoomerangStudy = (function () {
     onKey: onKey,
     whenClosed: whenClosed,
     refreshAvailable: refreshAvailable,
-    isOpen: function () { return open; },
-    paint: paint,
     measure: measure,
     paintCommands: paintCommands,
     status: function () {
