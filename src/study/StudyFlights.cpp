@@ -15,10 +15,6 @@ bool sameThrow(const FlightParameters& a, const FlightParameters& b) {
   return a.velocity == b.velocity && a.aim == b.aim && a.tilt == b.tilt && a.layDown == b.layDown;
 }
 
-Position lerp(const Position& a, const Position& b, double f) {
-  return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f};
-}
-
 }  // namespace
 
 StudyFlight flyStudyFlight(const FlightParameters& parameters) {
@@ -68,7 +64,7 @@ ReplayPoint replayAt(const StudyFlight& flight, double time) {
   point.interpolated = fraction > 1e-12;
   const std::size_t i = static_cast<std::size_t>(step);
   if (point.interpolated) {
-    point.position = lerp(path[i], path[i + 1], fraction);
+    point.position = summary::along(path[i], path[i + 1], fraction);
     const double a = flight.states[i].speed.toDouble();
     const double b = flight.states[i + 1].speed.toDouble();
     point.speed = a + (b - a) * fraction;

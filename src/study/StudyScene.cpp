@@ -66,10 +66,6 @@ Colour scaleColour(double f) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
 }
 
-Position lerp(const Position& a, const Position& b, double f) {
-  return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f};
-}
-
 // A line in the world with a value at each point (height, time), cut at
 // the near plane and at a band around the view, into runs of view points.
 struct ViewRun {
@@ -105,7 +101,7 @@ class Clipper {
         }
         if (da < near || db < near) {
           const double t = (near - da) / (db - da);
-          const Position cut = lerp(a, b, t);
+          const Position cut = summary::along(a, b, t);
           const double vcut = va + (vb - va) * t;
           if (da < near) {
             a = cut, va = vcut, cutStart = true;
