@@ -9,13 +9,15 @@ namespace boomerang {
 
 namespace {
 
-Position positionOf(const FlightState& state) { return {state.x.toDouble(), state.y.toDouble(), state.z.toDouble()}; }
-
 bool sameThrow(const FlightParameters& a, const FlightParameters& b) {
   return a.velocity == b.velocity && a.aim == b.aim && a.tilt == b.tilt && a.layDown == b.layDown;
 }
 
 }  // namespace
+
+Position statePosition(const FlightState& state) {
+  return {state.x.toDouble(), state.y.toDouble(), state.z.toDouble()};
+}
 
 StudyFlight flyStudyFlight(const FlightParameters& parameters) {
   StudyFlight flight;
@@ -27,7 +29,7 @@ StudyFlight flyStudyFlight(const FlightParameters& parameters) {
 std::vector<Position> drawnPath(const StudyFlight& flight) {
   std::vector<Position> path;
   path.reserve(flight.states.size());
-  for (const FlightState& state : flight.states) path.push_back(positionOf(state));
+  for (const FlightState& state : flight.states) path.push_back(statePosition(state));
   if (path.size() >= 2 && flight.summary.landing) {
     path.back() = {flight.summary.landing->x, flight.summary.landing->y, 0};
   }

@@ -26,6 +26,9 @@ struct StudyFlight {
 // the tests.
 StudyFlight flyStudyFlight(const FlightParameters& parameters);
 
+// Where a state is, in metres.
+Position statePosition(const FlightState& state);
+
 // The path as it is drawn: every state's position, the last segment cut where
 // it reaches the ground for a flight that landed.
 std::vector<Position> drawnPath(const StudyFlight& flight);

@@ -270,11 +270,9 @@ class SceneBuilder {
       line(DrawKind::Grid, {{x0, y, 0}, {x1, y, 0}}, kGridColour, width);
     }
     // The axes from below the launch point, named in words where they show.
-    const Position foot{throws_.entries().back().flight.states.empty() ? 0
-                                                                         : throws_.entries().back().flight.states[0].x.toDouble(),
-                        throws_.entries().back().flight.states.empty() ? 0
-                                                                         : throws_.entries().back().flight.states[0].y.toDouble(),
-                        0};
+    const std::vector<FlightState>& states = throws_.entries().back().flight.states;
+    Position foot = states.empty() ? Position{} : statePosition(states.front());
+    foot.z = 0;
     const double length = 2 * spacing;
     const std::array<std::pair<Position, const char*>, 3> axes = {{{{length, 0, 0}, "along the throw"},
                                                                    {{0, length, 0}, "across"},
@@ -304,8 +302,7 @@ class SceneBuilder {
 
   void launch() {
     if (throws_.empty() || throws_.entries().back().flight.states.empty()) return;
-    const FlightState& first = throws_.entries().back().flight.states.front();
-    const Position hand{first.x.toDouble(), first.y.toDouble(), first.z.toDouble()};
+    const Position hand = statePosition(throws_.entries().back().flight.states.front());
     const Position foot{hand.x, hand.y, 0};
     line(DrawKind::Launch, {foot, hand}, kInk, lineWidth_ * 1.2);
     ViewPoint v;
@@ -484,8 +481,8 @@ std::vector<Position> framedPoints(const StudyThrows& throws) {
     }
   }
   if (!throws.empty() && !throws.entries().back().flight.states.empty()) {
-    const FlightState& first = throws.entries().back().flight.states.front();
-    points.push_back({first.x.toDouble(), first.y.toDouble(), 0});
+    const Position launch = statePosition(throws.entries().back().flight.states.front());
+    points.push_back({launch.x, launch.y, 0});
   }
   return points;
 }
