@@ -29,6 +29,15 @@ std::string hex(const Colour& c) {
   return text;
 }
 
+// "#rrggbb", with "/alpha" after it for a colour not opaque.
+void colourText(std::string& out, const Colour& c) {
+  out += hex(c);
+  if (c.a < 1) {
+    out += '/';
+    number(out, c.a);
+  }
+}
+
 void points(std::string& out, const std::vector<ViewPoint>& list) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (i > 0) out += ' ';
@@ -90,11 +99,7 @@ std::string drawListText(const DrawList& list) {
       out += line->colours.size() == 1 ? " colour=" : " colours=";
       for (std::size_t i = 0; i < line->colours.size(); ++i) {
         if (i > 0) out += ',';
-        out += hex(line->colours[i]);
-        if (line->colours[i].a < 1) {
-          out += '/';
-          number(out, line->colours[i].a);
-        }
+        colourText(out, line->colours[i]);
       }
       out += " points=";
       points(out, line->points);
@@ -102,11 +107,8 @@ std::string drawListText(const DrawList& list) {
       out += "shape ";
       out += drawKindName(shape->kind);
       flightAttribute(out, shape->flight, false);
-      out += " fill=" + hex(shape->fill);
-      if (shape->fill.a < 1) {
-        out += '/';
-        number(out, shape->fill.a);
-      }
+      out += " fill=";
+      colourText(out, shape->fill);
       out += " points=";
       points(out, shape->points);
     } else if (const auto* text = std::get_if<TextRun>(&item)) {
