@@ -123,6 +123,10 @@ void StudyThrows::setHidden(std::size_t index, bool hidden) {
   if (index < entries_.size()) entries_[index].hidden = hidden;
 }
 
+double studyViewAngle(const StudyThrows& throws, double withoutThrow) {
+  return throws.empty() ? withoutThrow : throws.entries().back().flight.parameters.viewAngle.toDouble();
+}
+
 void StudyRecorder::take(const FlightReport& report, StudyThrows& into) {
   if (report.step == 0 && report.phase == FlightReport::Phase::Flying) {
     flying_.emplace();

@@ -82,6 +82,10 @@ class StudyThrows {
   std::vector<Entry> entries_;
 };
 
+// The view angle a study view opens from: the current throw's, or without a
+// throw the one given (the menu's).
+double studyViewAngle(const StudyThrows& throws, double withoutThrow);
+
 // Follows the flight reports of a session (Host::flightReport) and keeps
 // each finished flight, states and all, in `throws` (or in the throws given).
 class StudyRecorder {
