@@ -504,8 +504,7 @@ py::object render(const std::vector<const StudyThrow*>& flights, std::optional<d
   if (throws.empty()) throw py::value_error("render: no flight to show");
   std::optional<GivenCamera> camera;
   if (azimuth || elevation || distance) {
-    const double viewAngle = throws.entries().back().flight.parameters.viewAngle.toDouble();
-    camera = GivenCamera{azimuth.value_or(0), elevation.value_or(viewAngle), distance};
+    camera = GivenCamera{azimuth.value_or(0), elevation.value_or(studyViewAngle(throws, 0)), distance};
   }
   if (svg) {
     std::string text = withoutGil([&] {

@@ -29,6 +29,15 @@ std::string hex(const Colour& c) {
   return text;
 }
 
+// "#rrggbb", with "/alpha" after it for a colour not opaque.
+void colourText(std::string& out, const Colour& c) {
+  out += hex(c);
+  if (c.a < 1) {
+    out += '/';
+    number(out, c.a);
+  }
+}
+
 void points(std::string& out, const std::vector<ViewPoint>& list) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (i > 0) out += ' ';
@@ -75,6 +84,16 @@ void flightAttribute(std::string& out, int flight, bool svg) {
   if (svg) out += '"';
 }
 
+// An SVG element's start: its tag, its kind as its class, its flight.
+void svgElement(std::string& out, const char* tag, DrawKind kind, int flight) {
+  out += '<';
+  out += tag;
+  out += " class=\"";
+  out += drawKindName(kind);
+  out += '"';
+  flightAttribute(out, flight, true);
+}
+
 }  // namespace
 
 std::string drawListText(const DrawList& list) {
@@ -90,11 +109,7 @@ std::string drawListText(const DrawList& list) {
       out += line->colours.size() == 1 ? " colour=" : " colours=";
       for (std::size_t i = 0; i < line->colours.size(); ++i) {
         if (i > 0) out += ',';
-        out += hex(line->colours[i]);
-        if (line->colours[i].a < 1) {
-          out += '/';
-          number(out, line->colours[i].a);
-        }
+        colourText(out, line->colours[i]);
       }
       out += " points=";
       points(out, line->points);
@@ -102,11 +117,8 @@ std::string drawListText(const DrawList& list) {
       out += "shape ";
       out += drawKindName(shape->kind);
       flightAttribute(out, shape->flight, false);
-      out += " fill=" + hex(shape->fill);
-      if (shape->fill.a < 1) {
-        out += '/';
-        number(out, shape->fill.a);
-      }
+      out += " fill=";
+      colourText(out, shape->fill);
       out += " points=";
       points(out, shape->points);
     } else if (const auto* text = std::get_if<TextRun>(&item)) {
@@ -139,8 +151,7 @@ std::string drawListSvg(const DrawList& list) {
       std::string stroke = " fill=\"none\" stroke-width=\"";
       number(stroke, line->width);
       stroke += "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"";
-      out += "<polyline class=\"" + kind + "\"";
-      flightAttribute(out, line->flight, true);
+      svgElement(out, "polyline", line->kind, line->flight);
       out += " points=\"";
       points(out, line->points);
       out += "\"" + stroke + " stroke=\"" + hex(line->colours[0]) + "\"";
@@ -167,20 +178,14 @@ std::string drawListSvg(const DrawList& list) {
         out += "</g>\n";
       }
     } else if (const auto* shape = std::get_if<FilledShape>(&item)) {
-      out += "<polygon class=\"";
-      out += drawKindName(shape->kind);
-      out += '"';
-      flightAttribute(out, shape->flight, true);
+      svgElement(out, "polygon", shape->kind, shape->flight);
       out += " points=\"";
       points(out, shape->points);
       out += "\" fill=\"" + hex(shape->fill) + "\"";
       opacity(out, "fill-opacity", shape->fill.a);
       out += "/>\n";
     } else if (const auto* text = std::get_if<TextRun>(&item)) {
-      out += "<text class=\"";
-      out += drawKindName(text->kind);
-      out += '"';
-      flightAttribute(out, text->flight, true);
+      svgElement(out, "text", text->kind, text->flight);
       out += " x=\"";
       number(out, text->at.x);
       out += "\" y=\"";

@@ -9,10 +9,6 @@
 
 namespace boomerang {
 
-double studyViewAngle(const StudyThrows& throws, double withoutThrow) {
-  return throws.empty() ? withoutThrow : throws.entries().back().flight.parameters.viewAngle.toDouble();
-}
-
 std::string replayStepText(const ReplayPoint& point) {
   return point.interpolated
              ? "interpolated between steps " + std::to_string(point.step) + " and " + std::to_string(point.step + 1)

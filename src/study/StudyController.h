@@ -17,10 +17,6 @@
 
 namespace boomerang {
 
-// The view angle a study view opens from: the current throw's, or without a
-// throw the one given (the menu's).
-double studyViewAngle(const StudyThrows& throws, double withoutThrow);
-
 // "interpolated between steps 2 and 3", or "at step 30".
 std::string replayStepText(const ReplayPoint& point);
 

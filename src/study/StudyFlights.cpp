@@ -9,17 +9,15 @@ namespace boomerang {
 
 namespace {
 
-Position positionOf(const FlightState& state) { return {state.x.toDouble(), state.y.toDouble(), state.z.toDouble()}; }
-
 bool sameThrow(const FlightParameters& a, const FlightParameters& b) {
   return a.velocity == b.velocity && a.aim == b.aim && a.tilt == b.tilt && a.layDown == b.layDown;
 }
 
-Position lerp(const Position& a, const Position& b, double f) {
-  return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f};
-}
-
 }  // namespace
+
+Position statePosition(const FlightState& state) {
+  return {state.x.toDouble(), state.y.toDouble(), state.z.toDouble()};
+}
 
 StudyFlight flyStudyFlight(const FlightParameters& parameters) {
   StudyFlight flight;
@@ -31,7 +29,7 @@ StudyFlight flyStudyFlight(const FlightParameters& parameters) {
 std::vector<Position> drawnPath(const StudyFlight& flight) {
   std::vector<Position> path;
   path.reserve(flight.states.size());
-  for (const FlightState& state : flight.states) path.push_back(positionOf(state));
+  for (const FlightState& state : flight.states) path.push_back(statePosition(state));
   if (path.size() >= 2 && flight.summary.landing) {
     path.back() = {flight.summary.landing->x, flight.summary.landing->y, 0};
   }
@@ -68,7 +66,7 @@ ReplayPoint replayAt(const StudyFlight& flight, double time) {
   point.interpolated = fraction > 1e-12;
   const std::size_t i = static_cast<std::size_t>(step);
   if (point.interpolated) {
-    point.position = lerp(path[i], path[i + 1], fraction);
+    point.position = summary::along(path[i], path[i + 1], fraction);
     const double a = flight.states[i].speed.toDouble();
     const double b = flight.states[i + 1].speed.toDouble();
     point.speed = a + (b - a) * fraction;
@@ -123,6 +121,10 @@ void StudyThrows::add(StudyFlight flight) {
 
 void StudyThrows::setHidden(std::size_t index, bool hidden) {
   if (index < entries_.size()) entries_[index].hidden = hidden;
+}
+
+double studyViewAngle(const StudyThrows& throws, double withoutThrow) {
+  return throws.empty() ? withoutThrow : throws.entries().back().flight.parameters.viewAngle.toDouble();
 }
 
 void StudyRecorder::take(const FlightReport& report, StudyThrows& into) {

@@ -26,6 +26,9 @@ struct StudyFlight {
 // the tests.
 StudyFlight flyStudyFlight(const FlightParameters& parameters);
 
+// Where a state is, in metres.
+Position statePosition(const FlightState& state);
+
 // The path as it is drawn: every state's position, the last segment cut where
 // it reaches the ground for a flight that landed.
 std::vector<Position> drawnPath(const StudyFlight& flight);
@@ -78,6 +81,10 @@ class StudyThrows {
  private:
   std::vector<Entry> entries_;
 };
+
+// The view angle a study view opens from: the current throw's, or without a
+// throw the one given (the menu's).
+double studyViewAngle(const StudyThrows& throws, double withoutThrow);
 
 // Follows the flight reports of a session (Host::flightReport) and keeps
 // each finished flight, states and all, in `throws` (or in the throws given).

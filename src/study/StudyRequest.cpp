@@ -39,8 +39,7 @@ SceneRequest studySceneRequest(const StudyThrows& throws, int width, int height,
     request.camera.distance = camera->distance;
     frame(request.camera, points, width, height);
   } else if (!throws.empty()) {
-    const double viewAngle = throws.entries().back().flight.parameters.viewAngle.toDouble();
-    request.camera = openingCamera(viewAngle, points, width, height);
+    request.camera = openingCamera(studyViewAngle(throws, 0), points, width, height);
   }
   return request;
 }

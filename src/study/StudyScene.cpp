@@ -66,10 +66,6 @@ Colour scaleColour(double f) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
 }
 
-Position lerp(const Position& a, const Position& b, double f) {
-  return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f};
-}
-
 // A line in the world with a value at each point (height, time), cut at
 // the near plane and at a band around the view, into runs of view points.
 struct ViewRun {
@@ -105,7 +101,7 @@ class Clipper {
         }
         if (da < near || db < near) {
           const double t = (near - da) / (db - da);
-          const Position cut = lerp(a, b, t);
+          const Position cut = summary::along(a, b, t);
           const double vcut = va + (vb - va) * t;
           if (da < near) {
             a = cut, va = vcut, cutStart = true;
@@ -274,11 +270,9 @@ class SceneBuilder {
       line(DrawKind::Grid, {{x0, y, 0}, {x1, y, 0}}, kGridColour, width);
     }
     // The axes from below the launch point, named in words where they show.
-    const Position foot{throws_.entries().back().flight.states.empty() ? 0
-                                                                         : throws_.entries().back().flight.states[0].x.toDouble(),
-                        throws_.entries().back().flight.states.empty() ? 0
-                                                                         : throws_.entries().back().flight.states[0].y.toDouble(),
-                        0};
+    const std::vector<FlightState>& states = throws_.entries().back().flight.states;
+    Position foot = states.empty() ? Position{} : statePosition(states.front());
+    foot.z = 0;
     const double length = 2 * spacing;
     const std::array<std::pair<Position, const char*>, 3> axes = {{{{length, 0, 0}, "along the throw"},
                                                                    {{0, length, 0}, "across"},
@@ -308,8 +302,7 @@ class SceneBuilder {
 
   void launch() {
     if (throws_.empty() || throws_.entries().back().flight.states.empty()) return;
-    const FlightState& first = throws_.entries().back().flight.states.front();
-    const Position hand{first.x.toDouble(), first.y.toDouble(), first.z.toDouble()};
+    const Position hand = statePosition(throws_.entries().back().flight.states.front());
     const Position foot{hand.x, hand.y, 0};
     line(DrawKind::Launch, {foot, hand}, kInk, lineWidth_ * 1.2);
     ViewPoint v;
@@ -488,8 +481,8 @@ std::vector<Position> framedPoints(const StudyThrows& throws) {
     }
   }
   if (!throws.empty() && !throws.entries().back().flight.states.empty()) {
-    const FlightState& first = throws.entries().back().flight.states.front();
-    points.push_back({first.x.toDouble(), first.y.toDouble(), 0});
+    const Position launch = statePosition(throws.entries().back().flight.states.front());
+    points.push_back({launch.x, launch.y, 0});
   }
   return points;
 }
