@@ -506,17 +506,16 @@ py::object render(const std::vector<const StudyThrow*>& flights, std::optional<d
   if (azimuth || elevation || distance) {
     camera = GivenCamera{azimuth.value_or(0), elevation.value_or(studyViewAngle(throws, 0)), distance};
   }
+  const auto scene = [&] { return buildStudyScene(throws, studySceneRequest(throws, width, height, camera, time)); };
   if (svg) {
-    std::string text = withoutGil([&] {
-      return drawListSvg(buildStudyScene(throws, studySceneRequest(throws, width, height, camera, time)));
-    });
+    std::string text = withoutGil([&] { return drawListSvg(scene()); });
     return py::str(text);
   }
 #ifdef BOOMERANG_HAVE_STUDY_PAINTER
   std::string error;
   std::string bytes;
   const bool made = withoutGil([&] {
-    const DrawList list = buildStudyScene(throws, studySceneRequest(throws, width, height, camera, time));
+    const DrawList list = scene();
     RgbImage image;
     bool painted = false;
     {
