@@ -98,15 +98,16 @@ TEST(ExplorePicturesModuleTest, ACopyWithoutAUsableModuleSweepsAndSaysWhyItDraws
     EXPECT_EQ(plain.status, 0) << plain.err;
     EXPECT_EQ(plain.out, expected.out);
 
-    // A map with its rows, and a plot of named throws: the rows as ever, then
-    // one line for each picture that cannot be drawn, and no file left.
+    // A map with its rows, and a plot of named throws: with a usable module
+    // the rows as ever; without one, one line before anything is swept, and
+    // no file left.
     std::vector<std::string> withMap = sweep;
     for (const char* a : {"--rows", "--map"}) withMap.push_back(a);
     withMap.push_back(copy.file("map.png"));
     const ToolRun map = runTool(copy.explorer(), withMap);
     const ToolRun plot = runTool(copy.explorer(), {"--throw", "30,10,5,7", "--plot", copy.file("plot.svg")});
-    EXPECT_EQ(map.out, expected.out);
     if (c.reason == nullptr) {
+      EXPECT_EQ(map.out, expected.out);
       EXPECT_EQ(map.status, 0) << map.err;
       EXPECT_EQ(plot.status, 0) << plot.err;
       EXPECT_TRUE(fs::exists(copy.file("map.png")));
@@ -114,6 +115,7 @@ TEST(ExplorePicturesModuleTest, ACopyWithoutAUsableModuleSweepsAndSaysWhyItDraws
     }
     for (const auto& [run, picture] : {std::pair{&map, "map.png"}, std::pair{&plot, "plot.svg"}}) {
       EXPECT_EQ(run->status, 1) << run->err;
+      EXPECT_EQ(run->out, "");
       EXPECT_THAT(run->err, HasSubstr("boomerang-explore: cannot draw " + copy.file(picture) + ": "));
       EXPECT_THAT(run->err, HasSubstr(copy.module()));
       EXPECT_THAT(run->err, HasSubstr(c.reason));
