@@ -37,7 +37,8 @@ export LC_ALL=C.UTF-8
 # expected_tree PREFIX WINDOW EXECUTABLES...: every file and link an install
 # puts under PREFIX (without a leading slash), one "mode path [target]" a
 # line, in the order of `sort`. WINDOW is 1 when the window front-end is built:
-# the menu entry and its icon come with it.
+# the menu entry and its icon come with it. BOOMERANG_PICTURES_MODULE, when
+# set, is the explorer's pictures module under the prefix.
 expected_tree() {
   local prefix=$1 window=$2
   shift 2
@@ -52,6 +53,7 @@ expected_tree() {
         echo "644 $prefix/share/man/man1/$exe.1.gz"
       fi
     done
+    if [ -n "${BOOMERANG_PICTURES_MODULE:-}" ]; then echo "644 $prefix/$BOOMERANG_PICTURES_MODULE"; fi
     echo "644 $prefix/share/doc/boomerang/README.md"
     echo "644 $prefix/share/doc/boomerang/changelog.gz"
     echo "644 $prefix/share/doc/boomerang/copyright"
@@ -106,6 +108,18 @@ built_executables() {
   echo boomerang boomerang-trace
   [ -x "$bin/boomerang-explore" ] && echo boomerang-explore
   return 0
+}
+
+# draws_pictures BIN WHAT: the explorer in BIN draws a map and a plot through
+# the pictures module that the same tree holds (WHAT names the tree).
+draws_pictures() {
+  local bin=$1 what=$2 out
+  [ -n "${BOOMERANG_PICTURES_MODULE:-}" ] || return 0
+  out=$("$bin/boomerang-explore" --velocity 30:31 --aim 10:11 --best 1 --map "$scratch/map.png" --plot "$scratch/plot.svg" 2>&1) ||
+    fail "the $what explorer does not draw a map and a plot: $out"
+  [ "$(head -c 4 "$scratch/map.png" | tail -c 3)" = PNG ] || fail "the $what explorer's map is no PNG"
+  grep -q '<svg' "$scratch/plot.svg" || fail "the $what explorer's plot is no SVG"
+  rm -f "$scratch/map.png" "$scratch/plot.svg"
 }
 
 # options_of EXECUTABLE: every spelling of every option, from the table that

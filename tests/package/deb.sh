@@ -56,8 +56,11 @@ description=$(field Description)
 depends=$(field Depends)
 mkdir -p "$scratch/root"
 dpkg-deb -x "$deb" "$scratch/root"
-for exe in "${exes[@]}"; do
-  program=$scratch/root/usr/bin/$exe
+programs=()
+for exe in "${exes[@]}"; do programs+=("usr/bin/$exe"); done
+if [ -n "${BOOMERANG_PICTURES_MODULE:-}" ]; then programs+=("usr/$BOOMERANG_PICTURES_MODULE"); fi
+for exe in "${programs[@]}"; do
+  program=$scratch/root/$exe
   file -b "$program" | grep -q ', stripped' || fail "$exe is not stripped"
   for library in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
     path=$("$ldconfig" -p | awk -v lib="$library" '$1 == lib && !found { print $NF; found = 1 }')
@@ -70,6 +73,8 @@ for exe in "${exes[@]}"; do
       fail "$exe needs $library from $owner, which Depends does not name: $depends"
   done
 done
+
+draws_pictures "$scratch/root/usr/bin" packaged
 
 # The readout's font, which no library brings along, is recommended.
 if readelf -d "$scratch/root/usr/bin/boomerang" | grep -q 'libSDL2_ttf'; then

@@ -84,6 +84,7 @@ if python_built; then
   compiled=$(find "$stage$folder/boomerang/__pycache__" -name '*.pyc' 2>/dev/null | wc -l)
   [ "$compiled" -ge 4 ] || fail "importing the installed module left $compiled bytecode files, expected at least 4"
 fi
+draws_pictures "$bin" installed
 rows=$("$bin/boomerang-trace" | wc -l)
 [ "$rows" -eq 76 ] || fail "the installed boomerang-trace printed $rows lines for the default throw, expected 76"
 

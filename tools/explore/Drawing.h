@@ -1,6 +1,9 @@
 // The explorer's pictures: a heat map of one figure over two launch values,
 // and several throws compared in three flat views. Both are drawn with cairo,
-// to PNG or to SVG from the same drawing code.
+// to PNG or to SVG from the same drawing code (Drawing.cpp), which is built
+// into the pictures module; the explorer reaches it through the module's
+// loader (PicturesLoader.cpp), or through NoDrawing.cpp in a build without
+// cairo.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +36,11 @@ struct PlottedThrow {
   std::string label;  // the launch values and the return distance
   std::vector<Position> path;
 };
+
+// True when the drawing below can be used; false with the reason (the
+// module missing, broken or from another build) in `error`. Loads the
+// module on the first call.
+bool pictureDrawingReady(std::string& error);
 
 // Each writes the picture to the open file `out`; false with the reason in
 // `error` (and, for a failed write, in errno).

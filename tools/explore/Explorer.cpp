@@ -18,6 +18,7 @@
 #include "common/ClosedPipe.h"
 #include "host/common/LaunchValue.h"
 #include "host/common/TextEscape.h"
+#include "tools/explore/Drawing.h"
 #include "tools/explore/Interrupt.h"
 #include "tools/explore/Output.h"
 #include "tools/explore/PictureFile.h"
@@ -649,10 +650,15 @@ ExitStatus runExplorer(const ExploreOptions& o) {
 }
 
 ExitStatus runExplorer(const ExploreOptions& o, const ExplorerIo& io) {
-  // A picture that could not be written is refused before the sweep.
+  // A picture that could not be written is refused before the sweep, and one
+  // that could not be drawn (its module missing or unusable) fails there too,
+  // rather than after a long sweep.
   for (const std::optional<OutputPicture>& picture : {o.map, o.plot}) {
     std::string error;
     if (picture && !pictureWritable(picture->path, error)) return complain(io, error, ExitStatus::Refused);
+    if (picture && !pictureDrawingReady(error)) {
+      return complain(io, "cannot draw " + escapeControls(picture->path) + ": " + error, ExitStatus::Failed);
+    }
   }
   if (!o.throws.empty()) return plotNamedThrows(o, io);
 

@@ -4,6 +4,11 @@
 
 namespace boomerang {
 
+bool pictureDrawingReady(std::string& error) {
+  error = "this build draws no pictures (cairo was not found)";
+  return false;
+}
+
 bool drawHeatMap(const HeatMap&, PictureFormat, std::FILE*, std::string& error) {
   error = "this build draws no pictures (cairo was not found)";
   return false;

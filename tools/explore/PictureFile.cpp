@@ -5,6 +5,7 @@
 
 #include "host/common/SafeFile.h"
 #include "host/common/TextEscape.h"
+#include "tools/explore/Drawing.h"
 
 namespace boomerang {
 
@@ -17,6 +18,13 @@ bool pictureWritable(const std::string& path, std::string& error) {
 
 bool writePicture(const std::string& path, const std::function<bool(std::FILE*, std::string&)>& draw,
                   std::string& error) {
+  // Without the drawing, the old file is left as it is and no temporary
+  // file is made.
+  std::string why;
+  if (!pictureDrawingReady(why)) {
+    error = "cannot draw " + escapeControls(path) + ": " + why;
+    return false;
+  }
   return writeFileSafely(path, draw, error);
 }
 

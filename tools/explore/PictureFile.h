@@ -16,7 +16,8 @@ namespace boomerang {
 bool pictureWritable(const std::string& path, std::string& error);
 
 // Writes what `draw` puts into the open file; false with the same kind of
-// line when it could not.
+// line when it could not, or with "cannot draw PATH: REASON" when the
+// pictures' drawing cannot be loaded.
 bool writePicture(const std::string& path, const std::function<bool(std::FILE*, std::string&)>& draw,
                   std::string& error);
 
