@@ -204,13 +204,7 @@ describe('the page in Chromium', { skip, timeout: kSuiteTimeoutMs }, () => {
       try {
         await typeScript(page, 'xx7');
         await waitForKeyWait(page);
-        const grab = () => page.evaluate(() => {
-          const c = document.getElementById('screen');
-          const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-          let text = '';
-          for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-          return btoa(text);
-        });
+        const grab = () => page.evaluate(async () => (await window.boomerang.canvasPicture()).rgba);
         const pieces = await grab();
         await page.evaluate(() => window.dispatchEvent(new Event('resize')));  // one whole drawing
         assert.equal(pieces === (await grab()), true, `${JSON.stringify(viewport)}: the canvases differ`);

@@ -32,13 +32,10 @@ async function plot(page, key) {
   await typeScript(page, key);
   const counted = await frames;
   await waitForKeyWait(page);
-  const shown = await page.evaluate(() => {
-    const c = document.getElementById('screen');
-    const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    let text = '';
-    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-    return { canvas: btoa(text), readout: document.getElementById('readout').textContent, gif: window.boomerang.gif() };
-  });
+  const shown = await page.evaluate(async () => ({
+    canvas: (await window.boomerang.canvasPicture()).rgba,
+    readout: document.getElementById('readout').textContent, gif: window.boomerang.gif(),
+  }));
   return { frames: counted, picture: await sourcePicture(page), ...shown };
 }
 

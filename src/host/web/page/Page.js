@@ -296,6 +296,14 @@ var BoomerangPage = (function () {
         audio: audio ? audio.state : 'none',
       });
     },
+    // The picture's canvas as painted, in device pixels: a promise of
+    // { width, height, rgba } (RGBA, base64), once what the page was given
+    // is painted.
+    canvasPicture: function () {
+      return BoomerangScreen.canvasPixels('on').then(function (pixels) {
+        return { width: pixels.width, height: pixels.height, rgba: base64(pixels.data) };
+      });
+    },
     link: BoomerangLinks.current,
     // The GIF the "Save GIF" button would save now, base64; null before any picture.
     gif: function () {
