@@ -66,6 +66,22 @@ try {
   for (const [name, us] of rows) {
     console.log(`  ${(us / 1000).toFixed(1).padStart(8)} ms  ${String(count.get(name)).padStart(6)}x  ${name}`);
   }
+  // The main thread's tasks by what runs in them: the name of the first
+  // event inside each task.
+  const tasks = new Map();
+  const top = complete.filter((e) => e.name === 'RunTask');
+  for (const task of top) {
+    const inner = complete.find((e) => e.ts >= task.ts && e.ts < task.ts + task.dur && e !== task && e.name !== 'RunTask');
+    const key = inner ? inner.name : '(nothing)';
+    const t = tasks.get(key) || { ms: 0, n: 0 };
+    t.ms += task.dur / 1000;
+    ++t.n;
+    tasks.set(key, t);
+  }
+  console.log('  tasks by their first event:');
+  for (const [name, t] of [...tasks].sort((a, b) => b[1].ms - a[1].ms).slice(0, 15)) {
+    console.log(`  ${t.ms.toFixed(1).padStart(8)} ms  ${String(t.n).padStart(6)}x  ${name}`);
+  }
   const everywhere = new Map();
   for (const e of events) if (e.ph === 'X' || e.ph === 'I' || e.ph === 'i') everywhere.set(e.name, (everywhere.get(e.name) || 0) + 1);
   for (const name of ['FireAnimationFrame', 'TimerFire', 'BeginFrame', 'DrawFrame', 'Graphics.Pipeline.DrawAndSwap',

@@ -136,6 +136,22 @@ var BoomerangPage = (function () {
       .catch(function () { /* a host without sw.js: the page works online */ });
   }
 
+  // --- The GIF -------------------------------------------------------------
+
+  // The program keeps a plot's drawings for the GIF as they come and codes
+  // them into it when asked for it, or here, once it has waited for a key a
+  // while: never during a paced plot's frames.
+  var kGifCatchUpMs = 1000;
+  var gifTimer = 0;
+
+  function catchUpGifSoon() {
+    if (gifTimer) window.clearTimeout(gifTimer);
+    gifTimer = window.setTimeout(function () {
+      gifTimer = 0;
+      if (BoomerangInput.waiting() && BoomerangMachine.ready()) Module['_web_gif_catch_up']();
+    }, kGifCatchUpMs);
+  }
+
   // --- Buttons --------------------------------------------------------------
 
   function toggleFullscreen() {
@@ -213,6 +229,7 @@ var BoomerangPage = (function () {
     wait: function (context) {
       BoomerangGif.atWait(context);
       BoomerangLinks.atWait(context);
+      catchUpGifSoon();
     },
     typed: BoomerangLinks.keysTyped,
     screenshot: saveScreenshot,
@@ -325,9 +342,10 @@ var BoomerangPage = (function () {
     takeKey: BoomerangInput.takeKey,
     whenKey: BoomerangInput.whenKey,
     show: BoomerangScreen.show,
-    // A plot's paced drawing waits while the study view is open.
-    nextFrame: function (callback) {
-      BoomerangScreen.nextFrame(function () { BoomerangStudy.whenClosed(callback); });
+    // A plot's paced drawing: the program goes on once it is shown, and
+    // not while the study view is open.
+    showPaced: function (rows, off, width, height, top, done) {
+      BoomerangScreen.showPaced(rows, off, width, height, top, function () { BoomerangStudy.whenClosed(done); });
     },
     flush: BoomerangScreen.flush,
     instant: BoomerangScreen.instant,

@@ -123,9 +123,11 @@ function BoomerangPainter(prescale, newCanvas) {
 }
 
 // The painting worker: the painter over the canvases the page hands it, and
-// the pace of a plot's drawings: one an animation frame, at most
-// `framesPerSecond` also on faster displays, on a steady grid while they
-// come in time.
+// the pace of a plot's drawings. A drawing sent `atFrame` is painted at the
+// next animation frame (and what is sent after it behind it), then the
+// page hears 'frame': one a frame, at most `framesPerSecond` also on faster
+// displays, on a steady grid while they come in time. The rows' buffers go
+// back to the page for its next drawings.
 function BoomerangPaintingWorker(scope, prescale) {
   'use strict';
 
@@ -133,12 +135,12 @@ function BoomerangPaintingWorker(scope, prescale) {
   var lastFrame = -Infinity;
   // Allowance for animation frames that come a little early.
   var kFrameSlackMs = 2;
-  var nextFrame = scope.requestAnimationFrame ? scope.requestAnimationFrame.bind(scope) : function (callback) {
+  var requestFrame = scope.requestAnimationFrame ? scope.requestAnimationFrame.bind(scope) : function (callback) {
     return scope.setTimeout(function () { callback(scope.performance.now()); }, 1000 / 60);
   };
+  var waiting = null;  // the messages that wait for the next frame, in order
 
-  scope.onmessage = function (event) {
-    var m = event.data;
+  function run(m, spare) {
     if (m.op === 'attach') {
       painter.attach('on', m.on);
       painter.attach('off', m.off);
@@ -146,20 +148,39 @@ function BoomerangPaintingWorker(scope, prescale) {
       painter.resize(m.width, m.height);
     } else if (m.op === 'draw') {
       painter.draw(m.layer, m.rows, m.width, m.height, m.top, m.whole);
-    } else if (m.op === 'frame') {
-      var frameMs = 1000 / m.framesPerSecond;
-      nextFrame(function frame(time) {
-        if (time < lastFrame + frameMs - kFrameSlackMs) {
-          nextFrame(frame);
-          return;
-        }
-        lastFrame = time - lastFrame < 2 * frameMs ? lastFrame + frameMs : time;
-        scope.postMessage({ op: 'frame' });
-      });
+      spare.push(m.rows.buffer);
     } else if (m.op === 'pixels') {
       var pixels = painter.pixels(m.layer);
       scope.postMessage({ op: 'pixels', id: m.id, width: pixels.width, height: pixels.height, data: pixels.data },
                         [pixels.data.buffer]);
+    }
+  }
+
+  function frame(frameMs) {
+    requestFrame(function tick(time) {
+      if (time < lastFrame + frameMs - kFrameSlackMs) {
+        requestFrame(tick);
+        return;
+      }
+      lastFrame = time - lastFrame < 2 * frameMs ? lastFrame + frameMs : time;
+      var messages = waiting, spare = [];
+      waiting = null;
+      messages.forEach(function (m) { run(m, spare); });
+      scope.postMessage({ op: 'frame', spare: spare }, spare);
+    });
+  }
+
+  scope.onmessage = function (event) {
+    var m = event.data;
+    if (waiting) {
+      waiting.push(m);
+    } else if (m.atFrame) {
+      waiting = [m];
+      frame(1000 / m.framesPerSecond);
+    } else {
+      var spare = [];
+      run(m, spare);
+      if (spare.length) scope.postMessage({ op: 'spare', spare: spare }, spare);
     }
   };
 }
@@ -227,6 +248,7 @@ var BoomerangScreen = (function () {
     started.postMessage({ op: 'attach', on: on, off: off }, [on, off]);
     started.onmessage = function (event) {
       var m = event.data;
+      if (m.spare) m.spare.forEach(keepSpare);
       if (m.op === 'frame') {
         var callback = frameCallbacks.shift();
         if (callback) callback();
@@ -250,17 +272,44 @@ var BoomerangScreen = (function () {
     }
   }
 
+  // The buffers that the rows go to the worker in, back from it: a drawing
+  // takes one and the worker hands it back, so that a plot's drawings
+  // allocate nothing.
+  var spares = [];
+  var kSpares = 4;
+  // Whether a drawing for the next frame went to the worker.
+  var framePosted = false;
+
+  function keepSpare(buffer) {
+    if (spares.length < kSpares) spares.push(buffer);
+  }
+
+  function spareFor(bytes) {
+    for (var i = 0; i < spares.length; ++i) {
+      if (spares[i].byteLength >= bytes) return spares.splice(i, 1)[0];
+    }
+    return new ArrayBuffer(bytes);
+  }
+
   // Rows `top` up to `bottom` of `image` into the canvas of layer `name`;
   // `whole` when they are all of them and the canvas is drawn again whole.
-  function drawRows(name, image, top, bottom, whole) {
+  // `atFrame`: at the worker's next animation frame, which the page then
+  // hears of (a paced drawing).
+  function drawRows(name, image, top, bottom, whole, atFrame) {
     var rows = image.data.subarray(top * image.width * 4, bottom * image.width * 4);
     if (!worker) {
       painter.draw(name, rows, image.width, image.height, top, whole);
       return;
     }
-    rows = rows.slice();
-    worker.postMessage({ op: 'draw', layer: name, rows: rows, width: image.width, height: image.height, top: top,
-                         whole: whole }, [rows.buffer]);
+    var sent = new Uint8ClampedArray(spareFor(image.data.length), 0, rows.length);
+    sent.set(rows);
+    var message = { op: 'draw', layer: name, rows: sent, width: image.width, height: image.height, top: top, whole: whole };
+    if (atFrame) {
+      framePosted = true;
+      message.atFrame = true;
+      message.framesPerSecond = BoomerangMachine.constants().framesPerSecond;
+    }
+    worker.postMessage(message, [sent.buffer]);
   }
 
   // The pixels of the picture's canvas as painted: a promise of { width,
@@ -326,14 +375,19 @@ var BoomerangScreen = (function () {
 
   // Paints the rows not painted yet.
   function paint() {
+    paintRows(false);
+  }
+
+  // The same, at the worker's next animation frame when `atFrame`.
+  function paintRows(atFrame) {
     if (paintSoon) window.cancelAnimationFrame(paintSoon);
     paintSoon = 0;
     if (!picture || size.width === 0 || size.height === 0) return;
     var rows = unpainted;
     if (rows && rows.bottom <= rows.top) return;
     unpainted = { top: 0, bottom: 0 };
-    drawRows('on', picture.on, rows ? rows.top : 0, rows ? rows.bottom : picture.height, !rows);
-    if (picture.off) drawRows('off', picture.off, 0, picture.height, true);
+    drawRows('on', picture.on, rows ? rows.top : 0, rows ? rows.bottom : picture.height, !rows, atFrame);
+    if (picture.off) drawRows('off', picture.off, 0, picture.height, true, false);
     ++counts.paints;
     counts.lastPaintMs = performance.now();
     showPhase();
@@ -364,7 +418,9 @@ var BoomerangScreen = (function () {
   // of them for a picture of another size and where either blinks. `off` is
   // the whole picture in the other blink phase, or null. A plot's drawing
   // (`graphics`) drawn at once is painted with the rest of the plot.
-  function show(rows, off, width, height, top, graphics) {
+  // `atFrame`: painted at the worker's next animation frame (a paced
+  // drawing, where a worker paints).
+  function show(rows, off, width, height, top, graphics, atFrame) {
     var bottom = top + rows.length / (4 * width);
     var same = picture && picture.width === width && picture.height === height && !picture.off && !off;
     if (!same) {
@@ -384,7 +440,7 @@ var BoomerangScreen = (function () {
       // Painted when the program next waits, or at the next frame at the latest.
       if (!paintSoon) paintSoon = window.requestAnimationFrame(paint);
     } else {
-      paint();
+      paintRows(!!atFrame);
     }
   }
 
@@ -392,17 +448,33 @@ var BoomerangScreen = (function () {
     instant = !!on;
   }
 
-  // The pace of a plot's drawings: one an animation frame, at most the
-  // machine's frames a second also on faster displays, on a steady grid
-  // while they come in time. The worker counts them where it paints, so
-  // that the page's thread is not woken for the frames in between.
-  function nextFrame(callback) {
-    var framesPerSecond = BoomerangMachine.constants().framesPerSecond;
+  // A paced plot's drawing (as for show), shown at the next animation
+  // frame: one a frame, at most the machine's frames a second also on
+  // faster displays, on a steady grid while they come in time; `done` once
+  // it is shown. The worker counts the frames where it paints, so that the
+  // page's thread is not woken for the frames in between.
+  function showPaced(rows, off, width, height, top, done) {
     if (worker) {
-      frameCallbacks.push(callback);
-      worker.postMessage({ op: 'frame', framesPerSecond: framesPerSecond });
+      frameCallbacks.push(done);
+      framePosted = false;
+      show(rows, off, width, height, top, true, true);
+      // Nothing to paint: the frame is waited for all the same.
+      if (!framePosted) {
+        worker.postMessage({ op: 'frame', atFrame: true, framesPerSecond: BoomerangMachine.constants().framesPerSecond });
+      }
       return;
     }
+    rows = rows.slice();
+    off = off && off.slice();
+    nextFrame(function () {
+      show(rows, off, width, height, top, true, false);
+      done();
+    });
+  }
+
+  // The next animation frame, on the machine's grid.
+  function nextFrame(callback) {
+    var framesPerSecond = BoomerangMachine.constants().framesPerSecond;
     var frameMs = 1000 / framesPerSecond;
     window.requestAnimationFrame(function frame(time) {
       if (time < lastFrame + frameMs - kFrameSlackMs) {
@@ -445,6 +517,7 @@ var BoomerangScreen = (function () {
     layout: layout,
     place: place,
     show: show,
+    showPaced: showPaced,
     nextFrame: nextFrame,
     // Paints what the program showed and is not painted yet.
     flush: paint,
