@@ -186,8 +186,9 @@ describe('the page in Chromium', { skip, timeout: kSuiteTimeoutMs }, () => {
       const [box, bar] = await page.evaluate(() => ['#screen', '#buttons'].map((selector) => {
         const e = document.querySelector(selector);
         const r = e.getBoundingClientRect();
-        return { x: r.x, y: r.y, width: r.width, height: r.height, right: r.right, bottom: r.bottom, pixels: e.height };
+        return { x: r.x, y: r.y, width: r.width, height: r.height, right: r.right, bottom: r.bottom };
       }));
+      box.pixels = (await page.evaluate(() => window.boomerang.canvasSize())).height;
       assert.equal(box.pixels, pictureHeight * ratio, `${name}: the canvas's own pixels`);
       assert.equal(Math.round(box.height), pictureHeight, `${name}: height`);
       assert.ok(Math.abs(box.width - pictureHeight * 4 / 3) <= 1, `${name}: width ${box.width}`);

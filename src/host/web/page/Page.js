@@ -321,6 +321,8 @@ var BoomerangPage = (function () {
         return { width: pixels.width, height: pixels.height, rgba: base64(pixels.data) };
       });
     },
+    // The picture's canvas's size in device pixels, { width, height }.
+    canvasSize: BoomerangScreen.canvasSize,
     link: BoomerangLinks.current,
     // The GIF the "Save GIF" button would save now, base64; null before any picture.
     gif: function () {

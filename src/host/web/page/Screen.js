@@ -532,5 +532,7 @@ var BoomerangScreen = (function () {
     counts: function () { return Object.assign({}, counts); },
     // The canvas's pixels as painted (layer 'on' or 'off'): a promise of { width, height, data }.
     canvasPixels: canvasPixels,
+    // The canvases' size in device pixels, { width, height }.
+    canvasSize: function () { return { width: size.width, height: size.height }; },
   };
 })();
