@@ -81,7 +81,9 @@ describe('the page as an app', { skip, timeout: kSuiteTimeoutMs }, () => {
     assert.match(data.theme_color, /^#[0-9a-f]{6}$/);
     assert.ok(data.icons.length > 0 && data.icons.every((icon) => icon.src.startsWith('data:')), 'an icon outside the file');
     assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
-    const elsewhere = fetched.filter((url) => !url.startsWith('data:') && !url.startsWith(address));
+    // The page's painting worker comes from a blob the page made of its own script.
+    const own = `blob:${new URL(address).origin}/`;
+    const elsewhere = fetched.filter((url) => !url.startsWith('data:') && !url.startsWith(address) && !url.startsWith(own));
     assert.deepEqual(elsewhere, [], 'the page fetched more than itself');
   }, false));
 

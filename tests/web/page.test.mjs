@@ -186,8 +186,9 @@ describe('the page in Chromium', { skip, timeout: kSuiteTimeoutMs }, () => {
       const [box, bar] = await page.evaluate(() => ['#screen', '#buttons'].map((selector) => {
         const e = document.querySelector(selector);
         const r = e.getBoundingClientRect();
-        return { x: r.x, y: r.y, width: r.width, height: r.height, right: r.right, bottom: r.bottom, pixels: e.height };
+        return { x: r.x, y: r.y, width: r.width, height: r.height, right: r.right, bottom: r.bottom };
       }));
+      box.pixels = (await page.evaluate(() => window.boomerang.canvasSize())).height;
       assert.equal(box.pixels, pictureHeight * ratio, `${name}: the canvas's own pixels`);
       assert.equal(Math.round(box.height), pictureHeight, `${name}: height`);
       assert.ok(Math.abs(box.width - pictureHeight * 4 / 3) <= 1, `${name}: width ${box.width}`);
@@ -204,13 +205,7 @@ describe('the page in Chromium', { skip, timeout: kSuiteTimeoutMs }, () => {
       try {
         await typeScript(page, 'xx7');
         await waitForKeyWait(page);
-        const grab = () => page.evaluate(() => {
-          const c = document.getElementById('screen');
-          const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-          let text = '';
-          for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-          return btoa(text);
-        });
+        const grab = () => page.evaluate(async () => (await window.boomerang.canvasPicture()).rgba);
         const pieces = await grab();
         await page.evaluate(() => window.dispatchEvent(new Event('resize')));  // one whole drawing
         assert.equal(pieces === (await grab()), true, `${JSON.stringify(viewport)}: the canvases differ`);

@@ -6,6 +6,7 @@
 // each other.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { pathToFileURL } from 'node:url';
 
 import { kSuiteTimeoutMs, openPage, sourcePicture, status, typeScript, useBrowser, waitForKeyWait } from './Browser.mjs';
 import { assertSamePicture, missing, nativePicture, pageFile } from './Reference.mjs';
@@ -32,13 +33,10 @@ async function plot(page, key) {
   await typeScript(page, key);
   const counted = await frames;
   await waitForKeyWait(page);
-  const shown = await page.evaluate(() => {
-    const c = document.getElementById('screen');
-    const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    let text = '';
-    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-    return { canvas: btoa(text), readout: document.getElementById('readout').textContent, gif: window.boomerang.gif() };
-  });
+  const shown = await page.evaluate(async () => ({
+    canvas: (await window.boomerang.canvasPicture()).rgba,
+    readout: document.getElementById('readout').textContent, gif: window.boomerang.gif(),
+  }));
   return { frames: counted, picture: await sourcePicture(page), ...shown };
 }
 
@@ -69,6 +67,34 @@ describe('plots at once', { skip, timeout: kSuiteTimeoutMs }, () => {
       assert.equal(instant.gif === paced.gif, true, `${script}: the GIFs differ`);
       assert.ok(paced.frames > 100, `${script}: the paced plot took only ${paced.frames} frames`);
       assert.ok(instant.frames <= 3, `${script}: the instant plot took ${instant.frames} frames`);
+    }
+  });
+
+  test("the page's thread asks for no animation frame while the program waits, nor one a drawing while a plot grows", async () => {
+    const page = await suite.browser.newPage();
+    try {
+      await page.evaluateOnNewDocument(() => {
+        window.__frameRequests = 0;
+        const request = window.requestAnimationFrame.bind(window);
+        window.requestAnimationFrame = (callback) => { ++window.__frameRequests; return request(callback); };
+      });
+      await page.goto(pathToFileURL(pageFile).href);
+      await typeScript(page, 'xx');
+      await waitForKeyWait(page);
+      const requests = () => page.evaluate(() => window.__frameRequests);
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      const atMenu = await requests();
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      assert.equal(await requests(), atMenu, 'animation frames asked for at the menu');
+      assert.equal((await status(page)).paintedAside, true, 'the page paints on its own thread');
+      const before = await status(page);
+      const { frames } = await plot(page, '6');
+      const drawings = (await status(page)).graphicsPresents - before.graphicsPresents;
+      assert.ok(frames > 100 && drawings > 100, `the plot took ${frames} frames for ${drawings} drawings`);
+      const asked = (await requests()) - atMenu - frames - 1;  // less the counting's own
+      assert.ok(asked < 10, `the page asked for ${asked} animation frames for ${drawings} drawings`);
+    } finally {
+      await page.close();
     }
   });
 

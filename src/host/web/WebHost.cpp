@@ -72,14 +72,43 @@ void WebHost::present(const Display& display) {
     off_.clear();
   }
   const bool graphics = display.screenKind == ScreenKind::Graphics;
-  // Every picture goes into the run's GIF, up to a size that the page can hold.
-  constexpr std::size_t kLargestGif = std::size_t{32} << 20;
+  // Every picture goes into the run's GIF, first as the rows that changed.
   if (recording_) {
-    recorder_.add(onImage_, graphics, top, bottom);
-    recording_ = recorder_.size() < kLargestGif;
+    const auto width = static_cast<std::ptrdiff_t>(onImage_.width);
+    GifRows rows{graphics, onImage_.width, onImage_.height, top, bottom,
+                 std::vector<Rgb>(onImage_.pixels.begin() + top * width, onImage_.pixels.begin() + bottom * width)};
+    gifQueuedBytes_ += rows.pixels.size() * sizeof(Rgb);
+    gifQueue_.push_back(std::move(rows));
+    // Kept rows are coded at the latest when they would take much memory.
+    constexpr std::size_t kMostQueuedBytes = std::size_t{8} << 20;
+    if (gifQueuedBytes_ > kMostQueuedBytes) catchUpGif();
   }
   web_present(on_.data(), off_.empty() ? nullptr : off_.data(), onImage_.width, onImage_.height, top, bottom,
               graphics ? 1 : 0);
+}
+
+void WebHost::catchUpGif() {
+  // Up to a size that the page can hold.
+  constexpr std::size_t kLargestGif = std::size_t{32} << 20;
+  for (GifRows& rows : gifQueue_) {
+    if (!recording_) break;
+    if (gifPicture_.width != rows.width || gifPicture_.height != rows.height) {
+      gifPicture_.width = rows.width;
+      gifPicture_.height = rows.height;
+      gifPicture_.pixels.assign(static_cast<std::size_t>(rows.width) * static_cast<std::size_t>(rows.height), Rgb{});
+    }
+    std::copy(rows.pixels.begin(), rows.pixels.end(),
+              gifPicture_.pixels.begin() + static_cast<std::ptrdiff_t>(rows.top) * rows.width);
+    recorder_.add(gifPicture_, rows.paced, rows.top, rows.bottom);
+    recording_ = recorder_.size() < kLargestGif;
+  }
+  gifQueue_.clear();
+  gifQueuedBytes_ = 0;
+}
+
+std::vector<std::uint8_t> WebHost::gif() {
+  catchUpGif();
+  return recording_ ? recorder_.finished() : std::vector<std::uint8_t>{};
 }
 
 void WebHost::beep() { web_beep(); }

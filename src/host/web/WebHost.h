@@ -44,7 +44,12 @@ class WebHost : public Host, public ProgramObserver {
   const RgbImage& shown(bool on) const { return on || off_.empty() ? onImage_ : offImage_; }
   // The GIF of this run's screens so far, the same as the headless
   // front-end's --gif after the same keys; empty once the run outgrew it.
-  std::vector<std::uint8_t> gif() const { return recording_ ? recorder_.finished() : std::vector<std::uint8_t>{}; }
+  std::vector<std::uint8_t> gif();
+  // Codes the pictures shown since the GIF was last brought up to date into
+  // it. A plot's drawings are only kept as they come, so that a paced
+  // plot's frames do not wait for the GIF's coding; the page brings it up
+  // to date while the program waits, and whenever it asks for the GIF.
+  void catchUpGif();
 
  private:
   RgbImage onImage_;
@@ -56,6 +61,19 @@ class WebHost : public Host, public ProgramObserver {
   std::vector<std::uint8_t> off_;
   GifRecorder recorder_;
   bool recording_ = true;
+  // The pictures shown and not yet coded into the GIF: each one's rows that
+  // changed, with the picture they go into as it was when last coded.
+  struct GifRows {
+    bool paced = false;
+    int width = 0;
+    int height = 0;
+    int top = 0;
+    int bottom = 0;
+    std::vector<Rgb> pixels;
+  };
+  std::vector<GifRows> gifQueue_;
+  std::size_t gifQueuedBytes_ = 0;
+  RgbImage gifPicture_;
   std::optional<FlightReport> lastThrow_;
   std::optional<std::array<Single, 5>> menu_;
 };

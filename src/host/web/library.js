@@ -34,8 +34,8 @@ mergeInto(LibraryManager.library, {
   },
 
   // The page takes the rows that changed straight from the program's
-  // memory, before it runs on. A plot's drawing waits for its animation
-  // frame, unless the page draws plots at once.
+  // memory, before it runs on. A plot's drawing waits until it is shown at
+  // its animation frame, unless the page draws plots at once.
   web_present: function (on, off, width, height, top, bottom, paced) {
     var offPixels = off ? HEAPU8.subarray(off, off + width * height * 4) : null;
     var rows = HEAPU8.subarray(on + top * width * 4, on + bottom * width * 4);
@@ -43,13 +43,8 @@ mergeInto(LibraryManager.library, {
       BoomerangPage.show(rows, offPixels, width, height, top, paced !== 0);
       return;
     }
-    rows = rows.slice();
-    offPixels = offPixels && offPixels.slice();
     return Asyncify.handleSleep(function (wakeUp) {
-      BoomerangPage.nextFrame(function () {
-        BoomerangPage.show(rows, offPixels, width, height, top, true);
-        wakeUp();
-      });
+      BoomerangPage.showPaced(rows, offPixels, width, height, top, wakeUp);
     });
   },
 

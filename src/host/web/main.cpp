@@ -100,6 +100,11 @@ const std::uint32_t* web_gif() {
   return words;
 }
 
+// Codes what the GIF has not taken in yet, while the program waits.
+void web_gif_catch_up() {
+  if (currentHost != nullptr) currentHost->catchUpGif();
+}
+
 // The address's values changed on the open page: the keys that set the menu
 // to them, as text for the page to type while the menu waits; null, with the
 // notice shown, when a value is bad (the menu then keeps its values).

@@ -136,6 +136,22 @@ var BoomerangPage = (function () {
       .catch(function () { /* a host without sw.js: the page works online */ });
   }
 
+  // --- The GIF -------------------------------------------------------------
+
+  // The program keeps a plot's drawings for the GIF as they come and codes
+  // them into it when asked for it, or here, once it has waited for a key a
+  // while: never during a paced plot's frames.
+  var kGifCatchUpMs = 1000;
+  var gifTimer = 0;
+
+  function catchUpGifSoon() {
+    if (gifTimer) window.clearTimeout(gifTimer);
+    gifTimer = window.setTimeout(function () {
+      gifTimer = 0;
+      if (BoomerangInput.waiting() && BoomerangMachine.ready()) Module['_web_gif_catch_up']();
+    }, kGifCatchUpMs);
+  }
+
   // --- Buttons --------------------------------------------------------------
 
   function toggleFullscreen() {
@@ -213,6 +229,7 @@ var BoomerangPage = (function () {
     wait: function (context) {
       BoomerangGif.atWait(context);
       BoomerangLinks.atWait(context);
+      catchUpGifSoon();
     },
     typed: BoomerangLinks.keysTyped,
     screenshot: saveScreenshot,
@@ -296,6 +313,16 @@ var BoomerangPage = (function () {
         audio: audio ? audio.state : 'none',
       });
     },
+    // The picture's canvas as painted, in device pixels: a promise of
+    // { width, height, rgba } (RGBA, base64), once what the page was given
+    // is painted.
+    canvasPicture: function () {
+      return BoomerangScreen.canvasPixels('on').then(function (pixels) {
+        return { width: pixels.width, height: pixels.height, rgba: base64(pixels.data) };
+      });
+    },
+    // The picture's canvas's size in device pixels, { width, height }.
+    canvasSize: BoomerangScreen.canvasSize,
     link: BoomerangLinks.current,
     // The GIF the "Save GIF" button would save now, base64; null before any picture.
     gif: function () {
@@ -317,9 +344,10 @@ var BoomerangPage = (function () {
     takeKey: BoomerangInput.takeKey,
     whenKey: BoomerangInput.whenKey,
     show: BoomerangScreen.show,
-    // A plot's paced drawing waits while the study view is open.
-    nextFrame: function (callback) {
-      BoomerangScreen.nextFrame(function () { BoomerangStudy.whenClosed(callback); });
+    // A plot's paced drawing: the program goes on once it is shown, and
+    // not while the study view is open.
+    showPaced: function (rows, off, width, height, top, done) {
+      BoomerangScreen.showPaced(rows, off, width, height, top, function () { BoomerangStudy.whenClosed(done); });
     },
     flush: BoomerangScreen.flush,
     instant: BoomerangScreen.instant,

@@ -42,9 +42,14 @@ var BoomerangReadout = (function () {
     var changed = rows.length !== lines.length;
     while (rows.length > lines.length) element.removeChild(element.lastChild);
     lines.forEach(function (line, i) {
-      var text = unbreakable(line);
       if (i >= rows.length) element.appendChild(document.createElement('div'));
-      if (rows[i].textContent !== text) rows[i].textContent = text;
+      var row = rows[i];
+      // Each line's text as given is kept beside it, so that a line that
+      // stays costs the page no work at all.
+      if (row.boomerangLine === line) return;
+      row.boomerangLine = line;
+      var text = unbreakable(line);
+      if (row.textContent !== text) row.textContent = text;
     });
     return changed;
   }

@@ -3,6 +3,188 @@
 // sharp at any size, again only in the rows the program says it changed;
 // the pace of a plot's drawings (or none, for plots at once) and the
 // cursor's blink.
+//
+// Where the browser lets a worker draw into the page's canvases, a worker
+// of the page's own paints them and counts a paced plot's frames: the
+// page's thread only hands it the rows that changed, and is woken once a
+// frame while a plot grows and by nothing else. Without one, the same
+// painter runs on the page's thread.
+
+// Paints the picture into the page's two canvases (each named by its blink
+// phase, 'on' and 'off'), sharp at any size: whole factors nearest-neighbour
+// first, then smoothly the rest of the way. `prescale` gives the whole
+// factors (BoomerangLayout.prescale); `newCanvas` makes a canvas to draw
+// from. Self-contained, so that a worker runs it from its source.
+function BoomerangPainter(prescale, newCanvas) {
+  'use strict';
+
+  // Each layer: the canvas on the page, the picture at its own size as
+  // pixels and in a canvas, and the picture enlarged by the whole factors.
+  var layers = {};
+
+  function layer(name) {
+    if (!layers[name]) layers[name] = { target: null, image: null, source: newCanvas(), scaled: newCanvas() };
+    return layers[name];
+  }
+
+  // The source pixels around `region` that a change in it can reach, within the picture.
+  function grow(region, by, width, height) {
+    var x = Math.max(0, region.x - by), y = Math.max(0, region.y - by);
+    return { x: x, y: y, width: Math.min(width, region.x + region.width + by) - x,
+             height: Math.min(height, region.y + region.height + by) - y };
+  }
+
+  // Draws the layer's picture into its canvas at that canvas's size. With
+  // `region` (the source pixels that changed since the canvas last showed
+  // the picture) only what those pixels reach is drawn again.
+  function drawSharp(l, region) {
+    var image = l.image, source = l.source, scaledCanvas = l.scaled, target = l.target;
+    var w = image.width, h = image.height;
+    var factors = prescale(w, h, target.width, target.height);
+    var sw = w * factors.x, sh = h * factors.y;
+    var shrinking = target.width < sw || target.height < sh;
+    if (source.width !== w || source.height !== h || scaledCanvas.width !== sw || scaledCanvas.height !== sh) {
+      source.width = w;
+      source.height = h;
+      scaledCanvas.width = sw;
+      scaledCanvas.height = sh;
+      region = null;
+    }
+    // Shrinking needs the filter that averages, so that no row is dropped;
+    // it reads further than its neighbours, so it always draws everything.
+    if (shrinking) region = null;
+    var scaled = scaledCanvas.getContext('2d');
+    scaled.imageSmoothingEnabled = false;
+    // Desynchronized: a drawing on the page's thread goes to the screen
+    // without the page's next frame having to take over the whole canvas,
+    // which for a plot's drawing costs more than the drawing itself.
+    var context = target.getContext('2d', { desynchronized: true });
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = shrinking ? 'high' : 'low';
+    if (!region) {
+      source.getContext('2d').putImageData(image, 0, 0);
+      scaled.drawImage(source, 0, 0, sw, sh);
+      context.drawImage(scaledCanvas, 0, 0, target.width, target.height);
+      return;
+    }
+    // The smooth step mixes neighbours, so a changed pixel reaches one source
+    // pixel further. The whole picture is drawn again with the same geometry
+    // (so every pixel comes out as in a full drawing), clipped to the rows
+    // that changed: across the full width, because the browser's scaling
+    // steps along a row from the clip's left edge, and a clip that starts
+    // elsewhere comes out a shade different at some sizes.
+    var shown = grow(region, 1, w, h);
+    var ky = target.height / h;
+    source.getContext('2d').putImageData(image, 0, 0, region.x, region.y, region.width, region.height);
+    scaled.drawImage(source, shown.x, shown.y, shown.width, shown.height,
+                     shown.x * factors.x, shown.y * factors.y, shown.width * factors.x, shown.height * factors.y);
+    var top = Math.floor(shown.y * ky);
+    context.save();
+    context.beginPath();
+    context.rect(0, top, target.width, Math.ceil((shown.y + shown.height) * ky) - top);
+    context.clip();
+    context.drawImage(scaledCanvas, 0, 0, target.width, target.height);
+    context.restore();
+  }
+
+  return {
+    // The canvas that shows layer `name`.
+    attach: function (name, canvas) { layer(name).target = canvas; },
+    // Gives both canvases a new size, which leaves them blank until drawn whole again.
+    resize: function (width, height) {
+      Object.keys(layers).forEach(function (name) {
+        var target = layers[name].target;
+        if (!target) return;
+        if (target.width !== width) target.width = width;
+        if (target.height !== height) target.height = height;
+      });
+    },
+    // Rows `top` on (RGBA) of a picture of width x height into layer
+    // `name`, the rest as it was; all of it again when `whole`, or when the
+    // picture had another size.
+    draw: function (name, rows, width, height, top, whole) {
+      var l = layer(name);
+      if (!l.image || l.image.width !== width || l.image.height !== height) {
+        l.image = new ImageData(width, height);
+        whole = true;
+      }
+      l.image.data.set(rows, top * width * 4);
+      if (!l.target || l.target.width === 0 || l.target.height === 0) return;
+      drawSharp(l, whole ? null : { x: 0, y: top, width: width, height: rows.length / (4 * width) });
+    },
+    // The pixels of layer `name`'s canvas: { width, height, data }.
+    pixels: function (name) {
+      var target = layer(name).target;
+      if (!target || target.width === 0 || target.height === 0) return { width: 0, height: 0, data: new Uint8ClampedArray(0) };
+      var image = target.getContext('2d', { desynchronized: true }).getImageData(0, 0, target.width, target.height);
+      return { width: image.width, height: image.height, data: image.data };
+    },
+  };
+}
+
+// The painting worker: the painter over the canvases the page hands it, and
+// the pace of a plot's drawings. A drawing sent `atFrame` is painted at the
+// next animation frame (and what is sent after it behind it), then the
+// page hears 'frame': one a frame, at most `framesPerSecond` also on faster
+// displays, on a steady grid while they come in time. The rows' buffers go
+// back to the page for its next drawings.
+function BoomerangPaintingWorker(scope, prescale) {
+  'use strict';
+
+  var painter = BoomerangPainter(prescale, function () { return new OffscreenCanvas(0, 0); });
+  var lastFrame = -Infinity;
+  // Allowance for animation frames that come a little early.
+  var kFrameSlackMs = 2;
+  var requestFrame = scope.requestAnimationFrame ? scope.requestAnimationFrame.bind(scope) : function (callback) {
+    return scope.setTimeout(function () { callback(scope.performance.now()); }, 1000 / 60);
+  };
+  var waiting = null;  // the messages that wait for the next frame, in order
+
+  function run(m, spare) {
+    if (m.op === 'attach') {
+      painter.attach('on', m.on);
+      painter.attach('off', m.off);
+    } else if (m.op === 'resize') {
+      painter.resize(m.width, m.height);
+    } else if (m.op === 'draw') {
+      painter.draw(m.layer, m.rows, m.width, m.height, m.top, m.whole);
+      spare.push(m.rows.buffer);
+    } else if (m.op === 'pixels') {
+      var pixels = painter.pixels(m.layer);
+      scope.postMessage({ op: 'pixels', id: m.id, width: pixels.width, height: pixels.height, data: pixels.data },
+                        [pixels.data.buffer]);
+    }
+  }
+
+  function frame(frameMs) {
+    requestFrame(function tick(time) {
+      if (time < lastFrame + frameMs - kFrameSlackMs) {
+        requestFrame(tick);
+        return;
+      }
+      lastFrame = time - lastFrame < 2 * frameMs ? lastFrame + frameMs : time;
+      var messages = waiting, spare = [];
+      waiting = null;
+      messages.forEach(function (m) { run(m, spare); });
+      scope.postMessage({ op: 'frame', spare: spare }, spare);
+    });
+  }
+
+  scope.onmessage = function (event) {
+    var m = event.data;
+    if (waiting) {
+      waiting.push(m);
+    } else if (m.atFrame) {
+      waiting = [m];
+      frame(1000 / m.framesPerSecond);
+    } else {
+      var spare = [];
+      run(m, spare);
+      if (spare.length) scope.postMessage({ op: 'spare', spare: spare }, spare);
+    }
+  };
+}
+
 var BoomerangScreen = (function () {
   'use strict';
 
@@ -25,16 +207,121 @@ var BoomerangScreen = (function () {
   var lastFrame = -Infinity;  // when the last paced drawing was shown
   // Allowance for animation frames that come a little early.
   var kFrameSlackMs = 2;
-  var counts = { presents: 0, graphicsPresents: 0, paints: 0, firstPictureMs: -1, lastPaintMs: -1 };
+  var counts = { presents: 0, graphicsPresents: 0, paints: 0, firstPictureMs: -1, lastPaintMs: -1,
+                 paintedAside: false };
+  // The canvases' size in device pixels.
+  var size = { width: 0, height: 0 };
 
-  // One canvas on the page with the two it is drawn from: the picture at its
-  // own size, and enlarged by the whole factors.
-  function layer(target) {
-    return { target: target, source: document.createElement('canvas'), scaled: document.createElement('canvas') };
+  // --- The painter ----------------------------------------------------------
+
+  // What waits for the worker: the paced drawings' frames, in order, and
+  // the canvases' pixels asked for.
+  var frameCallbacks = [];
+  var pixelRequests = {};
+  var pixelRequestId = 0;
+  // The worker that paints, or null where the page paints itself.
+  var worker = startWorker();
+  var painter = worker ? null : BoomerangPainter(BoomerangLayout.prescale, function () {
+    return document.createElement('canvas');
+  });
+  if (painter) {
+    painter.attach('on', screen);
+    painter.attach('off', screenOff);
   }
 
-  var onLayer = layer(screen);
-  var offLayer = layer(screenOff);
+  function startWorker() {
+    if (typeof OffscreenCanvas === 'undefined' || typeof Worker === 'undefined' || !screen.transferControlToOffscreen ||
+        typeof Blob === 'undefined' || !window.URL || !URL.createObjectURL) {
+      return null;
+    }
+    var source = '"use strict";\nvar BoomerangPainter = ' + BoomerangPainter.toString() + ';\n(' +
+                 BoomerangPaintingWorker.toString() + ')(self, ' + BoomerangLayout.prescale.toString() + ');\n';
+    var started;
+    try {
+      var url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+      started = new Worker(url);
+      URL.revokeObjectURL(url);
+    } catch (error) {
+      return null;
+    }
+    var on = screen.transferControlToOffscreen(), off = screenOff.transferControlToOffscreen();
+    started.postMessage({ op: 'attach', on: on, off: off }, [on, off]);
+    started.onmessage = function (event) {
+      var m = event.data;
+      if (m.spare) m.spare.forEach(keepSpare);
+      if (m.op === 'frame') {
+        var callback = frameCallbacks.shift();
+        if (callback) callback();
+      } else if (m.op === 'pixels') {
+        var resolve = pixelRequests[m.id];
+        delete pixelRequests[m.id];
+        if (resolve) resolve({ width: m.width, height: m.height, data: m.data });
+      }
+    };
+    counts.paintedAside = true;
+    return started;
+  }
+
+  function resizeCanvases(width, height) {
+    if (size.width === width && size.height === height) return;
+    size = { width: width, height: height };
+    if (worker) {
+      worker.postMessage({ op: 'resize', width: width, height: height });
+    } else {
+      painter.resize(width, height);
+    }
+  }
+
+  // The buffers that the rows go to the worker in, back from it: a drawing
+  // takes one and the worker hands it back, so that a plot's drawings
+  // allocate nothing.
+  var spares = [];
+  var kSpares = 4;
+  // Whether a drawing for the next frame went to the worker.
+  var framePosted = false;
+
+  function keepSpare(buffer) {
+    if (spares.length < kSpares) spares.push(buffer);
+  }
+
+  function spareFor(bytes) {
+    for (var i = 0; i < spares.length; ++i) {
+      if (spares[i].byteLength >= bytes) return spares.splice(i, 1)[0];
+    }
+    return new ArrayBuffer(bytes);
+  }
+
+  // Rows `top` up to `bottom` of `image` into the canvas of layer `name`;
+  // `whole` when they are all of them and the canvas is drawn again whole.
+  // `atFrame`: at the worker's next animation frame, which the page then
+  // hears of (a paced drawing).
+  function drawRows(name, image, top, bottom, whole, atFrame) {
+    var rows = image.data.subarray(top * image.width * 4, bottom * image.width * 4);
+    if (!worker) {
+      painter.draw(name, rows, image.width, image.height, top, whole);
+      return;
+    }
+    var sent = new Uint8ClampedArray(spareFor(image.data.length), 0, rows.length);
+    sent.set(rows);
+    var message = { op: 'draw', layer: name, rows: sent, width: image.width, height: image.height, top: top, whole: whole };
+    if (atFrame) {
+      framePosted = true;
+      message.atFrame = true;
+      message.framesPerSecond = BoomerangMachine.constants().framesPerSecond;
+    }
+    worker.postMessage(message, [sent.buffer]);
+  }
+
+  // The pixels of the picture's canvas as painted: a promise of { width,
+  // height, data }, once the worker, if any, has painted what it was given.
+  function canvasPixels(name) {
+    if (!worker) return Promise.resolve(painter.pixels(name || 'on'));
+    return new Promise(function (resolve) {
+      var id = ++pixelRequestId;
+      pixelRequests[id] = resolve;
+      worker.postMessage({ op: 'pixels', id: id, layer: name || 'on' });
+    });
+  }
 
   // --- The layout -----------------------------------------------------------
 
@@ -69,9 +356,8 @@ var BoomerangScreen = (function () {
                                              buttons: shownButtons() });
     var area = parts.picture;
     var rect = BoomerangLayout.pictureRect(Math.round(area.width * ratio), Math.round(area.height * ratio));
+    resizeCanvases(rect.width, rect.height);
     [screen, screenOff].forEach(function (canvas) {
-      if (canvas.width !== rect.width) canvas.width = rect.width;
-      if (canvas.height !== rect.height) canvas.height = rect.height;
       canvas.style.left = area.x + rect.x / ratio + 'px';
       canvas.style.top = area.y + rect.y / ratio + 'px';
       canvas.style.width = rect.width / ratio + 'px';
@@ -87,77 +373,21 @@ var BoomerangScreen = (function () {
 
   // --- The picture ----------------------------------------------------------
 
-  // The source pixels around `region` that a change in it can reach, within the picture.
-  function grow(region, by, width, height) {
-    var x = Math.max(0, region.x - by), y = Math.max(0, region.y - by);
-    return { x: x, y: y, width: Math.min(width, region.x + region.width + by) - x,
-             height: Math.min(height, region.y + region.height + by) - y };
-  }
-
-  // Draws `image` into the layer's canvas at that canvas's size: whole
-  // factors nearest-neighbour first, then smoothly the rest of the way. With
-  // `region` (the source pixels that changed since the layer last showed the
-  // picture) only what those pixels reach is drawn again.
-  function drawSharp(image, l, region) {
-    var source = l.source, scaledCanvas = l.scaled, target = l.target;
-    var w = image.width, h = image.height;
-    var factors = BoomerangLayout.prescale(w, h, target.width, target.height);
-    var sw = w * factors.x, sh = h * factors.y;
-    var shrinking = target.width < sw || target.height < sh;
-    if (source.width !== w || source.height !== h || scaledCanvas.width !== sw || scaledCanvas.height !== sh) {
-      source.width = w;
-      source.height = h;
-      scaledCanvas.width = sw;
-      scaledCanvas.height = sh;
-      region = null;
-    }
-    // Shrinking needs the filter that averages, so that no row is dropped;
-    // it reads further than its neighbours, so it always draws everything.
-    if (shrinking) region = null;
-    var scaled = scaledCanvas.getContext('2d');
-    scaled.imageSmoothingEnabled = false;
-    // Desynchronized: a drawing goes to the screen without the page's next
-    // frame having to take over the whole canvas, which for a plot's
-    // drawing costs more than the drawing itself.
-    var context = target.getContext('2d', { desynchronized: true });
-    context.imageSmoothingEnabled = true;
-    context.imageSmoothingQuality = shrinking ? 'high' : 'low';
-    if (!region) {
-      source.getContext('2d').putImageData(image, 0, 0);
-      scaled.drawImage(source, 0, 0, sw, sh);
-      context.drawImage(scaledCanvas, 0, 0, target.width, target.height);
-      return;
-    }
-    // The smooth step mixes neighbours, so a changed pixel reaches one source
-    // pixel further. The whole picture is drawn again with the same geometry
-    // (so every pixel comes out as in a full drawing), clipped to the rows
-    // that changed: across the full width, because the browser's scaling
-    // steps along a row from the clip's left edge, and a clip that starts
-    // elsewhere comes out a shade different at some sizes.
-    var shown = grow(region, 1, w, h);
-    var ky = target.height / h;
-    source.getContext('2d').putImageData(image, 0, 0, region.x, region.y, region.width, region.height);
-    scaled.drawImage(source, shown.x, shown.y, shown.width, shown.height,
-                     shown.x * factors.x, shown.y * factors.y, shown.width * factors.x, shown.height * factors.y);
-    var top = Math.floor(shown.y * ky);
-    context.save();
-    context.beginPath();
-    context.rect(0, top, target.width, Math.ceil((shown.y + shown.height) * ky) - top);
-    context.clip();
-    context.drawImage(scaledCanvas, 0, 0, target.width, target.height);
-    context.restore();
-  }
-
   // Paints the rows not painted yet.
   function paint() {
+    paintRows(false);
+  }
+
+  // The same, at the worker's next animation frame when `atFrame`.
+  function paintRows(atFrame) {
     if (paintSoon) window.cancelAnimationFrame(paintSoon);
     paintSoon = 0;
-    if (!picture || screen.width === 0 || screen.height === 0) return;
+    if (!picture || size.width === 0 || size.height === 0) return;
     var rows = unpainted;
     if (rows && rows.bottom <= rows.top) return;
     unpainted = { top: 0, bottom: 0 };
-    drawSharp(picture.on, onLayer, rows && { x: 0, y: rows.top, width: picture.width, height: rows.bottom - rows.top });
-    if (picture.off) drawSharp(picture.off, offLayer, null);
+    drawRows('on', picture.on, rows ? rows.top : 0, rows ? rows.bottom : picture.height, !rows, atFrame);
+    if (picture.off) drawRows('off', picture.off, 0, picture.height, true, false);
     ++counts.paints;
     counts.lastPaintMs = performance.now();
     showPhase();
@@ -188,7 +418,9 @@ var BoomerangScreen = (function () {
   // of them for a picture of another size and where either blinks. `off` is
   // the whole picture in the other blink phase, or null. A plot's drawing
   // (`graphics`) drawn at once is painted with the rest of the plot.
-  function show(rows, off, width, height, top, graphics) {
+  // `atFrame`: painted at the worker's next animation frame (a paced
+  // drawing, where a worker paints).
+  function show(rows, off, width, height, top, graphics, atFrame) {
     var bottom = top + rows.length / (4 * width);
     var same = picture && picture.width === width && picture.height === height && !picture.off && !off;
     if (!same) {
@@ -208,7 +440,7 @@ var BoomerangScreen = (function () {
       // Painted when the program next waits, or at the next frame at the latest.
       if (!paintSoon) paintSoon = window.requestAnimationFrame(paint);
     } else {
-      paint();
+      paintRows(!!atFrame);
     }
   }
 
@@ -216,11 +448,34 @@ var BoomerangScreen = (function () {
     instant = !!on;
   }
 
-  // The pace of a plot's drawings: one an animation frame, at most the
-  // machine's frames a second also on faster displays, on a steady grid
-  // while they come in time.
+  // A paced plot's drawing (as for show), shown at the next animation
+  // frame: one a frame, at most the machine's frames a second also on
+  // faster displays, on a steady grid while they come in time; `done` once
+  // it is shown. The worker counts the frames where it paints, so that the
+  // page's thread is not woken for the frames in between.
+  function showPaced(rows, off, width, height, top, done) {
+    if (worker) {
+      frameCallbacks.push(done);
+      framePosted = false;
+      show(rows, off, width, height, top, true, true);
+      // Nothing to paint: the frame is waited for all the same.
+      if (!framePosted) {
+        worker.postMessage({ op: 'frame', atFrame: true, framesPerSecond: BoomerangMachine.constants().framesPerSecond });
+      }
+      return;
+    }
+    rows = rows.slice();
+    off = off && off.slice();
+    nextFrame(function () {
+      show(rows, off, width, height, top, true, false);
+      done();
+    });
+  }
+
+  // The next animation frame, on the machine's grid.
   function nextFrame(callback) {
-    var frameMs = 1000 / BoomerangMachine.constants().framesPerSecond;
+    var framesPerSecond = BoomerangMachine.constants().framesPerSecond;
+    var frameMs = 1000 / framesPerSecond;
     window.requestAnimationFrame(function frame(time) {
       if (time < lastFrame + frameMs - kFrameSlackMs) {
         window.requestAnimationFrame(frame);
@@ -262,6 +517,7 @@ var BoomerangScreen = (function () {
     layout: layout,
     place: place,
     show: show,
+    showPaced: showPaced,
     nextFrame: nextFrame,
     // Paints what the program showed and is not painted yet.
     flush: paint,
@@ -274,5 +530,9 @@ var BoomerangScreen = (function () {
     picture: function () { return picture; },
     blinkOn: function () { return blinkOn; },
     counts: function () { return Object.assign({}, counts); },
+    // The canvas's pixels as painted (layer 'on' or 'off'): a promise of { width, height, data }.
+    canvasPixels: canvasPixels,
+    // The canvases' size in device pixels, { width, height }.
+    canvasSize: function () { return { width: size.width, height: size.height }; },
   };
 })();
