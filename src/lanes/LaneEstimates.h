@@ -46,9 +46,18 @@ inline std::uint64_t laneMidpointPosition(double estimate) {
   return (std::bit_cast<std::uint64_t>(estimate) + (kLaneMidpointSlack - boomerang::detail::kMidpoint)) & 0x1fff'ffff;
 }
 
-// Whether the lanes round the estimate (positive) themselves.
+// Whether the lanes round the estimate (not negative) themselves: clear of
+// every midpoint, and 0 (which is exact: see Lanes.cpp) or at least
+// 2^-122 (1 + 2^-20), so that its rounding lies in the host float's normal
+// range and its argument was rounded as Single rounds it.
 inline bool laneRoundsClear(double estimate) {
-  return laneMidpointPosition(estimate) > 2 * kLaneMidpointSlack && estimate > boomerang::detail::kSmallestClearEstimate;
+  const auto high = static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(estimate) >> 32);
+  constexpr auto kSmallestHigh = static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(boomerang::detail::kSmallestClearEstimate) >> 32);
+  return laneMidpointPosition(estimate) > 2 * kLaneMidpointSlack && (estimate == 0.0 || high > kSmallestHigh);
 }
+
+// The lanes' own estimates, for host doubles (the tests' fused and unfused
+// forms); the lanes compile the same file for each instruction set.
+#include "lanes/LaneEstimatesBody.h"  // IWYU pragma: keep
 
 }  // namespace boomerang::lanes
