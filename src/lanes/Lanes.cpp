@@ -221,23 +221,45 @@ struct VectorOps {
 
 #include "lanes/LaneEstimatesBody.h"  // IWYU pragma: keep
 
-// The sine of `allQuarters` quarter turns (not negative), negated where
-// `negative`: detail::sinEstimateOfQuarters and its rounding, in the host
-// float operations it is written in (each exact), the estimate noted.
-HWY_INLINE VF sineOfQuarters(Check& c, VF allQuarters, MF negative) {
+// The whole quarters of `quarters` (from 0 to 2^25, or not a number, whose
+// lane fails anyway), truncated: no fix for values beyond the integers.
+HWY_INLINE VI wholeQuartersOf(VF quarters) {
+#if HWY_TARGET == HWY_AVX2
+  return VI{_mm256_cvttps_epi32(quarters.raw)};
+#elif HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_SSSE3
+  return VI{_mm_cvttps_epi32(quarters.raw)};
+#else
+  return hn::ConvertTo(DI(), quarters);
+#endif
+}
+
+// The sine of `allQuarters` quarter turns (not negative), with the sign
+// bit of `sign` (the angle's, or the cosine's quarters') turned over in the
+// second half of the turn: detail::sinEstimateOfQuarters and its rounding,
+// in the host float operations it is written in (each exact), the
+// estimate noted. Bit 0 of the whole quarters, shifted to the sign, says
+// whether the angle falls in its quarter; bit 1 whether it lies in the
+// second half.
+HWY_INLINE VF sineOfQuarters(Check& c, VF allQuarters, VF sign) {
   const DF df;
-  const DI di;
   const VF quarters = hn::Min(allQuarters, hn::Set(df, 0x1p25F));
-  const VF whole = hn::Trunc(quarters);
-  const VI wholeBits = hn::ConvertTo(di, whole);
-  const VF part = hn::Sub(quarters, whole);
-  const MF odd = hn::RebindMask(df, hn::TestBit(wholeBits, hn::Set(di, 1)));
-  negative = hn::Xor(negative, hn::RebindMask(df, hn::TestBit(wholeBits, hn::Set(di, 2))));
-  Wide estimate = widen(hn::IfThenElse(odd, hn::Sub(hn::Set(df, 1.0F), part), part));
+  const VI wholeBits = wholeQuartersOf(quarters);
+  const VF part = hn::Sub(quarters, hn::ConvertTo(df, wholeBits));
+  // The blends of SSE4 and later read the sign bit alone; the others need
+  // every bit of the lane.
+  const VF fallingPart = hn::Sub(hn::Set(df, 1.0F), part);
+#if HWY_TARGET == HWY_AVX2 || HWY_TARGET == HWY_SSE4 || HWY_TARGET <= HWY_AVX3
+  const VF q = hn::IfNegativeThenElse(hn::BitCast(df, hn::ShiftLeft<31>(wholeBits)), fallingPart, part);
+#else
+  const MF odd = hn::RebindMask(df, hn::MaskFromVec(hn::BroadcastSignBit(hn::ShiftLeft<31>(wholeBits))));
+  const VF q = hn::IfThenElse(odd, fallingPart, part);
+#endif
+  Wide estimate = widen(q);
   for (V& h : estimate.half) h = laneQuarterSine<VectorOps>(h);
   const VF rounded = narrow(estimate);
   noteEstimate(c, estimate);
-  return hn::IfThenElse(negative, hn::Neg(rounded), rounded);
+  const VF secondHalf = hn::BitCast(df, hn::ShiftLeft<30>(wholeBits));
+  return hn::Xor(rounded, hn::And(hn::Xor(sign, secondHalf), hn::Set(df, -0.0F)));
 }
 
 // |a| in quarter turns: the float product of two floats is the rounded
@@ -247,14 +269,13 @@ HWY_INLINE VF quartersOf(VF a) {
 }
 
 HWY_INLINE VF sineOf(Check& c, VF a, VF quarters) {
-  const DF df;
-  return sineOfQuarters(c, quarters, hn::Lt(a, hn::Zero(df)));
+  return sineOfQuarters(c, quarters, a);
 }
 
 HWY_INLINE VF cosineOf(Check& c, VF quarters) {
   const DF df;
   const VF cosineQuarters = hn::Sub(hn::Set(df, 1.0F), quarters);
-  return sineOfQuarters(c, hn::Abs(cosineQuarters), hn::Lt(cosineQuarters, hn::Zero(df)));
+  return sineOfQuarters(c, hn::Abs(cosineQuarters), cosineQuarters);
 }
 
 // detail::atanEstimate: the centre from |a|'s exponent and top three
