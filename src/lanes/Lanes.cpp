@@ -133,13 +133,19 @@ HWY_INLINE VU inLaneOrder(VU words) {
 #endif
 }
 
-HWY_INLINE hn::Vec<DI64> widenIndexHalf(VI index, std::size_t h) {
+// The doubles of `table` at `index` for half h of the lanes; with AVX2
+// gathered by the 32-bit indices themselves.
+HWY_INLINE V gatherHalf(const double* table, VI index, std::size_t h) {
 #if HWY_TARGET == HWY_SCALAR
   (void)h;
-  return hn::PromoteTo(DI64(), index);
+  return hn::GatherIndex(D(), table, hn::PromoteTo(DI64(), index));
+#elif HWY_TARGET == HWY_AVX2
+  const __m128i half = h == 0 ? _mm256_castsi256_si128(index.raw) : _mm256_extracti128_si256(index.raw, 1);
+  return V{_mm256_i32gather_pd(table, half, 8)};
 #else
   const DIH dih;
-  return h == 0 ? hn::PromoteTo(DI64(), hn::LowerHalf(dih, index)) : hn::PromoteTo(DI64(), hn::UpperHalf(dih, index));
+  return hn::GatherIndex(D(), table, h == 0 ? hn::PromoteTo(DI64(), hn::LowerHalf(dih, index))
+                                            : hn::PromoteTo(DI64(), hn::UpperHalf(dih, index)));
 #endif
 }
 
@@ -286,7 +292,6 @@ HWY_INLINE VF arctangentOf(Check& c, VF a) {
   const DF df;
   const DU du;
   const DI di;
-  const D d;
   namespace bd = boomerang::detail;
   constexpr std::int32_t kFirst = (127 + bd::kAtanLowExponent) << 3;
   constexpr std::uint32_t kBeyond = static_cast<std::uint32_t>(kFirst + bd::kAtanCentres - 1) << 20;  // 2^31
@@ -308,12 +313,12 @@ HWY_INLINE VF arctangentOf(Check& c, VF a) {
   const VI entry = hn::Add(index, index);
   Wide estimate;
   for (std::size_t h = 0; h < kHalves; ++h) {
-    const V atanOfCentre = hn::GatherIndex(d, table, widenIndexHalf(entry, h));
+    const V atanOfCentre = gatherHalf(table, entry, h);
     estimate.half[h] = laneArctangent<VectorOps>(xs.half[h], centres.half[h], atanOfCentre);
   }
   const VF rounded = narrow(estimate);
   noteEstimate(c, estimate);
-  return hn::IfThenElse(hn::Lt(a, hn::Zero(df)), hn::Neg(rounded), rounded);
+  return hn::Xor(rounded, hn::And(a, hn::Set(df, -0.0F)));
 }
 
 // Several vectors of lanes side by side: each operation is done on all of
@@ -408,13 +413,17 @@ HWY_INLINE Condition operator!(const Condition& c) {
   return r;
 }
 
-// The root of a negative value is a not-a-number, which fails in `high`.
+// The root of a negative value is a not-a-number, which fails in `high`;
+// that of 0 is 0 and that of any other value the lanes hold lies between
+// 2^-64 and 2^64, so that `low` needs no note.
 HWY_INLINE Num sqrt(const Num& a) {
   Num r;
   r.check = a.check;
+  const DU du;
   for (std::size_t k = 0; k < kVectors; ++k) {
     r.part[k] = hn::Sqrt(a.part[k]);
-    note(r.check->part[k], r.part[k]);
+    Check& c = r.check->part[k];
+    c.high = hn::Max(c.high, hn::And(hn::BitCast(du, r.part[k]), hn::Set(du, 0x7fff'ffffU)));
   }
   return r;
 }
