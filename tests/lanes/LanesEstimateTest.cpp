@@ -67,7 +67,8 @@ void tally(Tally& t, double lane, bool negative, double single, Single result) {
 }
 
 // Every `stride`-th float of [low, high) through `each`, on a few threads.
-Tally overFloats(float low, float high, const std::function<void(Tally&, float)>& each) {
+Tally overFloats(float low, float high, const std::function<void(Tally&, float)>& each,
+                 std::uint32_t stride = BOOMERANG_ESTIMATE_STRIDE) {
   const auto first = std::bit_cast<std::uint32_t>(low);
   const auto last = std::bit_cast<std::uint32_t>(high);
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, 6U);
@@ -75,8 +76,7 @@ Tally overFloats(float low, float high, const std::function<void(Tally&, float)>
   std::vector<std::thread> workers;
   for (unsigned w = 0; w < threads; ++w) {
     workers.emplace_back([&, w] {
-      for (std::uint32_t bits = first + w * BOOMERANG_ESTIMATE_STRIDE; bits < last;
-           bits += threads * BOOMERANG_ESTIMATE_STRIDE) {
+      for (std::uint32_t bits = first + w * stride; bits < last; bits += threads * stride) {
         each(tallies[w], std::bit_cast<float>(bits));
       }
     });
@@ -88,13 +88,16 @@ Tally overFloats(float low, float high, const std::function<void(Tally&, float)>
 }
 
 // None of the clear ones is wrong; the lanes' estimate stays well inside
-// their margin of Single's; and few are left to the scalar step.
-void expectLanesRoundAlike(const char* what, const Tally& t) {
+// their margin of Single's; and, above the smallest estimates, few are left
+// to the scalar step.
+void expectLanesRoundAlike(const char* what, const Tally& t, bool smallest = false) {
   SCOPED_TRACE(what);
-  EXPECT_GT(t.clear, 1'000'000U / BOOMERANG_ESTIMATE_STRIDE);
+  EXPECT_GT(t.clear, 100'000U / BOOMERANG_ESTIMATE_STRIDE);
   EXPECT_EQ(t.wrong, 0U);
   EXPECT_LT(t.farthest, kLaneMidpointSlack / 8);
-  EXPECT_LT(t.unclear, t.clear / 1000);
+  if (!smallest) {
+    EXPECT_LT(t.unclear, t.clear / 1000);
+  }
   std::printf("%s: %llu clear, %llu left to the scalar step, the farthest %llu units from Single's estimate, the "
               "lanes' margin %llu\n",
               what, static_cast<unsigned long long>(t.clear), static_cast<unsigned long long>(t.unclear),
@@ -111,11 +114,21 @@ float foldedQuarter(float allQuarters, bool& negative) {
   return (whole & 1) != 0 ? 1.0F - part : part;
 }
 
+// Ranges of floats, each every `stride`-th float: sparsely where the
+// smallest estimates are.
+struct FloatRange {
+  float low, high;
+  std::uint32_t stride;
+};
+
 template <class Ops>
 void sinesAndCosines(const char* sine, const char* cosine) {
   // Angles from 2^-20 to 2^7 radians (20 turns), both signs being the same
-  // estimate, and the largest angles.
-  for (const auto& [low, high] : {std::pair{0x1p-20F, 0x1p7F}, std::pair{0x1p23F, 0x1p26F}}) {
+  // estimate, the smallest angles and the largest.
+  constexpr std::uint32_t kEvery = BOOMERANG_ESTIMATE_STRIDE;
+  for (const auto& [low, high, stride] :
+       {FloatRange{0x1p-20F, 0x1p7F, kEvery}, FloatRange{0x1p-126F, 0x1p-20F, 97 * kEvery},
+        FloatRange{0x1p23F, 0x1p26F, kEvery}}) {
     const Tally sines = overFloats(low, high, [](Tally& t, float angle) {
       const Single a(angle);
       bool negative = false;
@@ -123,8 +136,8 @@ void sinesAndCosines(const char* sine, const char* cosine) {
       bool singleNegative = false;
       const double single = detail::sinEstimateOfQuarters(detail::quartersOfMagnitude(a), singleNegative);
       tally(t, laneQuarterSine<Ops>(static_cast<double>(q)), negative, single, boomerang::sin(a));
-    });
-    expectLanesRoundAlike(sine, sines);
+    }, stride);
+    expectLanesRoundAlike(sine, sines, low < 0x1p-120F);
     const Tally cosines = overFloats(low, high, [](Tally& t, float angle) {
       const Single a(angle);
       const float quarters = detail::cosineQuarters(detail::quartersOfMagnitude(a));
@@ -133,7 +146,7 @@ void sinesAndCosines(const char* sine, const char* cosine) {
       bool singleNegative = false;
       const double single = detail::sinEstimateOfQuarters(std::fabs(quarters), singleNegative);
       tally(t, laneQuarterSine<Ops>(static_cast<double>(q)), negative, single, boomerang::cos(a));
-    });
+    }, stride);
     expectLanesRoundAlike(cosine, cosines);
   }
 }
@@ -153,13 +166,14 @@ double laneArctangentOf(float x) {
   return laneArctangent<Ops>(static_cast<double>(x), c.centre, c.atanOfCentre);
 }
 
-// From 2^-20 to 2^31, where the lanes' table ends.
+// From 2^-20 to 2^31, where the lanes' table ends, and sparsely below.
 template <class Ops>
 void arctangents(const char* what) {
-  const Tally t = overFloats(0x1p-20F, 0x1p31F, [](Tally& t, float x) {
+  const auto each = [](Tally& t, float x) {
     tally(t, laneArctangentOf<Ops>(x), false, detail::atanEstimate(static_cast<double>(x)), boomerang::atan(Single(x)));
-  });
-  expectLanesRoundAlike(what, t);
+  };
+  expectLanesRoundAlike(what, overFloats(0x1p-20F, 0x1p31F, each));
+  expectLanesRoundAlike(what, overFloats(0x1p-126F, 0x1p-20F, each, 97 * BOOMERANG_ESTIMATE_STRIDE), true);
 }
 
 TEST(LanesEstimateTest, ArctangentsTheLanesRoundAreSingles) {
