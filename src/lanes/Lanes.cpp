@@ -65,8 +65,9 @@ namespace hn = hwy::HWY_NAMESPACE;
 // does wherever the result lies strictly between 2^-126 and 2^127: the
 // double result Single rounds is that exact result or, for the root, its
 // double rounding, which the float rounding of 53 >= 2 * 24 + 2 bits leaves
-// alike. The sine, cosine and arctangent estimates are made in doubles, as
-// the arithmetic makes them, half a float vector at a time. The float and
+// alike. The sine, cosine and arctangent estimates are made in doubles, by
+// the arithmetic's polynomials in the lanes' own order (LaneEstimates.h),
+// half a float vector at a time. The float and
 // double vectors (DF, D) are LaneDouble-inl.h's; here, their integers and
 // halves.
 using DU = hn::RebindToUnsigned<DF>;
@@ -241,11 +242,11 @@ HWY_INLINE VI wholeQuartersOf(VF quarters) {
 
 // The sine of `allQuarters` quarter turns (not negative), with the sign
 // bit of `sign` (the angle's, or the cosine's quarters') turned over in the
-// second half of the turn: detail::sinEstimateOfQuarters and its rounding,
-// in the host float operations it is written in (each exact), the
-// estimate noted. Bit 0 of the whole quarters, shifted to the sign, says
-// whether the angle falls in its quarter; bit 1 whether it lies in the
-// second half.
+// second half of the turn: the fold of detail::sinEstimateOfQuarters, in
+// the host float operations it is written in (each exact), the lanes'
+// estimate of the folded quarter and its rounding, the estimate noted.
+// Bit 0 of the whole quarters, shifted to the sign, says whether the angle
+// falls in its quarter; bit 1 whether it lies in the second half.
 HWY_INLINE VF sineOfQuarters(Check& c, VF allQuarters, VF sign) {
   const DF df;
   const VF quarters = hn::Min(allQuarters, hn::Set(df, 0x1p25F));
@@ -284,8 +285,9 @@ HWY_INLINE VF cosineOf(Check& c, VF quarters) {
   return sineOfQuarters(c, hn::Abs(cosineQuarters), cosineQuarters);
 }
 
-// detail::atanEstimate: the centre from |a|'s exponent and top three
-// significand bits, which are the double's too, and its arctangent gathered.
+// The reduction of detail::atanEstimate: the centre from |a|'s exponent and
+// top three significand bits, which are the double's too, and its
+// arctangent gathered; then the lanes' estimate (laneArctangent).
 // From 2^31 on, beyond the table, the lane fails: bits of 2^31 and above,
 // raised by 2^127's less 2^31's, reach 2^127's in `high`.
 HWY_INLINE VF arctangentOf(Check& c, VF a) {
@@ -326,7 +328,7 @@ HWY_INLINE VF arctangentOf(Check& c, VF a) {
 // operations of the step overlap in the processor. Two, but one with AVX2,
 // whose sixteen registers the second vector's values and check overflow
 // (bench-explore's Lanes_*_VsYardstick compares the choices: with AVX2 one
-// vector flies 15% faster, with SSE4 two vectors 7% faster); more run out
+// vector flies 12% faster, with SSE4 two vectors 7% faster); more run out
 // of registers.
 constexpr std::size_t kVectors = HWY_TARGET == HWY_AVX2 ? 1 : 2;
 
