@@ -159,7 +159,9 @@ BENCHMARK(BM_Kernels)->Iterations(3)->Unit(benchmark::kMillisecond);
 // iteration flies the sample grid once with each, on this thread, so that
 // both see the same load. Counters: each one's throws per second of CPU
 // time, vsYardstick the lanes' over the yardstick's, and the nanoseconds of
-// CPU time per lane-step of each (both fly the same lane-steps).
+// CPU time per lane-step of each (both fly the same lane-steps), and the
+// share of the lanes' steps redone by the scalar step (tipped% those whose
+// plane of travel tips).
 class DiscardingSink : public lanes::FlightSink {
  public:
   void state(std::size_t, const FlightState& s) override { benchmark::DoNotOptimize(&s); }
@@ -191,14 +193,18 @@ void lanesAgainstYardstick(benchmark::State& state, std::int64_t target, bool su
   const YardstickSetup& setup = yardstickSetup();
   std::vector<ThrowSummary> out(setup.throws.size());
   double lanesSeconds = 0, yardstickSeconds = 0;
+  lanes::LaneCounts counts;
   for (auto _ : state) {
     lanes::useLaneTarget(target);
     double start = threadCpuSeconds();
     if (summaries) {
-      benchmark::DoNotOptimize(lanes::summarizeThrows(setup.throws, kStepLimit).data());
+      benchmark::DoNotOptimize(lanes::summarizeThrows(setup.throws, kStepLimit, &counts).data());
     } else {
       DiscardingSink sink;
-      lanes::flyThrows(setup.throws, kStepLimit, sink);
+      const lanes::LaneCounts flown = lanes::flyThrows(setup.throws, kStepLimit, sink);
+      counts.laneSteps += flown.laneSteps;
+      counts.scalarSteps += flown.scalarSteps;
+      counts.tippedSteps += flown.tippedSteps;
     }
     lanesSeconds += threadCpuSeconds() - start;
     lanes::useLaneTarget(0);
@@ -213,6 +219,11 @@ void lanesAgainstYardstick(benchmark::State& state, std::int64_t target, bool su
   state.counters["vsYardstick"] = yardstickSeconds / lanesSeconds;
   state.counters["ns/lane-step"] = lanesSeconds / laneSteps * 1e9;
   state.counters["yardstick_ns/lane-step"] = yardstickSeconds / laneSteps * 1e9;
+  const auto share = [&](std::uint64_t steps) {
+    return 100.0 * static_cast<double>(steps) / static_cast<double>(counts.laneSteps);
+  };
+  state.counters["redone%"] = share(counts.scalarSteps);
+  state.counters["tipped%"] = share(counts.tippedSteps);
 }
 
 // The yardstick alone.

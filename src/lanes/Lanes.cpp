@@ -23,17 +23,6 @@
 #define BOOMERANG_LANES_ONCE
 namespace boomerang::lanes::detail {
 
-// The arctangent of each centre of the arithmetic's table, for gathering;
-// the centres themselves are made from the argument's bits.
-inline const std::array<double, boomerang::detail::kAtanCentres>& atanOfCentres() {
-  static const std::array<double, boomerang::detail::kAtanCentres> column = [] {
-    std::array<double, boomerang::detail::kAtanCentres> c{};
-    for (std::size_t i = 0; i < c.size(); ++i) c[i] = boomerang::detail::kAtanTable[i].atanOfCentre;
-    return c;
-  }();
-  return column;
-}
-
 // A lane's row (LaneRows) holds its state exactly unless the lane is held
 // (see FlyThrowsInto), every value the lanes compute being a float in the
 // host's normal range or 0.
@@ -76,8 +65,9 @@ namespace hn = hwy::HWY_NAMESPACE;
 // does wherever the result lies strictly between 2^-126 and 2^127: the
 // double result Single rounds is that exact result or, for the root, its
 // double rounding, which the float rounding of 53 >= 2 * 24 + 2 bits leaves
-// alike. The sine, cosine and arctangent estimates are made in doubles, as
-// the arithmetic makes them, half a float vector at a time. The float and
+// alike. The sine, cosine and arctangent estimates are made in doubles, by
+// the arithmetic's polynomials in the lanes' own order (LaneEstimates.h),
+// half a float vector at a time. The float and
 // double vectors (DF, D) are LaneDouble-inl.h's; here, their integers and
 // halves.
 using DU = hn::RebindToUnsigned<DF>;
@@ -117,23 +107,46 @@ HWY_INLINE VF narrow(const Wide& w) {
 #endif
 }
 
-// The low 32 bits of each double, in the lanes of the floats they came from.
-HWY_INLINE VU lowWords(const Wide& w) {
+// The low (or high) 32 bits of each double, one float lane each: in the
+// lanes of the floats they came from, but with AVX2, where one shuffle
+// within each 128-bit block gives them in the lanes' order 0 1 4 5 2 3 6 7,
+// in that order, which inLaneOrder puts back.
+template <bool kHigh>
+HWY_INLINE VU wordsOf(const Wide& w) {
   const DU du;
 #if HWY_TARGET == HWY_SCALAR
-  return hn::Set(du, static_cast<std::uint32_t>(hn::GetLane(hn::BitCast(hn::RebindToUnsigned<D>(), w.half[0]))));
+  const auto bits = hn::GetLane(hn::BitCast(hn::RebindToUnsigned<D>(), w.half[0]));
+  return hn::Set(du, static_cast<std::uint32_t>(kHigh ? bits >> 32 : bits));
+#elif HWY_TARGET == HWY_AVX2
+  constexpr int kPick = kHigh ? _MM_SHUFFLE(3, 1, 3, 1) : _MM_SHUFFLE(2, 0, 2, 0);
+  return VU{_mm256_castps_si256(_mm256_shuffle_ps(_mm256_castpd_ps(w.half[0].raw), _mm256_castpd_ps(w.half[1].raw), kPick))};
 #else
+  if constexpr (kHigh) return hn::ConcatOdd(du, hn::BitCast(du, w.half[1]), hn::BitCast(du, w.half[0]));
   return hn::ConcatEven(du, hn::BitCast(du, w.half[1]), hn::BitCast(du, w.half[0]));
 #endif
 }
 
-HWY_INLINE hn::Vec<DI64> widenIndexHalf(VI index, std::size_t h) {
+HWY_INLINE VU inLaneOrder(VU words) {
+#if HWY_TARGET == HWY_AVX2
+  return VU{_mm256_permute4x64_epi64(words.raw, _MM_SHUFFLE(3, 1, 2, 0))};
+#else
+  return words;
+#endif
+}
+
+// The doubles of `table` at `index` for half h of the lanes; with AVX2
+// gathered by the 32-bit indices themselves.
+HWY_INLINE V gatherHalf(const double* table, VI index, std::size_t h) {
 #if HWY_TARGET == HWY_SCALAR
   (void)h;
-  return hn::PromoteTo(DI64(), index);
+  return hn::GatherIndex(D(), table, hn::PromoteTo(DI64(), index));
+#elif HWY_TARGET == HWY_AVX2
+  const __m128i half = h == 0 ? _mm256_castsi256_si128(index.raw) : _mm256_extracti128_si256(index.raw, 1);
+  return V{_mm256_i32gather_pd(table, half, 8)};
 #else
   const DIH dih;
-  return h == 0 ? hn::PromoteTo(DI64(), hn::LowerHalf(dih, index)) : hn::PromoteTo(DI64(), hn::UpperHalf(dih, index));
+  return hn::GatherIndex(D(), table, h == 0 ? hn::PromoteTo(DI64(), hn::LowerHalf(dih, index))
+                                            : hn::PromoteTo(DI64(), hn::UpperHalf(dih, index)));
 #endif
 }
 
@@ -154,23 +167,22 @@ HWY_INLINE hn::Vec<DI64> widenIndexHalf(VI index, std::size_t h) {
 // be negative where Single's 0 has none; a zero's sign changes no result
 // but a zero's (a division by it fails anyway, and the sine and arctangent
 // of either zero are taken as 0), so the stored fields are made +0 at the
-// end. `estimates` holds both tests of the estimates (see noteEstimate):
-// the nearest any came to a rounding midpoint, as laneMidpointPosition
-// measures it with the lanes' narrower slack (see LaneEstimates.h; only the
-// estimate's low 32 bits count), and the least estimate's float.
+// end. `estimates` holds both tests of the estimates (see noteEstimate),
+// in the order of wordsOf.
 struct Check {
   VU high, low, estimates;
 };
 
-// Both tests of an estimate in one least value: a midpoint position p is
-// clear above 2 * kLaneMidpointSlack and an estimate's float f above
-// 2^-122's bits; p + kPositionRaise, below 2^29 + kPositionRaise, is above
-// 2^-122's bits exactly where p is clear, and f's bits are below 2^31, so
-// neither wraps and the least of all is above 2^-122's bits exactly where
-// every one is clear.
-constexpr std::uint32_t kSmallestClearBits = 0x0280'0000U;  // 2^-122
-constexpr std::uint32_t kPositionRaise = kSmallestClearBits - 2 * static_cast<std::uint32_t>(kLaneMidpointSlack);
-static_assert(2 * kLaneMidpointSlack < kSmallestClearBits);
+// Both tests of an estimate in one least value, which must be at least
+// kClearFloor, the high word of 2^-122: a midpoint position p (below 2^29)
+// is clear above 2 * kLaneMidpointSlack, which p + kPositionRaise (below
+// 2^31) shows; the estimate's high word less one is at least kClearFloor
+// where the estimate is 0 (the word wraps to the top) or at least 2^-122
+// (1 + 2^-20), which passes every estimate laneRoundsClear passes but a few
+// just above 2^-122.
+constexpr std::uint32_t kClearFloor = 0x3850'0000U;
+static_assert(std::bit_cast<std::uint64_t>(boomerang::detail::kSmallestClearEstimate) == std::uint64_t{kClearFloor} << 32);
+constexpr std::uint32_t kPositionRaise = kClearFloor - 2 * static_cast<std::uint32_t>(kLaneMidpointSlack) - 1;
 
 HWY_INLINE void reset(Check& c) {
   const DU du;
@@ -182,7 +194,7 @@ HWY_INLINE void reset(Check& c) {
 HWY_INLINE MF clear(const Check& c) {
   const DU du;
   const auto ok = hn::And(hn::And(hn::Gt(hn::Set(du, 0x7f00'0000U), c.high), hn::Gt(c.low, hn::Set(du, 0x007f'ffffU))),
-                          hn::Gt(c.estimates, hn::Set(du, kSmallestClearBits)));
+                          hn::Gt(inLaneOrder(c.estimates), hn::Set(du, kClearFloor - 1)));
   return hn::RebindMask(DF(), ok);
 }
 
@@ -193,48 +205,68 @@ HWY_INLINE void note(Check& c, VF result) {
   c.low = hn::Min(c.low, hn::Sub(magnitude, hn::Set(du, 1U)));
 }
 
-// Notes an estimate (not negative) and its float: the midpoint position of
-// laneRoundsClear, and the float, which lies above 2^-122 only where the
-// estimate does (rounding keeps order, and 2^-122 is a float). Lanes outside
-// `counted` (an angle of exactly 0, whose sine and arctangent are 0) note
-// only the position, which for an estimate of 0 is clear.
-HWY_INLINE void noteEstimate(Check& c, const Wide& estimate, VF rounded, MF counted) {
+// Notes an estimate (not negative) as laneRoundsClear decides it.
+HWY_INLINE void noteEstimate(Check& c, const Wide& estimate) {
   const DU du;
   namespace bd = boomerang::detail;
-  const VU position = hn::And(hn::Add(lowWords(estimate), hn::Set(du, static_cast<std::uint32_t>(kLaneMidpointSlack - bd::kMidpoint))),
-                              hn::Set(du, 0x1fff'ffffU));
-  const VU magnitude = hn::IfThenElse(hn::RebindMask(du, counted), hn::BitCast(du, rounded), hn::Set(du, ~0U));
+  constexpr auto kToPosition = static_cast<std::uint32_t>(kLaneMidpointSlack - bd::kMidpoint);
+  const VU position = hn::And(hn::Add(wordsOf<false>(estimate), hn::Set(du, kToPosition)), hn::Set(du, 0x1fff'ffffU));
+  const VU magnitude = hn::Sub(wordsOf<true>(estimate), hn::Set(du, 1U));
   c.estimates = hn::Min(c.estimates, hn::Min(hn::Add(position, hn::Set(du, kPositionRaise)), magnitude));
 }
 
-// detail::quarterSineEstimate, the same operations in the same order.
-HWY_INLINE V quarterSineEstimate(V q) {
-  const D d;
-  const V q2 = hn::Mul(q, q);
-  const V q4 = hn::Mul(q2, q2);
-  const auto& c = boomerang::detail::kQuarterSine;
-  const V high = hn::Add(hn::Add(hn::Set(d, c[4]), hn::Mul(hn::Set(d, c[5]), q2)), hn::Mul(q4, hn::Set(d, c[6])));
-  const V middle = hn::Add(hn::Add(hn::Set(d, c[2]), hn::Mul(hn::Set(d, c[3]), q2)), hn::Mul(q4, high));
-  return hn::Mul(q, hn::Add(hn::Add(hn::Set(d, c[0]), hn::Mul(hn::Set(d, c[1]), q2)), hn::Mul(q4, middle)));
+// The lanes' estimates (LaneEstimates.h) over double vectors: MulAdd is
+// fused where the instruction set has it.
+struct VectorOps {
+  static HWY_INLINE V constant(double c) { return hn::Set(D(), c); }
+  static HWY_INLINE V add(V a, V b) { return hn::Add(a, b); }
+  static HWY_INLINE V sub(V a, V b) { return hn::Sub(a, b); }
+  static HWY_INLINE V mul(V a, V b) { return hn::Mul(a, b); }
+  static HWY_INLINE V div(V a, V b) { return hn::Div(a, b); }
+  static HWY_INLINE V mulAdd(V a, V b, V c) { return hn::MulAdd(a, b, c); }
+};
+
+#include "lanes/LaneEstimatesBody.h"  // IWYU pragma: keep
+
+// The whole quarters of `quarters` (from 0 to 2^25, or not a number, whose
+// lane fails anyway), truncated: no fix for values beyond the integers.
+HWY_INLINE VI wholeQuartersOf(VF quarters) {
+#if HWY_TARGET == HWY_AVX2
+  return VI{_mm256_cvttps_epi32(quarters.raw)};
+#elif HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_SSSE3
+  return VI{_mm_cvttps_epi32(quarters.raw)};
+#else
+  return hn::ConvertTo(DI(), quarters);
+#endif
 }
 
-// The sine of `allQuarters` quarter turns (not negative), negated where
-// `negative`: detail::sinEstimateOfQuarters and its rounding, in the host
-// float operations it is written in (each exact), the estimate noted.
-HWY_INLINE VF sineOfQuarters(Check& c, VF allQuarters, MF negative, MF counted) {
+// The sine of `allQuarters` quarter turns (not negative), with the sign
+// bit of `sign` (the angle's, or the cosine's quarters') turned over in the
+// second half of the turn: the fold of detail::sinEstimateOfQuarters, in
+// the host float operations it is written in (each exact), the lanes'
+// estimate of the folded quarter and its rounding, the estimate noted.
+// Bit 0 of the whole quarters, shifted to the sign, says whether the angle
+// falls in its quarter; bit 1 whether it lies in the second half.
+HWY_INLINE VF sineOfQuarters(Check& c, VF allQuarters, VF sign) {
   const DF df;
-  const DI di;
   const VF quarters = hn::Min(allQuarters, hn::Set(df, 0x1p25F));
-  const VF whole = hn::Trunc(quarters);
-  const VI wholeBits = hn::ConvertTo(di, whole);
-  const VF part = hn::Sub(quarters, whole);
-  const MF odd = hn::RebindMask(df, hn::TestBit(wholeBits, hn::Set(di, 1)));
-  negative = hn::Xor(negative, hn::RebindMask(df, hn::TestBit(wholeBits, hn::Set(di, 2))));
-  Wide estimate = widen(hn::IfThenElse(odd, hn::Sub(hn::Set(df, 1.0F), part), part));
-  for (V& h : estimate.half) h = quarterSineEstimate(h);
+  const VI wholeBits = wholeQuartersOf(quarters);
+  const VF part = hn::Sub(quarters, hn::ConvertTo(df, wholeBits));
+  // The blends of SSE4 and later read the sign bit alone; the others need
+  // every bit of the lane.
+  const VF fallingPart = hn::Sub(hn::Set(df, 1.0F), part);
+#if HWY_TARGET == HWY_AVX2 || HWY_TARGET == HWY_SSE4 || HWY_TARGET <= HWY_AVX3
+  const VF q = hn::IfNegativeThenElse(hn::BitCast(df, hn::ShiftLeft<31>(wholeBits)), fallingPart, part);
+#else
+  const MF odd = hn::RebindMask(df, hn::MaskFromVec(hn::BroadcastSignBit(hn::ShiftLeft<31>(wholeBits))));
+  const VF q = hn::IfThenElse(odd, fallingPart, part);
+#endif
+  Wide estimate = widen(q);
+  for (V& h : estimate.half) h = laneQuarterSine<VectorOps>(h);
   const VF rounded = narrow(estimate);
-  noteEstimate(c, estimate, rounded, counted);
-  return hn::IfThenElse(negative, hn::Neg(rounded), rounded);
+  noteEstimate(c, estimate);
+  const VF secondHalf = hn::BitCast(df, hn::ShiftLeft<30>(wholeBits));
+  return hn::Xor(rounded, hn::And(hn::Xor(sign, secondHalf), hn::Set(df, -0.0F)));
 }
 
 // |a| in quarter turns: the float product of two floats is the rounded
@@ -244,25 +276,24 @@ HWY_INLINE VF quartersOf(VF a) {
 }
 
 HWY_INLINE VF sineOf(Check& c, VF a, VF quarters) {
-  const DF df;
-  return sineOfQuarters(c, quarters, hn::Lt(a, hn::Zero(df)), hn::Ne(a, hn::Zero(df)));
+  return sineOfQuarters(c, quarters, a);
 }
 
 HWY_INLINE VF cosineOf(Check& c, VF quarters) {
   const DF df;
   const VF cosineQuarters = hn::Sub(hn::Set(df, 1.0F), quarters);
-  return sineOfQuarters(c, hn::Abs(cosineQuarters), hn::Lt(cosineQuarters, hn::Zero(df)), hn::Not(hn::FirstN(df, 0)));
+  return sineOfQuarters(c, hn::Abs(cosineQuarters), cosineQuarters);
 }
 
-// detail::atanEstimate: the centre from |a|'s exponent and top three
-// significand bits, which are the double's too, and its arctangent gathered.
+// The reduction of detail::atanEstimate: the centre from |a|'s exponent and
+// top three significand bits, which are the double's too, and its
+// arctangent gathered; then the lanes' estimate (laneArctangent).
 // From 2^31 on, beyond the table, the lane fails: bits of 2^31 and above,
 // raised by 2^127's less 2^31's, reach 2^127's in `high`.
 HWY_INLINE VF arctangentOf(Check& c, VF a) {
   const DF df;
   const DU du;
   const DI di;
-  const D d;
   namespace bd = boomerang::detail;
   constexpr std::int32_t kFirst = (127 + bd::kAtanLowExponent) << 3;
   constexpr std::uint32_t kBeyond = static_cast<std::uint32_t>(kFirst + bd::kAtanCentres - 1) << 20;  // 2^31
@@ -278,21 +309,18 @@ HWY_INLINE VF arctangentOf(Check& c, VF a) {
                                                               hn::Set(du, 0x0008'0000U))));
   const Wide xs = widen(x);
   const Wide centres = widen(centre);
-  const double* table = detail::atanOfCentres().data();
+  // Each entry of the table is a centre and its arctangent.
+  const double* table = &bd::kAtanTable[0].atanOfCentre;
+  static_assert(sizeof(bd::AtanCentre) == 2 * sizeof(double));
+  const VI entry = hn::Add(index, index);
   Wide estimate;
   for (std::size_t h = 0; h < kHalves; ++h) {
-    const V atanOfCentre = hn::GatherIndex(d, table, widenIndexHalf(index, h));
-    const V u = hn::Div(hn::Sub(xs.half[h], centres.half[h]), hn::Add(hn::Set(d, 1.0), hn::Mul(xs.half[h], centres.half[h])));
-    const V u2 = hn::Mul(u, u);
-    const V u4 = hn::Mul(u2, u2);
-    const auto& series = bd::kAtanSeries;
-    const V inner = hn::Add(hn::Add(hn::Set(d, series[0]), hn::Mul(hn::Set(d, series[1]), u2)),
-                            hn::Mul(u4, hn::Add(hn::Set(d, series[2]), hn::Mul(hn::Set(d, series[3]), u2))));
-    estimate.half[h] = hn::Add(atanOfCentre, hn::Add(u, hn::Mul(hn::Mul(u, u2), inner)));
+    const V atanOfCentre = gatherHalf(table, entry, h);
+    estimate.half[h] = laneArctangent<VectorOps>(xs.half[h], centres.half[h], atanOfCentre);
   }
   const VF rounded = narrow(estimate);
-  noteEstimate(c, estimate, rounded, hn::Ne(a, hn::Zero(df)));
-  return hn::IfThenElse(hn::Lt(a, hn::Zero(df)), hn::Neg(rounded), rounded);
+  noteEstimate(c, estimate);
+  return hn::Xor(rounded, hn::And(a, hn::Set(df, -0.0F)));
 }
 
 // Several vectors of lanes side by side: each operation is done on all of
@@ -300,7 +328,7 @@ HWY_INLINE VF arctangentOf(Check& c, VF a) {
 // operations of the step overlap in the processor. Two, but one with AVX2,
 // whose sixteen registers the second vector's values and check overflow
 // (bench-explore's Lanes_*_VsYardstick compares the choices: with AVX2 one
-// vector flies 15% faster, with SSE4 two vectors 7% faster); more run out
+// vector flies 12% faster, with SSE4 two vectors 7% faster); more run out
 // of registers.
 constexpr std::size_t kVectors = HWY_TARGET == HWY_AVX2 ? 1 : 2;
 
@@ -387,13 +415,17 @@ HWY_INLINE Condition operator!(const Condition& c) {
   return r;
 }
 
-// The root of a negative value is a not-a-number, which fails in `high`.
+// The root of a negative value is a not-a-number, which fails in `high`;
+// that of 0 is 0 and that of any other value the lanes hold lies between
+// 2^-64 and 2^64, so that `low` needs no note.
 HWY_INLINE Num sqrt(const Num& a) {
   Num r;
   r.check = a.check;
+  const DU du;
   for (std::size_t k = 0; k < kVectors; ++k) {
     r.part[k] = hn::Sqrt(a.part[k]);
-    note(r.check->part[k], r.part[k]);
+    Check& c = r.check->part[k];
+    c.high = hn::Max(c.high, hn::And(hn::BitCast(du, r.part[k]), hn::Set(du, 0x7fff'ffffU)));
   }
   return r;
 }
@@ -716,6 +748,7 @@ void FlyThrowsInto(const LaneThrow* throws, std::size_t count, int stepLimit, Ou
     const std::uint64_t redo = (stepLanes(*before, *after, layDown, tips) | heldLanes) & activeLanes;
     counts->laneSteps += static_cast<std::uint64_t>(__builtin_popcountll(activeLanes));
     counts->scalarSteps += static_cast<std::uint64_t>(__builtin_popcountll(redo));
+    counts->tippedSteps += static_cast<std::uint64_t>(__builtin_popcountll(redo & tips));
     // The lanes that took a step; a fault ends its throw instead.
     std::uint64_t faulted = 0;
     eachLane(redo, [&](std::size_t l) {

@@ -1,8 +1,8 @@
-// The lanes' midpoint margin against the reference: over every float of wide
-// ranges, each sine, cosine and arctangent estimate the lanes would round
-// themselves rounds as the reference does. Only estimates the arithmetic's
-// own wider margin leaves to the reference can differ, so those are the ones
-// compared.
+// The lanes' own sine, cosine and arctangent estimates against Single's
+// results, over every float of wide ranges: wherever the lanes call their
+// estimate clear, its rounding is Single's result (Single's own estimate
+// rounded or, where that is unclear, the reference's), evaluated with the
+// multiply-adds fused as with AVX2 and unfused as with SSE4.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,42 +24,51 @@ namespace {
 #define BOOMERANG_ESTIMATE_STRIDE 1
 #endif
 
+struct UnfusedOps {
+  static double constant(double c) { return c; }
+  static double add(double a, double b) { return a + b; }
+  static double sub(double a, double b) { return a - b; }
+  static double mul(double a, double b) { return a * b; }
+  static double div(double a, double b) { return a / b; }
+  static double mulAdd(double a, double b, double c) { return a * b + c; }  // rounded twice: no contraction
+};
+
+struct FusedOps : UnfusedOps {
+  static double mulAdd(double a, double b, double c) { return std::fma(a, b, c); }
+};
+
 struct Tally {
-  std::uint64_t compared = 0;    // estimates left to the reference by the arithmetic
-  std::uint64_t otherWay = 0;    // of them, rounding otherwise than the reference
-  std::uint64_t laneWrong = 0;   // of those, ones the lanes would round themselves
-  std::uint64_t farthestWrong = 0;  // of otherWay, the most units from the midpoint
+  std::uint64_t clear = 0;      // estimates the lanes round themselves
+  std::uint64_t unclear = 0;    // estimates they leave to the scalar step
+  std::uint64_t wrong = 0;      // clear ones rounding otherwise than Single
+  std::uint64_t farthest = 0;   // the most units in the last place from Single's estimate
 
   void add(const Tally& t) {
-    compared += t.compared;
-    otherWay += t.otherWay;
-    laneWrong += t.laneWrong;
-    farthestWrong = std::max(farthestWrong, t.farthestWrong);
+    clear += t.clear;
+    unclear += t.unclear;
+    wrong += t.wrong;
+    farthest = std::max(farthest, t.farthest);
   }
 };
 
-// An estimate (its magnitude) for one float, and whether its rounding is
-// negated; the reference's result for the float is tally's to take.
-struct Estimated {
-  double estimate;
-  bool negative;
-};
-
-void tally(Tally& t, const Estimated& e, const std::function<Single()>& reference) {
-  if (detail::roundsClear(e.estimate) || !(e.estimate > detail::kSmallestClearEstimate)) return;
-  ++t.compared;
-  const double rounded = detail::hostRound(e.estimate);
-  const Single expected = reference();
-  if ((e.negative ? -rounded : rounded) == expected.toDouble()) return;
-  ++t.otherWay;
-  const auto low = static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(e.estimate) & 0x1fff'ffff);
-  const auto units = static_cast<std::uint64_t>(std::abs(low - static_cast<std::int64_t>(detail::kMidpoint)));
-  t.farthestWrong = std::max(t.farthestWrong, units);
-  if (laneRoundsClear(e.estimate)) ++t.laneWrong;
+// One lane estimate (not negative), its sign, Single's own estimate and
+// Single's result.
+void tally(Tally& t, double lane, bool negative, double single, Single result) {
+  const auto units = static_cast<std::uint64_t>(
+      std::abs(static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(lane) - std::bit_cast<std::uint64_t>(single))));
+  t.farthest = std::max(t.farthest, units);
+  if (!laneRoundsClear(lane)) {
+    ++t.unclear;
+    return;
+  }
+  ++t.clear;
+  const double rounded = detail::hostRound(lane);
+  if ((negative ? -rounded : rounded) != result.toDouble()) ++t.wrong;
 }
 
 // Every `stride`-th float of [low, high) through `each`, on a few threads.
-Tally overFloats(float low, float high, const std::function<void(Tally&, float)>& each) {
+Tally overFloats(float low, float high, const std::function<void(Tally&, float)>& each,
+                 std::uint32_t stride = BOOMERANG_ESTIMATE_STRIDE) {
   const auto first = std::bit_cast<std::uint32_t>(low);
   const auto last = std::bit_cast<std::uint32_t>(high);
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, 6U);
@@ -67,8 +76,7 @@ Tally overFloats(float low, float high, const std::function<void(Tally&, float)>
   std::vector<std::thread> workers;
   for (unsigned w = 0; w < threads; ++w) {
     workers.emplace_back([&, w] {
-      for (std::uint32_t bits = first + w * BOOMERANG_ESTIMATE_STRIDE; bits < last;
-           bits += threads * BOOMERANG_ESTIMATE_STRIDE) {
+      for (std::uint32_t bits = first + w * stride; bits < last; bits += threads * stride) {
         each(tallies[w], std::bit_cast<float>(bits));
       }
     });
@@ -79,51 +87,110 @@ Tally overFloats(float low, float high, const std::function<void(Tally&, float)>
   return all;
 }
 
-// The arithmetic's margin leaves about one estimate in 2^11 to the
-// reference; where `roundsOtherWay`, some of those do round the other way,
-// so the comparison bites. None of them is one the lanes would round: each
-// lies well inside the lanes' margin.
-void expectLanesRoundAlike(const char* what, const Tally& t, bool roundsOtherWay) {
+// None of the clear ones is wrong; the lanes' estimate stays well inside
+// their margin of Single's; and, above the smallest estimates, few are left
+// to the scalar step.
+void expectLanesRoundAlike(const char* what, const Tally& t, bool smallest = false) {
   SCOPED_TRACE(what);
-  EXPECT_GT(t.compared, 1000U / BOOMERANG_ESTIMATE_STRIDE);
-  if (roundsOtherWay && BOOMERANG_ESTIMATE_STRIDE == 1) {
-    EXPECT_GT(t.otherWay, 0U);
+  EXPECT_GT(t.clear, 100'000U / BOOMERANG_ESTIMATE_STRIDE);
+  EXPECT_EQ(t.wrong, 0U);
+  EXPECT_LT(t.farthest, kLaneMidpointSlack / 8);
+  if (!smallest) {
+    EXPECT_LT(t.unclear, t.clear / 1000);
   }
-  EXPECT_EQ(t.laneWrong, 0U);
-  EXPECT_LT(t.farthestWrong, kLaneMidpointSlack / 4);
-  std::printf("%s: %llu left to the reference, %llu of them rounding the other way, the farthest of those %llu "
-              "units from the midpoint, the lanes' margin %llu\n",
-              what, static_cast<unsigned long long>(t.compared), static_cast<unsigned long long>(t.otherWay),
-              static_cast<unsigned long long>(t.farthestWrong), static_cast<unsigned long long>(kLaneMidpointSlack));
+  std::printf("%s: %llu clear, %llu left to the scalar step, the farthest %llu units from Single's estimate, the "
+              "lanes' margin %llu\n",
+              what, static_cast<unsigned long long>(t.clear), static_cast<unsigned long long>(t.unclear),
+              static_cast<unsigned long long>(t.farthest), static_cast<unsigned long long>(kLaneMidpointSlack));
 }
 
-// Angles from 2^-20 to 2^7 radians (20 turns), both signs being the same
-// estimate.
-TEST(LanesEstimateTest, SinesAndCosinesTheLanesRoundAreTheReferences) {
-  const Tally sines = overFloats(0x1p-20F, 0x1p7F, [](Tally& t, float angle) {
-    const Single a(angle);
-    bool negative = false;
-    const double estimate = detail::sinEstimateOfQuarters(detail::quartersOfMagnitude(a), negative);
-    tally(t, {estimate, negative}, [&] { return exact::sin(a); });
-  });
-  expectLanesRoundAlike("sine", sines, true);
-  const Tally cosines = overFloats(0x1p-20F, 0x1p7F, [](Tally& t, float angle) {
-    const Single a(angle);
-    const float quarters = detail::cosineQuarters(detail::quartersOfMagnitude(a));
-    bool negative = quarters < 0.0F;
-    const double estimate = detail::sinEstimateOfQuarters(std::fabs(quarters), negative);
-    tally(t, {estimate, negative}, [&] { return exact::cos(a); });
-  });
-  expectLanesRoundAlike("cosine", cosines, true);
+// The fold of Single.h's sinEstimateOfQuarters: the quarter's place q.
+float foldedQuarter(float allQuarters, bool& negative) {
+  const float quarters = allQuarters < 0x1p25F ? allQuarters : 0x1p25F;
+  const float wholeQuarters = std::trunc(quarters);
+  const auto whole = static_cast<std::int32_t>(wholeQuarters);
+  const float part = quarters - wholeQuarters;
+  negative = negative != ((whole & 2) != 0);
+  return (whole & 1) != 0 ? 1.0F - part : part;
 }
 
-// From 2^-20 to 2^31, where the lanes' table ends.
-TEST(LanesEstimateTest, ArctangentsTheLanesRoundAreTheReferences) {
-  const Tally arctangents = overFloats(0x1p-20F, 0x1p31F, [](Tally& t, float x) {
-    const Single a(x);
-    tally(t, {detail::atanEstimate(static_cast<double>(x)), false}, [&] { return exact::atan(a); });
-  });
-  expectLanesRoundAlike("arctangent", arctangents, false);
+// Ranges of floats, each every `stride`-th float: sparsely where the
+// smallest estimates are.
+struct FloatRange {
+  float low, high;
+  std::uint32_t stride;
+};
+
+template <class Ops>
+void sinesAndCosines(const char* sine, const char* cosine) {
+  // Angles from 2^-20 to 2^7 radians (20 turns), both signs being the same
+  // estimate, the smallest angles and the largest.
+  constexpr std::uint32_t kEvery = BOOMERANG_ESTIMATE_STRIDE;
+  for (const auto& [low, high, stride] :
+       {FloatRange{0x1p-20F, 0x1p7F, kEvery}, FloatRange{0x1p-126F, 0x1p-20F, 97 * kEvery},
+        FloatRange{0x1p23F, 0x1p26F, kEvery}}) {
+    const Tally sines = overFloats(low, high, [](Tally& t, float angle) {
+      const Single a(angle);
+      bool negative = false;
+      const float q = foldedQuarter(detail::quartersOfMagnitude(a), negative);
+      bool singleNegative = false;
+      const double single = detail::sinEstimateOfQuarters(detail::quartersOfMagnitude(a), singleNegative);
+      tally(t, laneQuarterSine<Ops>(static_cast<double>(q)), negative, single, boomerang::sin(a));
+    }, stride);
+    expectLanesRoundAlike(sine, sines, low < 0x1p-120F);
+    const Tally cosines = overFloats(low, high, [](Tally& t, float angle) {
+      const Single a(angle);
+      const float quarters = detail::cosineQuarters(detail::quartersOfMagnitude(a));
+      bool negative = quarters < 0.0F;
+      const float q = foldedQuarter(std::fabs(quarters), negative);
+      bool singleNegative = false;
+      const double single = detail::sinEstimateOfQuarters(std::fabs(quarters), singleNegative);
+      tally(t, laneQuarterSine<Ops>(static_cast<double>(q)), negative, single, boomerang::cos(a));
+    }, stride);
+    expectLanesRoundAlike(cosine, cosines);
+  }
+}
+
+TEST(LanesEstimateTest, SinesAndCosinesTheLanesRoundAreSingles) {
+  sinesAndCosines<FusedOps>("sine, fused", "cosine, fused");
+  sinesAndCosines<UnfusedOps>("sine, unfused", "cosine, unfused");
+}
+
+// The lanes' arctangent of x from the arithmetic's table, as Lanes.cpp
+// picks the centre.
+template <class Ops>
+double laneArctangentOf(float x) {
+  const std::uint64_t top = std::bit_cast<std::uint64_t>(static_cast<double>(x)) >> 49;
+  constexpr std::uint64_t kFirst = static_cast<std::uint64_t>(1023 + detail::kAtanLowExponent) << 3;
+  const detail::AtanCentre& c = detail::kAtanTable[top < kFirst ? 0 : top - kFirst + 1];
+  return laneArctangent<Ops>(static_cast<double>(x), c.centre, c.atanOfCentre);
+}
+
+// From 2^-20 to 2^31, where the lanes' table ends, and sparsely below.
+template <class Ops>
+void arctangents(const char* what) {
+  const auto each = [](Tally& t, float x) {
+    tally(t, laneArctangentOf<Ops>(x), false, detail::atanEstimate(static_cast<double>(x)), boomerang::atan(Single(x)));
+  };
+  expectLanesRoundAlike(what, overFloats(0x1p-20F, 0x1p31F, each));
+  expectLanesRoundAlike(what, overFloats(0x1p-126F, 0x1p-20F, each, 97 * BOOMERANG_ESTIMATE_STRIDE), true);
+}
+
+TEST(LanesEstimateTest, ArctangentsTheLanesRoundAreSingles) {
+  arctangents<FusedOps>("arctangent, fused");
+  arctangents<UnfusedOps>("arctangent, unfused");
+}
+
+// The estimates of 0 are exactly 0, which the lanes round themselves, and
+// the smallest ones are left to the scalar step.
+TEST(LanesEstimateTest, ZeroIsClearAndTheSmallestAreNot) {
+  EXPECT_EQ(laneQuarterSine<FusedOps>(0.0), 0.0);
+  EXPECT_EQ(laneArctangentOf<FusedOps>(0.0F), 0.0);
+  EXPECT_TRUE(laneRoundsClear(0.0));
+  for (const double tiny : {0x1p-149, 0x1p-126, 0x1.8p-123, 0x1p-122, std::nextafter(0x1p-122, 1.0)}) {
+    EXPECT_FALSE(laneRoundsClear(tiny)) << tiny;
+  }
+  EXPECT_TRUE(laneRoundsClear(0x1.1p-122));
 }
 
 }  // namespace
