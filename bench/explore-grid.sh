@@ -129,6 +129,7 @@ peak=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$report")
 seconds=$(echo "$wall" | awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; print s }')
 echo "explore-grid: $rows output lines in $wall (wall), ${user}s user + ${system}s system CPU"
 awk -v n=5503716 -v s="$seconds" -v u="$user" -v y="$system" 'BEGIN {
+  if (s <= 0) { print "explore-grid: too quick to time (did the options fly the grid?)"; exit }
   printf "explore-grid: %.0f throws/s, %.2f cores busy on average\n", n / s, (u + y) / s
   printf "explore-grid: %.2f us of CPU per throw (compare with --jobs 1 for the cost of the hand-over)\n", (u + y) / n * 1e6 }'
 echo "explore-grid: peak memory ${peak} kB"
