@@ -258,7 +258,10 @@ var BoomerangPage = (function () {
   window.addEventListener('resize', BoomerangScreen.layout);
   window.addEventListener('focus', BoomerangScreen.onAttentionChange);
   window.addEventListener('blur', BoomerangScreen.onAttentionChange);
-  document.addEventListener('visibilitychange', BoomerangScreen.onAttentionChange);
+  document.addEventListener('visibilitychange', function () {
+    BoomerangReadout.catchUp();
+    BoomerangScreen.onAttentionChange();
+  });
   document.addEventListener('fullscreenchange', function () {
     fullscreenButton.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
     BoomerangScreen.layout();
@@ -349,7 +352,11 @@ var BoomerangPage = (function () {
     showPaced: function (rows, off, width, height, top, done) {
       BoomerangScreen.showPaced(rows, off, width, height, top, function () { BoomerangStudy.whenClosed(done); });
     },
-    flush: BoomerangScreen.flush,
+    // What is not shown yet: before the program waits or ends.
+    flush: function () {
+      BoomerangScreen.flush();
+      BoomerangReadout.catchUp();
+    },
     instant: BoomerangScreen.instant,
     beep: beep,
     ended: ended,

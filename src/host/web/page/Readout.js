@@ -121,13 +121,43 @@ var BoomerangReadout = (function () {
     if (grown || verdictCame) fitLater(verdictCame);
   }
 
+  // The program's readout changes at every step of a flight: it is taken
+  // from the program (and shown) at most every kEveryMs while a flight is
+  // flown, since figures that change faster cannot be read, and each
+  // showing costs the page its styles, layout and painting again; at once
+  // at the flight's end and for the menu's values, and whenever the
+  // program waits, the view changes or the panel comes back. A readout
+  // taken comes as the detail of a "boomerang-readout" event on the window.
+  var kEveryMs = 100;
+  // Allowance for the frames that the steps come at, a little late or early.
+  var kEverySlackMs = 8;
+  var untaken = false;
+  var lastTakenMs = -Infinity;
+
+  function changed(now) {
+    untaken = true;
+    if (now || performance.now() - lastTakenMs >= kEveryMs - kEverySlackMs) take();
+  }
+
+  function take() {
+    if (!untaken) return;
+    untaken = false;
+    lastTakenMs = performance.now();
+    var json = BoomerangMachine.ready() ? Module['_web_readout_json']() : 0;
+    if (!json) return;
+    var detail = JSON.parse(UTF8ToString(json));
+    window.dispatchEvent(new CustomEvent('boomerang-readout', { detail: detail }));
+  }
+
   function toggleReadout() {
+    take();
     readoutWanted = !readoutWanted;
     readoutButton.setAttribute('aria-pressed', readoutWanted ? 'true' : 'false');
     BoomerangScreen.layout();
   }
 
   function showStudy(on) {
+    take();
     readout.classList.toggle('study', on);
     readoutStudy.hidden = !on;
     fitReadout();
@@ -167,6 +197,10 @@ var BoomerangReadout = (function () {
     throws: showThrows,
     place: placePanel,
     show: showReadout,
+    // The program's readout changed; `now`: it is shown at once.
+    changed: changed,
+    // Shows the program's latest readout, if it is not shown yet.
+    catchUp: take,
     toggle: toggleReadout,
   };
 })();
