@@ -41,16 +41,22 @@ var BoomerangReadout = (function () {
     var rows = element.children;
     var changed = rows.length !== lines.length;
     while (rows.length > lines.length) element.removeChild(element.lastChild);
-    lines.forEach(function (line, i) {
-      if (i >= rows.length) element.appendChild(document.createElement('div'));
-      var row = rows[i];
+    for (var i = 0; i < lines.length; ++i) {
+      var line = lines[i];
+      var row = i < rows.length ? rows[i] : element.appendChild(document.createElement('div'));
       // Each line's text as given is kept beside it, so that a line that
-      // stays costs the page no work at all.
-      if (row.boomerangLine === line) return;
+      // stays costs the page no work at all; one that changes changes its
+      // text node's characters, no node.
+      if (row.boomerangLine === line) continue;
       row.boomerangLine = line;
       var text = unbreakable(line);
-      if (row.textContent !== text) row.textContent = text;
-    });
+      var node = row.firstChild;
+      if (node && node.nodeType === Node.TEXT_NODE && node === row.lastChild) {
+        if (node.data !== text) node.data = text;
+      } else {
+        row.textContent = text;
+      }
+    }
     return changed;
   }
 
