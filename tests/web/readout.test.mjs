@@ -1,6 +1,6 @@
 // The page's readout data: a flight's states reach the page as
 // "boomerang-readout" events whose detail is {launch, heading, flight,
-// verdict, finished}, at most ten a second while it is flown and its end at
+// verdict, finished}, at most five a second while it is flown and its end at
 // once, with the very texts of the headless front-end's --report for the
 // same keys; each time the menu is drawn, its own values, and after a throw
 // that throw's figures under a heading with its values.
@@ -51,16 +51,16 @@ describe('the readout in Chromium', { skip, timeout: kSuiteTimeoutMs }, () => {
       const launch = (r) => r.lines.slice(0, 5), flight = (r) => r.lines.slice(5);
 
       // The menu's, then the default throw's states as it grows (about 2.4 s
-      // at 30 steps a second): a new one at most every 100 ms, yet enough
+      // at 30 steps a second): a new one at most every 200 ms, yet enough
       // of them that the figures move, and its end.
       const plotted = readouts.filter((r) => r.heading === null && r.flight.length > 0);
       const finished = plotted.filter((r) => r.finished);
       assert.equal(finished.length, 2);
       const flying = plotted.slice(0, plotted.indexOf(finished[0]));
-      assert.ok(flying.length >= 10 && flying.length <= 26, `${flying.length} states shown during the flight`);
+      assert.ok(flying.length >= 6 && flying.length <= 14, `${flying.length} states shown during the flight`);
       assert.equal(new Set(flying.map((r) => JSON.stringify(r.flight))).size, flying.length, 'a state shown twice');
       const at = flying.map((r) => times[readouts.indexOf(r)]);
-      for (let i = 1; i < at.length; ++i) assert.ok(at[i] - at[i - 1] >= 90, `states ${(at[i] - at[i - 1]).toFixed(1)} ms apart`);
+      for (let i = 1; i < at.length; ++i) assert.ok(at[i] - at[i - 1] >= 180, `states ${(at[i] - at[i - 1]).toFixed(1)} ms apart`);
       for (const r of flying) {
         assert.equal(r.verdict, null);
         assert.deepEqual(r.launch, launch(native[0]));

@@ -115,11 +115,12 @@ void WebHost::beep() { web_beep(); }
 
 void WebHost::flightReport(const FlightReport& report) {
   // A step's readout is kept as it is and made into text only when the page
-  // shows it, which during a paced plot is a few times a second.
+  // shows it, which during a paced plot is a few times a second; the
+  // launch and the end at once.
   flying_ = report;
   readoutFlying_ = true;
   if (report.finished()) lastThrow_ = report;
-  web_readout(report.finished() ? 1 : 0);
+  web_readout(report.finished() || report.step == 0 ? 1 : 0);
 }
 
 const std::string& WebHost::readoutJson() {

@@ -23,7 +23,7 @@ void web_present(const std::uint8_t* on, const std::uint8_t* off, int width, int
                  int paced);
 void web_beep();
 // The readout changed; `now` when the page is to show it at once (a
-// flight's end, the menu's values), otherwise at its own pace. The page
+// flight's launch and end, the menu's values), otherwise at its own pace. The page
 // takes it as JSON from web_readout_json when it shows it.
 void web_readout(int now);
 // The launch values of the page's address ("velocity=28.5&aim=20"): copies

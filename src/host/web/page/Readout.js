@@ -127,14 +127,16 @@ var BoomerangReadout = (function () {
     if (grown || verdictCame) fitLater(verdictCame);
   }
 
-  // The program's readout changes at every step of a flight: it is taken
-  // from the program (and shown) at most every kEveryMs while a flight is
-  // flown, since figures that change faster cannot be read, and each
-  // showing costs the page its styles, layout and painting again; at once
-  // at the flight's end and for the menu's values, and whenever the
-  // program waits, the view changes or the panel comes back. A readout
-  // taken comes as the detail of a "boomerang-readout" event on the window.
-  var kEveryMs = 100;
+  // The program's readout changes at every step of a flight, 30 times a
+  // second: it is taken from the program (and shown) at most every
+  // kEveryMs while a flight is flown, five times a second, since figures
+  // that change faster are hard to read, and each showing costs the page's
+  // thread about a millisecond (the panel's layout, painting and the
+  // frame's commit); at once at the flight's launch and end and for the
+  // menu's values, and whenever the program waits, the view changes or the
+  // panel comes back. A readout taken comes as the detail of a
+  // "boomerang-readout" event on the window.
+  var kEveryMs = 200;
   // Allowance for the frames that the steps come at, a little late or early.
   var kEverySlackMs = 8;
   var untaken = false;
