@@ -140,16 +140,26 @@ var BoomerangPage = (function () {
 
   // The program keeps a plot's drawings for the GIF as they come and codes
   // them into it when asked for it, or here, once it has waited for a key a
-  // while: never during a paced plot's frames.
+  // while: never during a paced plot's frames. Where the user keeps typing
+  // ahead of that while, the coding is overdue and done at the next wait
+  // that lasts a little (else the program would code them itself, in the
+  // middle of a later plot, once they take much memory).
   var kGifCatchUpMs = 1000;
+  var kGifOverdueMs = 150;
   var gifTimer = 0;
+  var gifOverdue = false;
 
   function catchUpGifSoon() {
     if (gifTimer) window.clearTimeout(gifTimer);
     gifTimer = window.setTimeout(function () {
       gifTimer = 0;
-      if (BoomerangInput.waiting() && BoomerangMachine.ready()) Module['_web_gif_catch_up']();
-    }, kGifCatchUpMs);
+      if (!BoomerangInput.waiting() || !BoomerangMachine.ready()) {
+        gifOverdue = true;
+        return;
+      }
+      gifOverdue = false;
+      Module['_web_gif_catch_up']();
+    }, gifOverdue ? kGifOverdueMs : kGifCatchUpMs);
   }
 
   // --- Buttons --------------------------------------------------------------
