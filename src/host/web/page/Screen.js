@@ -254,9 +254,7 @@ var BoomerangScreen = (function () {
       if (m.op === 'frame') {
         var callback = frameCallbacks.shift();
         if (callback) callback();
-      } else if (m.op === 'batch') {
-      m.messages.forEach(function (each) { run(each, spare); });
-    } else if (m.op === 'pixels') {
+      } else if (m.op === 'pixels') {
         var resolve = pixelRequests[m.id];
         delete pixelRequests[m.id];
         if (resolve) resolve({ width: m.width, height: m.height, data: m.data });
