@@ -1,8 +1,9 @@
-// The page's readout data: every state of a flight reaches the page as a
-// "boomerang-readout" event whose detail is {launch, heading, flight,
-// verdict, finished}, with the very texts of the headless front-end's
-// --report for the same keys; each time the menu is drawn, its own values,
-// and after a throw that throw's figures under a heading with its values.
+// The page's readout data: a flight's states reach the page as
+// "boomerang-readout" events whose detail is {launch, heading, flight,
+// verdict, finished}, at most five a second while it is flown and its end at
+// once, with the very texts of the headless front-end's --report for the
+// same keys; each time the menu is drawn, its own values, and after a throw
+// that throw's figures under a heading with its values.
 // Needs the page (make web), the native build, Chromium and puppeteer-core.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -30,7 +31,11 @@ describe('the readout in Chromium', { skip, timeout: kSuiteTimeoutMs }, () => {
     try {
       await page.evaluate(() => {
         window.readouts = [];
-        window.addEventListener('boomerang-readout', (e) => window.readouts.push(e.detail));
+        window.readoutTimes = [];
+        window.addEventListener('boomerang-readout', (e) => {
+          window.readouts.push(e.detail);
+          window.readoutTimes.push(performance.now());
+        });
       });
       // Each part typed once the program waits, so no key cuts a flight short.
       const parts = ['xx6', 'x1 0<Enter>7'];
@@ -40,16 +45,23 @@ describe('the readout in Chromium', { skip, timeout: kSuiteTimeoutMs }, () => {
       }
       const script = parts.join('');
       const readouts = await page.evaluate(() => window.readouts);
+      const times = await page.evaluate(() => window.readoutTimes);
       const native = nativeReports(`${script}x`);
       assert.equal(native.length, 2);
       const launch = (r) => r.lines.slice(0, 5), flight = (r) => r.lines.slice(5);
 
-      // The menu's, then the launch state and 74 steps of the default throw.
+      // The menu's, then the default throw's states as it grows (about 2.4 s
+      // at 30 steps a second): a new one at most every 200 ms, yet enough
+      // of them that the figures move, and its end.
       const plotted = readouts.filter((r) => r.heading === null && r.flight.length > 0);
       const finished = plotted.filter((r) => r.finished);
       assert.equal(finished.length, 2);
-      assert.equal(plotted.indexOf(finished[0]), 74, 'one event for the launch and one for each step');
-      for (const r of plotted.slice(0, 74)) {
+      const flying = plotted.slice(0, plotted.indexOf(finished[0]));
+      assert.ok(flying.length >= 6 && flying.length <= 14, `${flying.length} states shown during the flight`);
+      assert.equal(new Set(flying.map((r) => JSON.stringify(r.flight))).size, flying.length, 'a state shown twice');
+      const at = flying.map((r) => times[readouts.indexOf(r)]);
+      for (let i = 1; i < at.length; ++i) assert.ok(at[i] - at[i - 1] >= 180, `states ${(at[i] - at[i - 1]).toFixed(1)} ms apart`);
+      for (const r of flying) {
         assert.equal(r.verdict, null);
         assert.deepEqual(r.launch, launch(native[0]));
       }

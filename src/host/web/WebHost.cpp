@@ -114,8 +114,21 @@ std::vector<std::uint8_t> WebHost::gif() {
 void WebHost::beep() { web_beep(); }
 
 void WebHost::flightReport(const FlightReport& report) {
+  // A step's readout is kept as it is and made into text only when the page
+  // shows it, which during a paced plot is a few times a second; the
+  // launch and the end at once.
+  flying_ = report;
+  readoutFlying_ = true;
   if (report.finished()) lastThrow_ = report;
-  web_readout(readoutTextJson(readoutText(report)).c_str());
+  web_readout(report.finished() || report.step == 0 ? 1 : 0);
+}
+
+const std::string& WebHost::readoutJson() {
+  if (readoutFlying_) {
+    readoutFlying_ = false;
+    readoutJson_ = readoutTextJson(readoutText(flying_));
+  }
+  return readoutJson_;
 }
 
 void WebHost::inputContext(InputContext context) { web_input_context(static_cast<int>(context)); }
@@ -124,7 +137,9 @@ void WebHost::menuValues(std::span<const Single, 5> values) {
   menu_.emplace();
   std::copy(values.begin(), values.end(), menu_->begin());
   web_menu_link(linkFromValues(values).c_str());
-  web_readout(readoutTextJson(menuReadoutText(values, lastThrow_ ? &*lastThrow_ : nullptr)).c_str());
+  readoutFlying_ = false;
+  readoutJson_ = readoutTextJson(menuReadoutText(values, lastThrow_ ? &*lastThrow_ : nullptr));
+  web_readout(1);
 }
 
 std::optional<std::string> WebHost::keysForLink(std::string_view link, std::string& error) const {

@@ -26,8 +26,9 @@ class WebHost : public Host, public ProgramObserver {
   void present(const Display& display) override;
   void beep() override;
   void programEnded(const Display& display, const ProgramOutcome& outcome) override;
-  // Hands the readout to the page (web_readout): the flight's own while it
-  // is flown, and at the menu the menu's values over the last throw's.
+  // Tells the page that the readout changed (web_readout): the flight's
+  // own while it is flown, and at the menu the menu's values over the last
+  // throw's.
   void flightReport(const FlightReport& report) override;
   void inputContext(InputContext context) override;
   void menuValues(std::span<const Single, 5> values) override;
@@ -38,6 +39,9 @@ class WebHost : public Host, public ProgramObserver {
   // menu reads back as that value, and Enter. Nullopt with `error` naming the
   // bad part; empty before the menu has been drawn.
   std::optional<std::string> keysForLink(std::string_view link, std::string& error) const;
+
+  // The readout now, as readoutTextJson gives it (made once for each change).
+  const std::string& readoutJson();
 
   // The last picture shown, in a blink phase (the off phase is the on one
   // when nothing blinks).
@@ -75,6 +79,10 @@ class WebHost : public Host, public ProgramObserver {
   std::size_t gifQueuedBytes_ = 0;
   RgbImage gifPicture_;
   std::optional<FlightReport> lastThrow_;
+  // The flight's latest report, when it is newer than the readout's text.
+  FlightReport flying_;
+  bool readoutFlying_ = false;
+  std::string readoutJson_;
   std::optional<std::array<Single, 5>> menu_;
 };
 

@@ -22,11 +22,10 @@ int web_wait_key(char* key);
 void web_present(const std::uint8_t* on, const std::uint8_t* off, int width, int height, int top, int bottom,
                  int paced);
 void web_beep();
-// Hands the page the readout as JSON, {"launch":[...],"heading":"..." or
-// null,"flight":[...],"verdict":"..." or null,"finished":true or false}
-// (readoutTextJson): the page gets it as the detail of a "boomerang-readout"
-// event on its window.
-void web_readout(const char* json);
+// The readout changed; `now` when the page is to show it at once (a
+// flight's launch and end, the menu's values), otherwise at its own pace. The page
+// takes it as JSON from web_readout_json when it shows it.
+void web_readout(int now);
 // The launch values of the page's address ("velocity=28.5&aim=20"): copies
 // at most `size` bytes of it into `text` and returns its whole length.
 int web_link_values(char* text, int size);

@@ -21,7 +21,7 @@ mergeInto(LibraryManager.library, {
   // unwinding the program's stack.
   web_wait_key__deps: ['$webTakeKey'],
   web_wait_key: function (key) {
-    // A plot drawn at once shows before the program waits.
+    // A plot drawn at once, and the latest readout, show before the program waits.
     BoomerangPage.flush();
     return Asyncify.handleSleep(function (wakeUp) {
       var length = webTakeKey(key);
@@ -72,9 +72,8 @@ mergeInto(LibraryManager.library, {
     BoomerangPage.beep();
   },
 
-  web_readout: function (json) {
-    var detail = JSON.parse(UTF8ToString(json));
-    window.dispatchEvent(new CustomEvent('boomerang-readout', { detail: detail }));
+  web_readout: function (now) {
+    BoomerangReadout.changed(now !== 0);
   },
 
   web_program_ended: function (kind, report) {

@@ -100,6 +100,15 @@ const std::uint32_t* web_gif() {
   return words;
 }
 
+// The readout now, as JSON: {"launch":[...],"heading":"..." or null,
+// "flight":[...],"verdict":"..." or null,"finished":true or false}
+// (readoutTextJson); null before the program has given one.
+const char* web_readout_json() {
+  if (currentHost == nullptr) return nullptr;
+  const std::string& json = currentHost->readoutJson();
+  return json.empty() ? nullptr : json.c_str();
+}
+
 // Codes what the GIF has not taken in yet, while the program waits.
 void web_gif_catch_up() {
   if (currentHost != nullptr) currentHost->catchUpGif();

@@ -140,16 +140,26 @@ var BoomerangPage = (function () {
 
   // The program keeps a plot's drawings for the GIF as they come and codes
   // them into it when asked for it, or here, once it has waited for a key a
-  // while: never during a paced plot's frames.
+  // while: never during a paced plot's frames. Where the user keeps typing
+  // ahead of that while, the coding is overdue and done at the next wait
+  // that lasts a little (else the program would code them itself, in the
+  // middle of a later plot, once they take much memory).
   var kGifCatchUpMs = 1000;
+  var kGifOverdueMs = 150;
   var gifTimer = 0;
+  var gifOverdue = false;
 
   function catchUpGifSoon() {
     if (gifTimer) window.clearTimeout(gifTimer);
     gifTimer = window.setTimeout(function () {
       gifTimer = 0;
-      if (BoomerangInput.waiting() && BoomerangMachine.ready()) Module['_web_gif_catch_up']();
-    }, kGifCatchUpMs);
+      if (!BoomerangInput.waiting() || !BoomerangMachine.ready()) {
+        gifOverdue = true;
+        return;
+      }
+      gifOverdue = false;
+      Module['_web_gif_catch_up']();
+    }, gifOverdue ? kGifOverdueMs : kGifCatchUpMs);
   }
 
   // --- Buttons --------------------------------------------------------------
@@ -258,7 +268,10 @@ var BoomerangPage = (function () {
   window.addEventListener('resize', BoomerangScreen.layout);
   window.addEventListener('focus', BoomerangScreen.onAttentionChange);
   window.addEventListener('blur', BoomerangScreen.onAttentionChange);
-  document.addEventListener('visibilitychange', BoomerangScreen.onAttentionChange);
+  document.addEventListener('visibilitychange', function () {
+    BoomerangReadout.catchUp();
+    BoomerangScreen.onAttentionChange();
+  });
   document.addEventListener('fullscreenchange', function () {
     fullscreenButton.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
     BoomerangScreen.layout();
@@ -349,7 +362,11 @@ var BoomerangPage = (function () {
     showPaced: function (rows, off, width, height, top, done) {
       BoomerangScreen.showPaced(rows, off, width, height, top, function () { BoomerangStudy.whenClosed(done); });
     },
-    flush: BoomerangScreen.flush,
+    // What is not shown yet: before the program waits or ends.
+    flush: function () {
+      BoomerangScreen.flush();
+      BoomerangReadout.catchUp();
+    },
     instant: BoomerangScreen.instant,
     beep: beep,
     ended: ended,

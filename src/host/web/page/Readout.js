@@ -41,16 +41,22 @@ var BoomerangReadout = (function () {
     var rows = element.children;
     var changed = rows.length !== lines.length;
     while (rows.length > lines.length) element.removeChild(element.lastChild);
-    lines.forEach(function (line, i) {
-      if (i >= rows.length) element.appendChild(document.createElement('div'));
-      var row = rows[i];
+    for (var i = 0; i < lines.length; ++i) {
+      var line = lines[i];
+      var row = i < rows.length ? rows[i] : element.appendChild(document.createElement('div'));
       // Each line's text as given is kept beside it, so that a line that
-      // stays costs the page no work at all.
-      if (row.boomerangLine === line) return;
+      // stays costs the page no work at all; one that changes changes its
+      // text node's characters, no node.
+      if (row.boomerangLine === line) continue;
       row.boomerangLine = line;
       var text = unbreakable(line);
-      if (row.textContent !== text) row.textContent = text;
-    });
+      var node = row.firstChild;
+      if (node && node.nodeType === Node.TEXT_NODE && node === row.lastChild) {
+        if (node.data !== text) node.data = text;
+      } else {
+        row.textContent = text;
+      }
+    }
     return changed;
   }
 
@@ -121,13 +127,45 @@ var BoomerangReadout = (function () {
     if (grown || verdictCame) fitLater(verdictCame);
   }
 
+  // The program's readout changes at every step of a flight, 30 times a
+  // second: it is taken from the program (and shown) at most every
+  // kEveryMs while a flight is flown, five times a second, since figures
+  // that change faster are hard to read, and each showing costs the page's
+  // thread about a millisecond (the panel's layout, painting and the
+  // frame's commit); at once at the flight's launch and end and for the
+  // menu's values, and whenever the program waits, the view changes or the
+  // panel comes back. A readout taken comes as the detail of a
+  // "boomerang-readout" event on the window.
+  var kEveryMs = 200;
+  // Allowance for the frames that the steps come at, a little late or early.
+  var kEverySlackMs = 8;
+  var untaken = false;
+  var lastTakenMs = -Infinity;
+
+  function changed(now) {
+    untaken = true;
+    if (now || performance.now() - lastTakenMs >= kEveryMs - kEverySlackMs) take();
+  }
+
+  function take() {
+    if (!untaken) return;
+    untaken = false;
+    lastTakenMs = performance.now();
+    var json = BoomerangMachine.ready() ? Module['_web_readout_json']() : 0;
+    if (!json) return;
+    var detail = JSON.parse(UTF8ToString(json));
+    window.dispatchEvent(new CustomEvent('boomerang-readout', { detail: detail }));
+  }
+
   function toggleReadout() {
+    take();
     readoutWanted = !readoutWanted;
     readoutButton.setAttribute('aria-pressed', readoutWanted ? 'true' : 'false');
     BoomerangScreen.layout();
   }
 
   function showStudy(on) {
+    take();
     readout.classList.toggle('study', on);
     readoutStudy.hidden = !on;
     fitReadout();
@@ -167,6 +205,10 @@ var BoomerangReadout = (function () {
     throws: showThrows,
     place: placePanel,
     show: showReadout,
+    // The program's readout changed; `now`: it is shown at once.
+    changed: changed,
+    // Shows the program's latest readout, if it is not shown yet.
+    catchUp: take,
     toggle: toggleReadout,
   };
 })();

@@ -149,6 +149,8 @@ function BoomerangPaintingWorker(scope, prescale) {
     } else if (m.op === 'draw') {
       painter.draw(m.layer, m.rows, m.width, m.height, m.top, m.whole);
       spare.push(m.rows.buffer);
+    } else if (m.op === 'batch') {
+      m.messages.forEach(function (each) { run(each, spare); });
     } else if (m.op === 'pixels') {
       var pixels = painter.pixels(m.layer);
       scope.postMessage({ op: 'pixels', id: m.id, width: pixels.width, height: pixels.height, data: pixels.data },
@@ -266,9 +268,38 @@ var BoomerangScreen = (function () {
     if (size.width === width && size.height === height) return;
     size = { width: width, height: height };
     if (worker) {
-      worker.postMessage({ op: 'resize', width: width, height: height });
+      post({ op: 'resize', width: width, height: height }, []);
     } else {
       painter.resize(width, height);
+    }
+  }
+
+  // Messages for the worker that are to be run together, in one task of
+  // its own, or null: a resize leaves the canvases blank until they are
+  // drawn again, so the drawing goes with it, never a frame later.
+  var batch = null;
+
+  function post(message, transfer) {
+    if (!batch) {
+      worker.postMessage(message, transfer);
+      return;
+    }
+    batch.messages.push(message);
+    Array.prototype.push.apply(batch.transfer, transfer);
+  }
+
+  function batched(action) {
+    if (!worker || batch) {
+      action();
+      return;
+    }
+    batch = { messages: [], transfer: [] };
+    try {
+      action();
+    } finally {
+      var done = batch;
+      batch = null;
+      if (done.messages.length) worker.postMessage({ op: 'batch', messages: done.messages }, done.transfer);
     }
   }
 
@@ -309,7 +340,7 @@ var BoomerangScreen = (function () {
       message.atFrame = true;
       message.framesPerSecond = BoomerangMachine.constants().framesPerSecond;
     }
-    worker.postMessage(message, [sent.buffer]);
+    post(message, [sent.buffer]);
   }
 
   // The pixels of the picture's canvas as painted: a promise of { width,
@@ -347,8 +378,13 @@ var BoomerangScreen = (function () {
     }).length;
   }
 
-  // The picture in the area the page gives it, in whole device pixels.
+  // The picture in the area the page gives it, in whole device pixels,
+  // drawn again at its new size.
   function layout() {
+    batched(layOut);
+  }
+
+  function layOut() {
     var ratio = window.devicePixelRatio || 1;
     var touch = BoomerangInput.touch();
     var parts = BoomerangLayout.pageLayout(window.innerWidth, window.innerHeight,
@@ -404,9 +440,12 @@ var BoomerangScreen = (function () {
 
   // Set only when it changes: setting a style, even to what it was, makes
   // the browser work out the page's styles again.
+  var shownVisibility = null;
   function showPhase() {
     var visibility = picture && picture.off && !blinkOn ? 'visible' : 'hidden';
-    if (screenOff.style.visibility !== visibility) screenOff.style.visibility = visibility;
+    if (shownVisibility === visibility) return;
+    shownVisibility = visibility;
+    screenOff.style.visibility = visibility;
   }
 
   function imageData(pixels, width, height) {
