@@ -83,6 +83,8 @@ TEST(ExplorePicturesModuleTest, ACopyWithoutAUsableModuleSweepsAndSaysWhyItDraws
       {"not a library", [](const ExplorerCopy& c) { c.placeText("not a library\n"); }, "cannot be loaded: "},
       {"another build's module", [](const ExplorerCopy& c) { c.placeModule(BOOMERANG_OTHER_BUILD_PICTURES); },
        "is from another build: it is \"boomerang 0.1.0 pictures 1 (heat map 1)\", this explorer needs \"boomerang "},
+      {"an earlier build's module of the same version",
+       [](const ExplorerCopy& c) { c.placeModule(BOOMERANG_OTHER_INTERFACE_PICTURES); }, "is from another build: "},
       {"the real module", [](const ExplorerCopy& c) { c.placeModule(BOOMERANG_PICTURES_MODULE); }, nullptr},
   };
   for (const Case& c : cases) {

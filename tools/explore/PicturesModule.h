@@ -22,10 +22,11 @@ inline constexpr const char* kHeatMapSymbol = "boomerang_pictures_draw_heat_map"
 inline constexpr const char* kThrowPlotSymbol = "boomerang_pictures_draw_throw_plot";
 
 // A module is used only by the explorer of its own build: same version, same
-// layout of what it is handed. Bump the number when the entry points or the
-// pictures' types change in a way their sizes do not show.
+// headers for what it is handed (BOOMERANG_PICTURES_INTERFACE, their digest,
+// tools/CMakeLists.txt), same layout of it.
 inline std::string picturesIdentity() {
-  return std::string("boomerang ") + BOOMERANG_PICTURES_VERSION + " pictures 1 (heat map " +
+  return std::string("boomerang ") + BOOMERANG_PICTURES_VERSION + " pictures " + BOOMERANG_PICTURES_INTERFACE +
+         " (heat map " +
          std::to_string(sizeof(HeatMap)) + ", throw " + std::to_string(sizeof(PlottedThrow)) + ", position " +
          std::to_string(sizeof(Position)) + ", string " + std::to_string(sizeof(std::string)) + ")";
 }
