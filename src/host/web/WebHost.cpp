@@ -77,7 +77,9 @@ void WebHost::present(const Display& display) {
     const auto width = static_cast<std::ptrdiff_t>(onImage_.width);
     GifRows rows{graphics, onImage_.width, onImage_.height, top, bottom,
                  std::vector<Rgb>(onImage_.pixels.begin() + top * width, onImage_.pixels.begin() + bottom * width)};
-    gifQueuedBytes_ += rows.pixels.size() * sizeof(Rgb);
+    // Each entry counts as well as its pixels, so that presents with no
+    // changed rows cannot grow the queue without bound.
+    gifQueuedBytes_ += sizeof(GifRows) + rows.pixels.size() * sizeof(Rgb);
     gifQueue_.push_back(std::move(rows));
     // Kept rows are coded at the latest when they would take much memory.
     constexpr std::size_t kMostQueuedBytes = std::size_t{8} << 20;

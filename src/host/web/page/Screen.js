@@ -8,7 +8,10 @@
 // of the page's own paints them and counts a paced plot's frames: the
 // page's thread only hands it the rows that changed, and is woken once a
 // frame while a plot grows and by nothing else. Without one, the same
-// painter runs on the page's thread.
+// painter runs on the page's thread; and where the worker fails (a page
+// policy that forbids it, or a fault in it) the page gives it up, puts
+// fresh canvases in place of the ones it handed over and paints them
+// itself from then on.
 
 // Paints the picture into the page's two canvases (each named by its blink
 // phase, 'on' and 'off'), sharp at any size: whole factors nearest-neighbour
@@ -192,8 +195,10 @@ var BoomerangScreen = (function () {
 
   // The picture in both blink phases, one over the other: a blink only
   // shows or hides the upper one, which costs the page no drawing at all.
+  // Both are replaced when the worker they were handed to fails.
   var screen = document.getElementById('screen');
   var screenOff = document.getElementById('screen-off');
+  var replacedListeners = [];
   var safeArea = document.getElementById('safe-area');
   var buttons = document.getElementById('buttons');
   var touchKeys = document.getElementById('touch-keys');
@@ -217,18 +222,19 @@ var BoomerangScreen = (function () {
   // --- The painter ----------------------------------------------------------
 
   // What waits for the worker: the paced drawings' frames, in order, and
-  // the canvases' pixels asked for.
+  // the canvases' pixels asked for ({ layer, resolve } by id).
   var frameCallbacks = [];
   var pixelRequests = {};
   var pixelRequestId = 0;
   // The worker that paints, or null where the page paints itself.
   var worker = startWorker();
-  var painter = worker ? null : BoomerangPainter(BoomerangLayout.prescale, function () {
-    return document.createElement('canvas');
-  });
-  if (painter) {
-    painter.attach('on', screen);
-    painter.attach('off', screenOff);
+  var painter = worker ? null : pagePainter();
+
+  function pagePainter() {
+    var made = BoomerangPainter(BoomerangLayout.prescale, function () { return document.createElement('canvas'); });
+    made.attach('on', screen);
+    made.attach('off', screenOff);
+    return made;
   }
 
   function startWorker() {
@@ -255,13 +261,56 @@ var BoomerangScreen = (function () {
         var callback = frameCallbacks.shift();
         if (callback) callback();
       } else if (m.op === 'pixels') {
-        var resolve = pixelRequests[m.id];
+        var request = pixelRequests[m.id];
         delete pixelRequests[m.id];
-        if (resolve) resolve({ width: m.width, height: m.height, data: m.data });
+        if (request) request.resolve({ width: m.width, height: m.height, data: m.data });
       }
+    };
+    // A worker that cannot start (new Worker does not throw where a policy
+    // forbids it) or that fails later says so only here.
+    started.onerror = started.onmessageerror = function (event) {
+      if (event && event.preventDefault) event.preventDefault();
+      paintHere();
     };
     counts.paintedAside = true;
     return started;
+  }
+
+  // A canvas handed to the worker can never be drawn on here again: a fresh
+  // one takes its place, with the same attributes and styles.
+  function freshCanvas(old) {
+    var fresh = old.cloneNode(false);
+    if (old.parentNode) old.parentNode.replaceChild(fresh, old);
+    return fresh;
+  }
+
+  // Gives the worker up for good: the page paints from now on, into fresh
+  // canvases, the whole picture at once; what waited for the worker (frames
+  // and pixels) is answered here, in order.
+  function paintHere() {
+    if (!worker) return;
+    var failed = worker;
+    worker = null;
+    failed.onmessage = failed.onerror = failed.onmessageerror = null;
+    failed.terminate();
+    batch = null;
+    spares = [];
+    screen = freshCanvas(screen);
+    screenOff = freshCanvas(screenOff);
+    painter = pagePainter();
+    painter.resize(size.width, size.height);
+    counts.paintedAside = false;
+    replacedListeners.forEach(function (listener) { listener(screen, screenOff); });
+    unpainted = null;
+    paint();
+    var callbacks = frameCallbacks;
+    frameCallbacks = [];
+    var requests = pixelRequests;
+    pixelRequests = {};
+    Object.keys(requests).map(Number).sort(function (a, b) { return a - b; }).forEach(function (id) {
+      requests[id].resolve(painter.pixels(requests[id].layer));
+    });
+    callbacks.forEach(function (callback) { callback(); });
   }
 
   function resizeCanvases(width, height) {
@@ -349,7 +398,7 @@ var BoomerangScreen = (function () {
     if (!worker) return Promise.resolve(painter.pixels(name || 'on'));
     return new Promise(function (resolve) {
       var id = ++pixelRequestId;
-      pixelRequests[id] = resolve;
+      pixelRequests[id] = { layer: name || 'on', resolve: resolve };
       worker.postMessage({ op: 'pixels', id: id, layer: name || 'on' });
     });
   }
@@ -566,6 +615,10 @@ var BoomerangScreen = (function () {
     imageData: imageData,
     // Whether `element` is one of the picture's canvases.
     isPicture: function (element) { return element === screen || element === screenOff; },
+    // The picture's canvas (blink phase on), which another takes the place
+    // of when the worker fails: `listener(on, off)` hears of it.
+    canvas: function () { return screen; },
+    onCanvasesReplaced: function (listener) { replacedListeners.push(listener); },
     picture: function () { return picture; },
     blinkOn: function () { return blinkOn; },
     counts: function () { return Object.assign({}, counts); },

@@ -13,7 +13,6 @@ var BoomerangStudy = (function () {
   var toggleButton = document.getElementById('study-toggle');
   var playButton = document.getElementById('study-play');
   var slider = document.getElementById('study-time');
-  var screen = document.getElementById('screen');
 
   var kFloatTag = { polyline: 1, shape: 2, text: 3 };
   var kAnchors = ['left', 'center', 'right'];
@@ -160,7 +159,7 @@ var BoomerangStudy = (function () {
   // In the picture's place, at the picture's size; the canvas takes what
   // the controls leave, in whole device pixels.
   function fit() {
-    ['left', 'top', 'width', 'height'].forEach(function (name) { section.style[name] = screen.style[name]; });
+    ['left', 'top', 'width', 'height'].forEach(function (name) { section.style[name] = BoomerangScreen.canvas().style[name]; });
     var ratio = window.devicePixelRatio || 1;
     var width = Math.max(1, Math.round(canvas.clientWidth * ratio));
     var height = Math.max(1, Math.round(canvas.clientHeight * ratio));
@@ -445,8 +444,18 @@ var BoomerangStudy = (function () {
       if (playing) lastTick = performance.now();
       invalidate();
     });
-    // The view follows the picture's place whenever the page lays it out.
-    new MutationObserver(place).observe(screen, { attributes: true, attributeFilter: ['style', 'width', 'height'] });
+    // The view follows the picture's place whenever the page lays it out,
+    // also on the canvas that takes the picture's place when its worker fails.
+    var follow = new MutationObserver(place);
+    var watch = function (picture) {
+      follow.disconnect();
+      follow.observe(picture, { attributes: true, attributeFilter: ['style', 'width', 'height'] });
+    };
+    watch(BoomerangScreen.canvas());
+    BoomerangScreen.onCanvasesReplaced(function (on) {
+      watch(on);
+      place();
+    });
   }
 
   // For the measuring script: the median milliseconds of building a frame
