@@ -201,10 +201,7 @@ void lanesAgainstYardstick(benchmark::State& state, std::int64_t target, bool su
       benchmark::DoNotOptimize(lanes::summarizeThrows(setup.throws, kStepLimit, &counts).data());
     } else {
       DiscardingSink sink;
-      const lanes::LaneCounts flown = lanes::flyThrows(setup.throws, kStepLimit, sink);
-      counts.laneSteps += flown.laneSteps;
-      counts.scalarSteps += flown.scalarSteps;
-      counts.tippedSteps += flown.tippedSteps;
+      counts += lanes::flyThrows(setup.throws, kStepLimit, sink);
     }
     lanesSeconds += threadCpuSeconds() - start;
     lanes::useLaneTarget(0);

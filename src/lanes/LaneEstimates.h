@@ -63,14 +63,21 @@ inline std::uint64_t laneMidpointPosition(double estimate) {
   return (std::bit_cast<std::uint64_t>(estimate) + (kLaneMidpointSlack - boomerang::detail::kMidpoint)) & 0x1fff'ffff;
 }
 
+// The high word of 2^-122 (detail::kSmallestClearEstimate, whose low word
+// is 0): a positive estimate whose high word is above it is at least 2^-122
+// (1 + 2^-20).
+inline constexpr auto kLaneSmallestClearHigh =
+    static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(boomerang::detail::kSmallestClearEstimate) >> 32);
+static_assert(std::bit_cast<std::uint64_t>(boomerang::detail::kSmallestClearEstimate) ==
+              std::uint64_t{kLaneSmallestClearHigh} << 32);
+
 // Whether the lanes round the estimate (not negative) themselves: clear of
 // every midpoint, and 0 (which is exact) or at least 2^-122 (1 + 2^-20), so
 // that its rounding lies in the host float's normal range and its argument
 // was rounded as Single rounds it.
 inline bool laneRoundsClear(double estimate) {
   const auto high = static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(estimate) >> 32);
-  constexpr auto kSmallestHigh = static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(boomerang::detail::kSmallestClearEstimate) >> 32);
-  return laneMidpointPosition(estimate) > 2 * kLaneMidpointSlack && (estimate == 0.0 || high > kSmallestHigh);
+  return laneMidpointPosition(estimate) > 2 * kLaneMidpointSlack && (estimate == 0.0 || high > kLaneSmallestClearHigh);
 }
 
 // The lanes' own estimates, for host doubles (the tests' fused and unfused

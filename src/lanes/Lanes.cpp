@@ -67,9 +67,8 @@ namespace hn = hwy::HWY_NAMESPACE;
 // double rounding, which the float rounding of 53 >= 2 * 24 + 2 bits leaves
 // alike. The sine, cosine and arctangent estimates are made in doubles, by
 // the arithmetic's polynomials in the lanes' own order (LaneEstimates.h),
-// half a float vector at a time. The float and
-// double vectors (DF, D) are LaneDouble-inl.h's; here, their integers and
-// halves.
+// half a float vector at a time. The float and double vectors (DF, D) are
+// LaneDouble-inl.h's; here, their integers and halves.
 using DU = hn::RebindToUnsigned<DF>;
 using VU = hn::Vec<DU>;
 using DI = hn::RebindToSigned<DF>;
@@ -180,8 +179,7 @@ struct Check {
 // where the estimate is 0 (the word wraps to the top) or at least 2^-122
 // (1 + 2^-20), which passes every estimate laneRoundsClear passes but a few
 // just above 2^-122.
-constexpr std::uint32_t kClearFloor = 0x3850'0000U;
-static_assert(std::bit_cast<std::uint64_t>(boomerang::detail::kSmallestClearEstimate) == std::uint64_t{kClearFloor} << 32);
+constexpr std::uint32_t kClearFloor = kLaneSmallestClearHigh;
 constexpr std::uint32_t kPositionRaise = kClearFloor - 2 * static_cast<std::uint32_t>(kLaneMidpointSlack) - 1;
 
 HWY_INLINE void reset(Check& c) {
@@ -273,10 +271,6 @@ HWY_INLINE VF sineOfQuarters(Check& c, VF allQuarters, VF sign) {
 // double product, as detail::quartersOfMagnitude has it.
 HWY_INLINE VF quartersOf(VF a) {
   return hn::Mul(hn::Abs(a), hn::Set(DF(), boomerang::detail::kQuartersPerRadian));
-}
-
-HWY_INLINE VF sineOf(Check& c, VF a, VF quarters) {
-  return sineOfQuarters(c, quarters, a);
 }
 
 HWY_INLINE VF cosineOf(Check& c, VF quarters) {
@@ -437,7 +431,9 @@ HWY_INLINE Num sin(const Num& a) {
     for (std::size_t k = 0; k < kVectors; ++k) r.part[k] = a.known->sine[k];
     return r;
   }
-  for (std::size_t k = 0; k < kVectors; ++k) r.part[k] = sineOf(a.check->part[k], a.part[k], quartersOf(a.part[k]));
+  for (std::size_t k = 0; k < kVectors; ++k) {
+    r.part[k] = sineOfQuarters(a.check->part[k], quartersOf(a.part[k]), a.part[k]);
+  }
   return r;
 }
 
@@ -469,7 +465,7 @@ HWY_INLINE NumSineCosine sinCos(const Num& a) {
   }
   for (std::size_t k = 0; k < kVectors; ++k) {
     const VF quarters = quartersOf(a.part[k]);
-    r.sine.part[k] = sineOf(a.check->part[k], a.part[k], quarters);
+    r.sine.part[k] = sineOfQuarters(a.check->part[k], quarters, a.part[k]);
     r.cosine.part[k] = cosineOf(a.check->part[k], quarters);
   }
   return r;

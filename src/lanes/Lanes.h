@@ -48,6 +48,13 @@ struct LaneCounts {
   std::uint64_t laneSteps = 0;   // steps flown in lanes, the redone ones included
   std::uint64_t scalarSteps = 0; // steps redone by the scalar step
   std::uint64_t tippedSteps = 0; // of them, steps whose plane of travel tips
+
+  LaneCounts& operator+=(const LaneCounts& more) {
+    laneSteps += more.laneSteps;
+    scalarSteps += more.scalarSteps;
+    tippedSteps += more.tippedSteps;
+    return *this;
+  }
 };
 
 // Flies every throw while its height is above 0, up to `stepLimit` steps,

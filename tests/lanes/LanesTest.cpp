@@ -172,9 +172,7 @@ SweepResult sweep(const std::vector<LaneThrow>& throws, int stepLimit) {
         const std::size_t count = std::min(kBatch, throws.size() - first);
         const std::span<const LaneThrow> batch(throws.data() + first, count);
         RecordingSink sink(count);
-        const LaneCounts counts = flyThrows(batch, stepLimit, sink);
-        part.counts.laneSteps += counts.laneSteps;
-        part.counts.scalarSteps += counts.scalarSteps;
+        part.counts += flyThrows(batch, stepLimit, sink);
         const std::vector<ThrowSummary> summaries = summarizeThrows(batch, stepLimit);
         for (std::size_t i = 0; i < count; ++i) {
           const Flight scalar = scalarFlight(batch[i], stepLimit);
@@ -193,8 +191,7 @@ SweepResult sweep(const std::vector<LaneThrow>& throws, int stepLimit) {
     all.throws += part.throws;
     all.mismatches += part.mismatches;
     if (all.firstMismatch.empty()) all.firstMismatch = part.firstMismatch;
-    all.counts.laneSteps += part.counts.laneSteps;
-    all.counts.scalarSteps += part.counts.scalarSteps;
+    all.counts += part.counts;
   }
   return all;
 }

@@ -18,7 +18,6 @@
 #include "common/ClosedPipe.h"
 #include "host/common/LaunchValue.h"
 #include "host/common/TextEscape.h"
-#include "tools/explore/Drawing.h"
 #include "tools/explore/Interrupt.h"
 #include "tools/explore/Output.h"
 #include "tools/explore/PictureFile.h"
@@ -656,9 +655,7 @@ ExitStatus runExplorer(const ExploreOptions& o, const ExplorerIo& io) {
   for (const std::optional<OutputPicture>& picture : {o.map, o.plot}) {
     std::string error;
     if (picture && !pictureWritable(picture->path, error)) return complain(io, error, ExitStatus::Refused);
-    if (picture && !pictureDrawingReady(error)) {
-      return complain(io, "cannot draw " + escapeControls(picture->path) + ": " + error, ExitStatus::Failed);
-    }
+    if (picture && !pictureDrawable(picture->path, error)) return complain(io, error, ExitStatus::Failed);
   }
   if (!o.throws.empty()) return plotNamedThrows(o, io);
 

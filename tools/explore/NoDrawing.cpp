@@ -4,19 +4,21 @@
 
 namespace boomerang {
 
-bool pictureDrawingReady(std::string& error) {
+namespace {
+
+bool noPictures(std::string& error) {
   error = "this build draws no pictures (cairo was not found)";
   return false;
 }
 
-bool drawHeatMap(const HeatMap&, PictureFormat, std::FILE*, std::string& error) {
-  error = "this build draws no pictures (cairo was not found)";
-  return false;
-}
+}  // namespace
+
+bool pictureDrawingReady(std::string& error) { return noPictures(error); }
+
+bool drawHeatMap(const HeatMap&, PictureFormat, std::FILE*, std::string& error) { return noPictures(error); }
 
 bool drawThrowPlot(const std::vector<PlottedThrow>&, PictureFormat, std::FILE*, std::string& error) {
-  error = "this build draws no pictures (cairo was not found)";
-  return false;
+  return noPictures(error);
 }
 
 }  // namespace boomerang

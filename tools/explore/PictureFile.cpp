@@ -16,15 +16,15 @@ bool pictureWritable(const std::string& path, std::string& error) {
   return false;
 }
 
+bool pictureDrawable(const std::string& path, std::string& error) {
+  std::string why;
+  if (pictureDrawingReady(why)) return true;
+  error = "cannot draw " + escapeControls(path) + ": " + why;
+  return false;
+}
+
 bool writePicture(const std::string& path, const std::function<bool(std::FILE*, std::string&)>& draw,
                   std::string& error) {
-  // Without the drawing, the old file is left as it is and no temporary
-  // file is made.
-  std::string why;
-  if (!pictureDrawingReady(why)) {
-    error = "cannot draw " + escapeControls(path) + ": " + why;
-    return false;
-  }
   return writeFileSafely(path, draw, error);
 }
 

@@ -15,9 +15,12 @@ namespace boomerang {
 // written at `path`.
 bool pictureWritable(const std::string& path, std::string& error);
 
+// False, with "cannot draw PATH: REASON", when the pictures' drawing cannot
+// be loaded (its module missing, broken or from another build).
+bool pictureDrawable(const std::string& path, std::string& error);
+
 // Writes what `draw` puts into the open file; false with the same kind of
-// line when it could not, or with "cannot draw PATH: REASON" when the
-// pictures' drawing cannot be loaded.
+// line when it could not.
 bool writePicture(const std::string& path, const std::function<bool(std::FILE*, std::string&)>& draw,
                   std::string& error);
 

@@ -26,9 +26,8 @@ inline constexpr const char* kThrowPlotSymbol = "boomerang_pictures_draw_throw_p
 // tools/CMakeLists.txt), same layout of it.
 inline std::string picturesIdentity() {
   return std::string("boomerang ") + BOOMERANG_PICTURES_VERSION + " pictures " + BOOMERANG_PICTURES_INTERFACE +
-         " (heat map " +
-         std::to_string(sizeof(HeatMap)) + ", throw " + std::to_string(sizeof(PlottedThrow)) + ", position " +
-         std::to_string(sizeof(Position)) + ", string " + std::to_string(sizeof(std::string)) + ")";
+         " (heat map " + std::to_string(sizeof(HeatMap)) + ", throw " + std::to_string(sizeof(PlottedThrow)) +
+         ", position " + std::to_string(sizeof(Position)) + ", string " + std::to_string(sizeof(std::string)) + ")";
 }
 
 extern "C" {

@@ -101,7 +101,7 @@ void WebHost::catchUpGif() {
     }
     std::copy(rows.pixels.begin(), rows.pixels.end(),
               gifPicture_.pixels.begin() + static_cast<std::ptrdiff_t>(rows.top) * rows.width);
-    recorder_.add(gifPicture_, rows.paced, rows.top, rows.bottom);
+    recorder_.add(gifPicture_, rows.graphics, rows.top, rows.bottom);
     recording_ = recorder_.size() < kLargestGif;
   }
   gifQueue_.clear();

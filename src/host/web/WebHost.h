@@ -68,7 +68,7 @@ class WebHost : public Host, public ProgramObserver {
   // The pictures shown and not yet coded into the GIF: each one's rows that
   // changed, with the picture they go into as it was when last coded.
   struct GifRows {
-    bool paced = false;
+    bool graphics = false;
     int width = 0;
     int height = 0;
     int top = 0;

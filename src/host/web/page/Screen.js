@@ -125,22 +125,41 @@ function BoomerangPainter(prescale, newCanvas) {
   };
 }
 
+// The pace of a plot's drawings: `next(framesPerSecond, callback)` calls
+// back at an animation frame of `requestFrame`, one a frame, at most
+// `framesPerSecond` also on faster displays, on a steady grid while they
+// come in time. Self-contained, so that a worker runs it from its source.
+function BoomerangFrameGrid(requestFrame) {
+  'use strict';
+
+  var lastFrame = -Infinity;  // when the last paced drawing was shown
+  // Allowance for animation frames that come a little early.
+  var kFrameSlackMs = 2;
+
+  return function next(framesPerSecond, callback) {
+    var frameMs = 1000 / framesPerSecond;
+    requestFrame(function tick(time) {
+      if (time < lastFrame + frameMs - kFrameSlackMs) {
+        requestFrame(tick);
+        return;
+      }
+      lastFrame = time - lastFrame < 2 * frameMs ? lastFrame + frameMs : time;
+      callback();
+    });
+  };
+}
+
 // The painting worker: the painter over the canvases the page hands it, and
 // the pace of a plot's drawings. A drawing sent `atFrame` is painted at the
-// next animation frame (and what is sent after it behind it), then the
-// page hears 'frame': one a frame, at most `framesPerSecond` also on faster
-// displays, on a steady grid while they come in time. The rows' buffers go
-// back to the page for its next drawings.
+// next frame of the grid (BoomerangFrameGrid), and what is sent after it
+// behind it; then the page hears 'frame'. The rows' buffers go back to the
+// page for its next drawings.
 function BoomerangPaintingWorker(scope, prescale) {
   'use strict';
 
   var painter = BoomerangPainter(prescale, function () { return new OffscreenCanvas(0, 0); });
-  var lastFrame = -Infinity;
-  // Allowance for animation frames that come a little early.
-  var kFrameSlackMs = 2;
-  var requestFrame = scope.requestAnimationFrame ? scope.requestAnimationFrame.bind(scope) : function (callback) {
-    return scope.setTimeout(function () { callback(scope.performance.now()); }, 1000 / 60);
-  };
+  var nextFrame = BoomerangFrameGrid(scope.requestAnimationFrame ? scope.requestAnimationFrame.bind(scope)
+    : function (callback) { return scope.setTimeout(function () { callback(scope.performance.now()); }, 1000 / 60); });
   var waiting = null;  // the messages that wait for the next frame, in order
 
   function run(m, spare) {
@@ -161,13 +180,8 @@ function BoomerangPaintingWorker(scope, prescale) {
     }
   }
 
-  function frame(frameMs) {
-    requestFrame(function tick(time) {
-      if (time < lastFrame + frameMs - kFrameSlackMs) {
-        requestFrame(tick);
-        return;
-      }
-      lastFrame = time - lastFrame < 2 * frameMs ? lastFrame + frameMs : time;
+  function frame(framesPerSecond) {
+    nextFrame(framesPerSecond, function () {
       var messages = waiting, spare = [];
       waiting = null;
       messages.forEach(function (m) { run(m, spare); });
@@ -181,7 +195,7 @@ function BoomerangPaintingWorker(scope, prescale) {
       waiting.push(m);
     } else if (m.atFrame) {
       waiting = [m];
-      frame(1000 / m.framesPerSecond);
+      frame(m.framesPerSecond);
     } else {
       var spare = [];
       run(m, spare);
@@ -211,9 +225,7 @@ var BoomerangScreen = (function () {
   var instant = false;  // whether plots are drawn at once, without pacing
   var blinkOn = true;
   var blinkTimer = 0;
-  var lastFrame = -Infinity;  // when the last paced drawing was shown
-  // Allowance for animation frames that come a little early.
-  var kFrameSlackMs = 2;
+  var frameGrid = BoomerangFrameGrid(function (callback) { return window.requestAnimationFrame(callback); });
   var counts = { presents: 0, graphicsPresents: 0, paints: 0, firstPictureMs: -1, lastPaintMs: -1,
                  paintedAside: false };
   // The canvases' size in device pixels.
@@ -242,8 +254,9 @@ var BoomerangScreen = (function () {
         typeof Blob === 'undefined' || !window.URL || !URL.createObjectURL) {
       return null;
     }
-    var source = '"use strict";\nvar BoomerangPainter = ' + BoomerangPainter.toString() + ';\n(' +
-                 BoomerangPaintingWorker.toString() + ')(self, ' + BoomerangLayout.prescale.toString() + ');\n';
+    var source = '"use strict";\nvar BoomerangPainter = ' + BoomerangPainter.toString() + ';\nvar BoomerangFrameGrid = ' +
+                 BoomerangFrameGrid.toString() + ';\n(' + BoomerangPaintingWorker.toString() + ')(self, ' +
+                 BoomerangLayout.prescale.toString() + ');\n';
     var started;
     try {
       var url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
@@ -562,16 +575,7 @@ var BoomerangScreen = (function () {
 
   // The next animation frame, on the machine's grid.
   function nextFrame(callback) {
-    var framesPerSecond = BoomerangMachine.constants().framesPerSecond;
-    var frameMs = 1000 / framesPerSecond;
-    window.requestAnimationFrame(function frame(time) {
-      if (time < lastFrame + frameMs - kFrameSlackMs) {
-        window.requestAnimationFrame(frame);
-        return;
-      }
-      lastFrame = time - lastFrame < 2 * frameMs ? lastFrame + frameMs : time;
-      callback();
-    });
+    frameGrid(BoomerangMachine.constants().framesPerSecond, callback);
   }
 
   // --- The blink ------------------------------------------------------------
